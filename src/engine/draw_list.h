@@ -1,0 +1,49 @@
+// What a frame shows, in drawing order, as plain data: back ends turn it into
+// pixels, hit tests use the same geometry, so a player taps what they see.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/components.h"
+#include "engine/math.h"
+
+namespace eng {
+
+class World;
+
+struct DrawItem {
+    enum Kind { Sprite, Fill, Label } kind = Sprite;
+    const GameObject* object = nullptr;
+    // Geometry in world units: centre, size, rotation (degrees, counter-clockwise).
+    Vec2 centre;
+    Vec2 size;
+    float rotation = 0;
+    Color color;
+    std::string sprite;  // Sprite
+    // Label: text laid out in a size.x by size.y box (size.x 0: no wrapping, one
+    // line per "\n"); fontSize is the line height in world units.
+    std::string text;
+    float fontSize = 0;
+    HAlign align = HAlign::Center;
+    VAlign valign = VAlign::Middle;
+    bool wrap = false;
+    std::string font;
+    bool hasClip = false;  // inside a scroll view: draw only within clip (world)
+    Rect clip;
+    bool interfaceItem = false;
+};
+
+struct DrawList {
+    Color background;
+    Vec2 cameraCentre;       // world point at the middle of the screen
+    float viewHeight = 10;   // world units shown from bottom to top
+    std::vector<DrawItem> items;
+};
+
+// World sprites and texts by (sortingOrder, creation order), then every canvas in
+// tree order. Objects not active, components disabled and zero-scale items are left
+// out.
+DrawList buildDrawList(World& world);
+
+}  // namespace eng

@@ -1,0 +1,103 @@
+#include "engine/file_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "engine/log.h"
+
+namespace eng {
+namespace {
+
+// Workers not yet joined. The holder joins any left at exit so a forgotten
+// joinFileWriters() never terminates the program mid-write.
+struct Workers {
+    std::mutex mutex;
+    std::vector<std::thread> threads;
+    ~Workers() {
+        for (auto& t : threads)
+            if (t.joinable()) t.join();
+    }
+};
+
+Workers& workers() {
+    static Workers w;
+    return w;
+}
+
+// One write at a time: two writes of the same path must not share its .tmp file.
+std::mutex& writeMutex() {
+    static std::mutex m;
+    return m;
+}
+
+}  // namespace
+
+bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
+    std::lock_guard<std::mutex> lock(writeMutex());
+    const std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("file writer: cannot write " + tmp + ": " + std::strerror(errno));
+        return false;
+    }
+    const char* p = static_cast<const char*>(data);
+    size_t done = 0;
+    bool ok = true;
+    while (done < size) {
+        ssize_t n = ::write(fd, p + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (!ok) {
+        log("file writer: cannot write " + tmp + ": " + std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        log("file writer: cannot replace " + path + ": " + std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+void writeFileAsync(std::string path, std::vector<uint8_t> bytes) {
+    std::thread worker([path = std::move(path), bytes = std::move(bytes)] {
+        writeFileAtomic(path, bytes.data(), bytes.size());
+    });
+    Workers& w = workers();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    w.threads.push_back(std::move(worker));
+}
+
+void joinFileWriters() {
+    std::vector<std::thread> done;
+    {
+        Workers& w = workers();
+        std::lock_guard<std::mutex> lock(w.mutex);
+        done.swap(w.threads);
+    }
+    for (auto& t : done)
+        if (t.joinable()) t.join();
+}
+
+}  // namespace eng

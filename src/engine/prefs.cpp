@@ -1,0 +1,383 @@
+#include "engine/prefs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <tuple>
+
+#include "engine/log.h"
+
+// File format (text, one entry per line):
+//   operator-isle-prefs 1
+//   <key>\t<value>          keys escaped: '\\', control bytes and DEL as \xHH
+//   crc32 <8 hex digits>    CRC-32 of every byte before this line
+// Anything else (a missing header, a line without a tab, a bad number, a missing
+// or wrong checksum line) makes the whole file unreadable, never half-read.
+
+namespace eng {
+
+int32_t Prefs::getInt(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
+}
+
+void Prefs::setInt(const std::string& key, int32_t value) { values_[key] = value; }
+
+namespace {
+
+const char kHeader[] = "operator-isle-prefs 1\n";
+const size_t kMaxFileSize = 16u << 20;
+
+uint32_t crc32(const char* data, size_t n) {
+    static uint32_t table[256];
+    static bool ready = [] {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        return true;
+    }();
+    (void)ready;
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) c = table[(c ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::string escapeKey(const std::string& key) {
+    std::string out;
+    for (unsigned char c : key) {
+        if (c == '\\' || c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool unescapeKey(const std::string& in, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < in.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(in[i]);
+        if (c < 0x20 || c == 0x7F) return false;
+        if (c != '\\') {
+            out += static_cast<char>(c);
+            continue;
+        }
+        if (i + 3 >= in.size() || in[i + 1] != 'x') return false;
+        int hi = hexDigit(in[i + 2]), lo = hexDigit(in[i + 3]);
+        if (hi < 0 || lo < 0) return false;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 3;
+    }
+    return true;
+}
+
+bool parseInt32(const std::string& s, int32_t& out) {
+    if (s.empty() || s.size() > 11) return false;
+    size_t i = 0;
+    bool neg = false;
+    if (s[0] == '-') {
+        neg = true;
+        i = 1;
+        if (s.size() == 1) return false;
+    }
+    int64_t v = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    if (neg) v = -v;
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+std::string serialise(const std::map<std::string, int32_t>& values) {
+    std::string body = kHeader;
+    for (const auto& [key, value] : values) {
+        body += escapeKey(key);
+        body += '\t';
+        body += std::to_string(value);
+        body += '\n';
+    }
+    char line[32];
+    std::snprintf(line, sizeof line, "crc32 %08x\n", crc32(body.data(), body.size()));
+    return body + line;
+}
+
+// Parses a whole file; on failure says why in `why` and leaves `out` untouched.
+bool parse(const std::string& text, std::map<std::string, int32_t>& out, std::string& why) {
+    if (text.empty()) return why = "empty", false;
+    const size_t headerLen = sizeof kHeader - 1;
+    if (text.compare(0, headerLen, kHeader) != 0) return why = "not a preferences file", false;
+    if (text.back() != '\n') return why = "truncated", false;
+    size_t lastStart = text.rfind('\n', text.size() - 2);
+    if (lastStart == std::string::npos || lastStart + 1 < headerLen) return why = "truncated", false;
+    ++lastStart;
+    std::string last = text.substr(lastStart, text.size() - 1 - lastStart);
+    if (last.size() != 14 || last.compare(0, 6, "crc32 ") != 0) return why = "truncated", false;
+    uint32_t stored = 0;
+    for (size_t i = 6; i < 14; ++i) {
+        int d = hexDigit(last[i]);
+        if (d < 0) return why = "truncated", false;
+        stored = stored * 16 + static_cast<uint32_t>(d);
+    }
+    if (crc32(text.data(), lastStart) != stored) return why = "bad checksum", false;
+
+    std::map<std::string, int32_t> values;
+    size_t pos = headerLen;
+    int lineNo = 1;
+    while (pos < lastStart) {
+        ++lineNo;
+        size_t end = text.find('\n', pos);
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        size_t tab = line.find('\t');
+        std::string key;
+        int32_t value = 0;
+        if (tab == std::string::npos || !unescapeKey(line.substr(0, tab), key) ||
+            !parseInt32(line.substr(tab + 1), value) || values.count(key)) {
+            return why = "bad line " + std::to_string(lineNo), false;
+        }
+        values[key] = value;
+    }
+    out = std::move(values);
+    return true;
+}
+
+enum class ReadResult { ok, missing, damaged };
+
+ReadResult readFile(const std::string& path, std::string& text, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::missing;
+        why = std::string("unreadable: ") + std::strerror(errno);
+        return ReadResult::damaged;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "not a regular file";
+        return ReadResult::damaged;
+    }
+    if (static_cast<size_t>(st.st_size) > kMaxFileSize) {
+        ::close(fd);
+        why = "too large";
+        return ReadResult::damaged;
+    }
+    text.clear();
+    char buf[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            why = std::string("unreadable: ") + std::strerror(errno);
+            ::close(fd);
+            return ReadResult::damaged;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > kMaxFileSize) {
+            ::close(fd);
+            why = "too large";
+            return ReadResult::damaged;
+        }
+    }
+    ::close(fd);
+    return ReadResult::ok;
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool isRegularOrAbsent(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return true;
+    return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+}
+
+void syncDir(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Renames a damaged file (or directory) to PATH.damaged-N, N the first unused
+// number. Returns the new name, or "" when it could not be moved.
+std::string setAside(const std::string& path) {
+    for (int n = 1; n < 100000; ++n) {
+        std::string target = path + ".damaged-" + std::to_string(n);
+        if (exists(target)) continue;
+        if (::rename(path.c_str(), target.c_str()) == 0) return target;
+        return "";
+    }
+    return "";
+}
+
+bool makeDirs(const std::string& dir) {
+    if (dir.empty()) return false;
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    size_t slash = dir.find_last_of('/');
+    std::string parent = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
+    if (slash != std::string::npos && slash != 0 && !makeDirs(parent)) return false;
+    if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    syncDir(parent);
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Writes the whole of `data` to `path` and fsyncs it.
+bool writeAll(const std::string& path, const std::string& data, std::string& why) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            why = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        why = std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+FilePrefs::FilePrefs(std::string folder) : folder_(folder.empty() ? "." : std::move(folder)) {
+    while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
+    file_ = folder_ + "/prefs.txt";
+    backup_ = folder_ + "/prefs.bak";
+    try {
+        if (!makeDirs(folder_)) log("prefs: cannot create folder " + folder_ + ": " + std::strerror(errno));
+
+        std::string text, why;
+        ReadResult main = readFile(file_, text, why);
+        std::string mainWhy = why;
+        if (main == ReadResult::ok && parse(text, values_, mainWhy)) return;
+        if (main == ReadResult::ok) main = ReadResult::damaged;
+
+        why.clear();
+        ReadResult backup = readFile(backup_, text, why);
+        std::string backupWhy = why;
+        if (backup == ReadResult::ok && parse(text, values_, backupWhy)) {
+            std::string line = "prefs: " + baseName(file_) + " is " +
+                               (main == ReadResult::missing ? std::string("missing") : "damaged (" + mainWhy + ")") +
+                               ", using the last good copy " + baseName(backup_);
+            if (main == ReadResult::damaged) {
+                // Keep the damaged file for inspection; the next write must not
+                // rotate it over the good copy.
+                std::string aside = setAside(file_);
+                line += aside.empty() ? "; could not move the damaged file" : "; damaged file kept as " + baseName(aside);
+            }
+            log(line);
+            return;
+        }
+        if (backup == ReadResult::ok) backup = ReadResult::damaged;
+        if (main == ReadResult::missing && backup == ReadResult::missing) return;  // a fresh store
+
+        for (auto [path, result, reason] : {std::tuple{file_, main, mainWhy}, std::tuple{backup_, backup, backupWhy}}) {
+            if (result != ReadResult::damaged) continue;
+            std::string aside = setAside(path);
+            log("prefs: " + baseName(path) + " is damaged (" + reason + "), " +
+                (aside.empty() ? "could not move it aside" : "kept as " + baseName(aside)));
+        }
+        log("prefs: no readable copy, starting empty");
+    } catch (...) {
+        values_.clear();
+        log("prefs: could not open the store in " + folder_ + ", starting empty");
+    }
+}
+
+void FilePrefs::setInt(const std::string& key, int32_t value) {
+    Prefs::setInt(key, value);
+    try {
+        save();
+    } catch (...) {
+        log("prefs: could not write " + file_);
+    }
+}
+
+// Crash safety: prefs.tmp is complete and synced before any rename. Then the good
+// prefs.txt becomes prefs.bak and prefs.tmp becomes prefs.txt. At every instant
+// either prefs.txt is whole (old or new map) or it is absent and prefs.bak holds
+// the old map, which is what the constructor falls back to.
+void FilePrefs::save() {
+    makeDirs(folder_);
+    const std::string tmp = folder_ + "/prefs.tmp";
+    std::string why;
+    for (const std::string& path : {tmp, file_, backup_}) {
+        if (isRegularOrAbsent(path)) continue;
+        std::string aside = setAside(path);
+        log("prefs: " + baseName(path) + " is not a file, " +
+            (aside.empty() ? "could not move it aside" : "kept as " + baseName(aside)));
+    }
+    if (!writeAll(tmp, serialise(values_), why)) {
+        log("prefs: could not write " + tmp + ": " + why);
+        ::unlink(tmp.c_str());
+        return;
+    }
+    if (exists(file_) && ::rename(file_.c_str(), backup_.c_str()) != 0) {
+        log("prefs: could not keep the last good copy " + backup_ + ": " + std::strerror(errno));
+    }
+    if (::rename(tmp.c_str(), file_.c_str()) != 0) {
+        log("prefs: could not replace " + file_ + ": " + std::strerror(errno));
+        return;
+    }
+    syncDir(folder_);
+}
+
+std::string defaultDataFolder() {
+    std::string base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && home[0] ? home : ".") + "/.local/share";
+    }
+    std::string dir = base + "/operator-isle";
+    if (!makeDirs(dir)) log("prefs: cannot create data folder " + dir);
+    return dir;
+}
+
+}  // namespace eng

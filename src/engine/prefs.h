@@ -1,0 +1,44 @@
+// The preferences store: string key -> 32-bit int, durable on every write.
+//
+// A write returns only after the whole map is on disk (temporary file, fsync,
+// rename; the previous file is kept as the last good copy). Opening never fails:
+// a damaged file falls back to the last good copy with a log line; when no copy
+// reads, the damaged files are set aside under new names (never deleted), logged,
+// and the store starts empty.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace eng {
+
+class Prefs {
+public:
+    virtual ~Prefs() = default;
+    virtual int32_t getInt(const std::string& key) const;  // absent reads 0
+    virtual void setInt(const std::string& key, int32_t value);
+    bool has(const std::string& key) const { return values_.count(key) != 0; }
+    const std::map<std::string, int32_t>& values() const { return values_; }
+
+protected:
+    std::map<std::string, int32_t> values_;
+};
+
+// The store kept in a folder: DIR/prefs.txt and its last good copy DIR/prefs.bak.
+class FilePrefs : public Prefs {
+public:
+    explicit FilePrefs(std::string folder);
+    void setInt(const std::string& key, int32_t value) override;
+    const std::string& file() const { return file_; }
+
+private:
+    std::string folder_, file_, backup_;
+    void save();
+};
+
+// The application's data folder: $XDG_DATA_HOME/operator-isle, else
+// ~/.local/share/operator-isle. Created if missing.
+std::string defaultDataFolder();
+
+}  // namespace eng

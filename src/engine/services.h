@@ -1,0 +1,148 @@
+// What the game needs from a device, as small interfaces. Back ends in
+// src/platform implement them; the world starts with do-nothing versions (the
+// null back end) so unit tests need none.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace eng {
+
+class World;
+
+// A list of handlers, each owned by an object; a handler whose owner has been
+// destroyed is skipped, never called.
+template <class... Args>
+class Event {
+public:
+    void add(ObjRef owner, std::function<void(Args...)> fn) { handlers_.push_back({owner, std::move(fn), owner ? true : false}); }
+    void addUnowned(std::function<void(Args...)> fn) { handlers_.push_back({ObjRef{}, std::move(fn), false}); }
+    void operator()(Args... args) const {
+        auto copy = handlers_;
+        for (auto& h : copy)
+            if (!h.owned || h.owner) h.fn(args...);
+    }
+    size_t size() const { return handlers_.size(); }
+
+private:
+    struct H {
+        ObjRef owner;
+        std::function<void(Args...)> fn;
+        bool owned;
+    };
+    std::vector<H> handlers_;
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Starts a clip; returns a voice number (>= 0), or -1 when it cannot play.
+    virtual int play(const std::string& clip, bool loop, float volume) = 0;
+    virtual void stop(int voice) = 0;
+    virtual bool isPlaying(int voice) const = 0;
+    // Pauses or resumes every voice at once.
+    virtual void pauseAll(bool paused) = 0;
+    virtual void update(float /*realDt*/) {}
+};
+
+// Reads the frame that was just rendered (valid in onAfterRender).
+class FrameCapture {
+public:
+    virtual ~FrameCapture() = default;
+    // Pixels of a rectangle in screen pixels, origin at the lower-left corner as a
+    // camera sees it; RGBA 8 bits each, rows from the top. False when unavailable.
+    virtual bool readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) = 0;
+    virtual std::vector<uint8_t> encodePng(int w, int h, const std::vector<uint8_t>& rgba) = 0;
+};
+
+struct AdError {
+    std::string message;
+};
+struct AdReward {
+    std::string type;
+    double amount = 0;
+};
+struct AdRequest {};
+
+// One rewarded video ad. Its events reach the game on the main thread, from the
+// world's frame loop; handlers whose owner is gone are dropped.
+class RewardedAd {
+public:
+    virtual ~RewardedAd() = default;
+    virtual void load(const AdRequest& request) = 0;
+    virtual bool isLoaded() const = 0;
+    virtual void show() = 0;
+
+    Event<RewardedAd&> onLoaded;
+    Event<RewardedAd&, const AdError&> onFailedToLoad;
+    Event<RewardedAd&> onOpening;
+    Event<RewardedAd&, const AdError&> onFailedToShow;
+    Event<RewardedAd&, const AdReward&> onUserEarnedReward;
+    Event<RewardedAd&> onClosed;
+};
+
+class AdSdk {
+public:
+    virtual ~AdSdk() = default;
+    // Only the first call has an effect; loads are accepted before it.
+    virtual void initialize(std::function<void()> done) = 0;
+    virtual std::shared_ptr<RewardedAd> createRewardedAd(const std::string& unitId) = 0;
+    // Called by the world once per frame on the main thread: delivers due events.
+    virtual void update(World& /*world*/) {}
+};
+
+class ShareSheet {
+public:
+    virtual ~ShareSheet() = default;
+    virtual void share(const std::string& subject, const std::string& text, const std::string& filePath) = 0;
+};
+
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual void open(const std::string& url) = 0;
+};
+
+enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
+
+class Network {
+public:
+    virtual ~Network() = default;
+    virtual Reachability reachability() const = 0;
+};
+
+class AppInfo {
+public:
+    virtual ~AppInfo() = default;
+    virtual std::string identifier() const = 0;
+    virtual std::string version() const = 0;
+    virtual std::string dataPath() const = 0;  // no trailing slash
+    virtual void quit() = 0;
+};
+
+// Draws the world's current frame. The null renderer draws nothing.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void render(World& world) = 0;
+};
+
+// The set a world talks to. Pointers are never null: the world fills gaps with
+// the null versions.
+struct Services {
+    AudioDevice* audio = nullptr;
+    Renderer* renderer = nullptr;
+    FrameCapture* capture = nullptr;
+    AdSdk* ads = nullptr;
+    ShareSheet* share = nullptr;
+    UrlOpener* url = nullptr;
+    Network* network = nullptr;
+    AppInfo* app = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+// The levels file (assets/levels.json, see docs/levels.md): per level its
+// equation, the kinds of its board lines in order, its time allowance and whether
+// it carries the narration. Loading checks every level and fails with one message
+// naming the file, the level and the fault.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace level {
+
+struct LevelData {
+    std::string equation;
+    std::vector<int> lines;  // 1: one number and one tile; 2: two of each
+    int time = 0;            // seconds (the level's gametime)
+    bool narration = false;
+};
+
+struct LevelSet {
+    std::string file;
+    std::vector<LevelData> levels;  // levels[n - 1] is level n
+};
+
+class LevelFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr int kMaxLevels = 80;
+
+// Reads and checks a levels file of 1 to 80 levels. Throws LevelFileError with a
+// message "FILE: level N: fault" (or "FILE: fault" for the file as a whole).
+LevelSet loadLevels(const std::string& path);
+LevelSet parseLevels(const std::string& jsonText, const std::string& fileNameForMessages);
+
+}  // namespace level

@@ -1,0 +1,43 @@
+// A device back end: turns window and input events into world calls, draws the
+// world's frames and plays its sounds. "sdl" opens a window; "offscreen" draws the
+// same frames into a surface with no window and dummy audio (--headless).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/services.h"
+#include "engine/world.h"
+
+namespace platform {
+
+struct BackendOptions {
+    bool headless = false;
+    int width = 540;    // window (or surface) size in pixels; 9:16 by default
+    int height = 960;
+    std::string assetDir = "assets";  // holds art/, fonts/, sounds/
+    bool vsync = true;
+};
+
+class Backend {
+public:
+    static std::unique_ptr<Backend> create(const BackendOptions& opts);
+    virtual ~Backend() = default;
+    // Feeds pending events to the world: pointer presses, moves and releases in
+    // world units, keys (Escape and the Android back key as eng::kBackKey), and
+    // focus loss / minimise as appPause(true), return as appPause(false) unless
+    // ignoreFocus is set. Returns false once the player closed the window.
+    virtual bool pumpEvents(eng::World& world) = 0;
+    virtual eng::Renderer& renderer() = 0;
+    virtual eng::AudioDevice& audio() = 0;
+    virtual eng::FrameCapture& capture() = 0;
+    // Shows the frame just rendered (a no-op offscreen).
+    virtual void present() = 0;
+    // Writes the last rendered frame as a PNG file; false on failure.
+    virtual bool saveScreenshot(const std::string& path) = 0;
+    // Converts a pixel position of the window to world units for the world's camera.
+    virtual eng::Vec2 pixelToWorld(eng::World& world, int px, int py) const = 0;
+    bool ignoreFocus = false;
+};
+
+}  // namespace platform

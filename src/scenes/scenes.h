@@ -1,0 +1,19 @@
+// Every scene and prefab of the game, registered in build order: the splash,
+// "Main_Menu", "Map", then "1".."N" from the levels file, then the "video_coin"
+// prefab and other prefabs. Layout numbers and colours live in src/scenes only.
+#pragma once
+
+#include "engine/world.h"
+#include "level/levels_file.h"
+
+namespace scenes {
+
+inline constexpr const char* kSplash = "Splash";
+
+// The levels the level scenes are built from; set once at start-up.
+const level::LevelSet& levels();
+void setLevels(level::LevelSet set);
+
+void registerAll(eng::World& world);
+
+}  // namespace scenes
