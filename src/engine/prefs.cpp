@@ -300,14 +300,16 @@ FilePrefs::FilePrefs(std::string folder) : folder_(folder.empty() ? "." : std::m
         ReadResult backup = readFile(backup_, text, why);
         std::string backupWhy = why;
         if (backup == ReadResult::ok && parse(text, values_, backupWhy)) {
-            std::string line = "prefs: " + baseName(file_) + " is " +
-                               (main == ReadResult::missing ? std::string("missing") : "damaged (" + mainWhy + ")") +
-                               ", using the last good copy " + baseName(backup_);
+            std::string line =
+                "prefs: " + baseName(file_) + " is " +
+                (main == ReadResult::missing ? std::string("missing") : "damaged (" + mainWhy + ")") +
+                ", using the last good copy " + baseName(backup_);
             if (main == ReadResult::damaged) {
                 // Keep the damaged file for inspection; the next write must not
                 // rotate it over the good copy.
                 std::string aside = setAside(file_);
-                line += aside.empty() ? "; could not move the damaged file" : "; damaged file kept as " + baseName(aside);
+                line += aside.empty() ? "; could not move the damaged file"
+                                      : "; damaged file kept as " + baseName(aside);
             }
             log(line);
             return;
@@ -315,7 +317,8 @@ FilePrefs::FilePrefs(std::string folder) : folder_(folder.empty() ? "." : std::m
         if (backup == ReadResult::ok) backup = ReadResult::damaged;
         if (main == ReadResult::missing && backup == ReadResult::missing) return;  // a fresh store
 
-        for (auto [path, result, reason] : {std::tuple{file_, main, mainWhy}, std::tuple{backup_, backup, backupWhy}}) {
+        for (auto [path, result, reason] :
+             {std::tuple{file_, main, mainWhy}, std::tuple{backup_, backup, backupWhy}}) {
             if (result != ReadResult::damaged) continue;
             std::string aside = setAside(path);
             log("prefs: " + baseName(path) + " is damaged (" + reason + "), " +
