@@ -10,8 +10,8 @@
 namespace board {
 
 struct Equation {
-    std::vector<float> numbers;     // always ops.size() + 1 of them
-    std::vector<std::string> ops;   // one-character strings, in order
+    std::vector<float> numbers;    // always ops.size() + 1 of them
+    std::vector<std::string> ops;  // one-character strings, in order
 };
 
 bool isOperatorChar(char c);
@@ -20,6 +20,8 @@ bool isOperatorChar(char c);
 // exponent, optional white space; or "Infinity" / "NaN". ok = false (and 0) for
 // anything else, the empty piece included.
 float readPiece(std::string_view piece, bool* ok = nullptr);
+// The k + 1 pieces between the operator characters, in order (some may be empty).
+std::vector<std::string_view> splitPieces(std::string_view equation);
 // Cuts at every operator character; unreadable pieces count as 0.
 Equation parseEquation(std::string_view equation);
 // Operator code of a tile: 1 "+", 2 "-", 3 "x", 4 "/"; 0 for anything else.

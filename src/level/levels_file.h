@@ -28,6 +28,12 @@ public:
 };
 
 inline constexpr int kMaxLevels = 80;
+inline constexpr int kMaxLines = 5;  // the screen holds at most five board lines
+
+// The first way in which a level's board and equation disagree (line kinds other
+// than 1 or 2, more than kMaxLines lines, a piece count that does not fit the
+// board, an unreadable piece), or "" when they agree.
+std::string boardFault(const LevelData& level);
 
 // Reads and checks a levels file of 1 to 80 levels. Throws LevelFileError with a
 // message "FILE: level N: fault" (or "FILE: fault" for the file as a whole).

@@ -1,0 +1,151 @@
+#include "level/levels_file.h"
+
+#include <climits>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "board/equation.h"
+
+namespace level {
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void fail(const std::string& file, const std::string& fault) {
+    throw LevelFileError(file + ": " + fault);
+}
+
+[[noreturn]] void failLevel(const std::string& file, int n, const std::string& fault) {
+    fail(file, "level " + std::to_string(n) + ": " + fault);
+}
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+LevelData readLevel(const json& j, const std::string& file, int n) {
+    if (!j.is_object()) failLevel(file, n, "an entry must be an object");
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
+        if (key != "equation" && key != "lines" && key != "time" && key != "narration") {
+            failLevel(file, n, "unknown key " + quoted(key));
+        }
+    }
+    for (const char* key : {"equation", "lines", "time"}) {
+        if (!j.contains(key)) failLevel(file, n, std::string("missing key ") + quoted(key));
+    }
+
+    LevelData d;
+    const json& eq = j.at("equation");
+    if (!eq.is_string()) failLevel(file, n, "\"equation\" must be a string");
+    d.equation = eq.get<std::string>();
+
+    const json& lines = j.at("lines");
+    if (!lines.is_array()) failLevel(file, n, "\"lines\" must be an array of line kinds");
+    if (lines.empty()) failLevel(file, n, "\"lines\" is empty; a board has at least one line");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const json& k = lines[i];
+        if (!k.is_number_integer()) {
+            failLevel(file, n, "line " + std::to_string(i + 1) + " must be a kind, 1 or 2");
+        }
+        long long kind = k.get<long long>();
+        if (kind != 1 && kind != 2) {
+            failLevel(file, n,
+                      "line " + std::to_string(i + 1) + " has kind " + std::to_string(kind) +
+                          "; a line is of kind 1 or 2");
+        }
+        d.lines.push_back(static_cast<int>(kind));
+    }
+
+    const json& time = j.at("time");
+    if (!time.is_number_integer()) failLevel(file, n, "\"time\" must be a whole number of seconds");
+    if (!time.is_number_unsigned() || time.get<unsigned long long>() == 0) {
+        failLevel(file, n, "\"time\" must be above 0");
+    }
+    if (time.get<unsigned long long>() > INT_MAX) failLevel(file, n, "\"time\" is too large");
+    d.time = time.get<int>();
+
+    if (j.contains("narration")) {
+        const json& nar = j.at("narration");
+        if (!nar.is_boolean()) failLevel(file, n, "\"narration\" must be true or false");
+        d.narration = nar.get<bool>();
+    }
+
+    std::string fault = boardFault(d);
+    if (!fault.empty()) failLevel(file, n, fault);
+    return d;
+}
+
+}  // namespace
+
+std::string boardFault(const LevelData& level) {
+    for (size_t i = 0; i < level.lines.size(); ++i) {
+        int kind = level.lines[i];
+        if (kind != 1 && kind != 2) {
+            return "line " + std::to_string(i + 1) + " has kind " + std::to_string(kind) +
+                   "; a line is of kind 1 or 2";
+        }
+    }
+    if (level.lines.empty()) return "the board has no lines";
+    if (level.lines.size() > static_cast<size_t>(kMaxLines)) {
+        return std::to_string(level.lines.size()) + " lines; a board has at most " +
+               std::to_string(kMaxLines);
+    }
+    size_t needed = 1;
+    for (int kind : level.lines) needed += static_cast<size_t>(kind);
+    std::vector<std::string_view> pieces = board::splitPieces(level.equation);
+    if (pieces.size() != needed) {
+        return "the equation has " + std::to_string(pieces.size()) + " pieces but the board needs " +
+               std::to_string(needed);
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        bool ok = false;
+        board::readPiece(pieces[i], &ok);
+        if (!ok) {
+            return "piece " + std::to_string(i + 1) + " of the equation, " + quoted(std::string(pieces[i])) +
+                   ", is not a number";
+        }
+    }
+    return "";
+}
+
+LevelSet parseLevels(const std::string& jsonText, const std::string& file) {
+    json root;
+    try {
+        root = json::parse(jsonText);
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        // Drop the library's "[json.exception.parse_error.101] " tag; keep where and why.
+        size_t close = what.find("] ");
+        if (what.rfind("[json.exception.", 0) == 0 && close != std::string::npos) what.erase(0, close + 2);
+        fail(file, "not valid JSON: " + what);
+    }
+    if (!root.is_object()) fail(file, "the top level must be an object with the key \"levels\"");
+    for (const auto& item : root.items()) {
+        if (item.key() != "levels") fail(file, "unknown key " + quoted(item.key()) + " at the top level");
+    }
+    if (!root.contains("levels")) fail(file, "missing key \"levels\"");
+    const json& list = root.at("levels");
+    if (!list.is_array()) fail(file, "\"levels\" must be an array");
+    if (list.empty()) fail(file, "no levels; at least 1");
+    if (list.size() > static_cast<size_t>(kMaxLevels)) {
+        fail(file, std::to_string(list.size()) + " levels; at most " + std::to_string(kMaxLevels));
+    }
+
+    LevelSet set;
+    set.file = file;
+    for (size_t i = 0; i < list.size(); ++i) {
+        set.levels.push_back(readLevel(list[i], file, static_cast<int>(i + 1)));
+    }
+    return set;
+}
+
+LevelSet loadLevels(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail(path, "cannot be opened");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) fail(path, "cannot be read");
+    return parseLevels(text.str(), path);
+}
+
+}  // namespace level

@@ -1,0 +1,128 @@
+// Loading the levels file: every fault stops the load with one message naming the
+// file, the level and the fault.
+#include "level/levels_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string kData = std::string(OI_SOURCE_DIR) + "/tests/levels/data/";
+
+std::string loadError(const std::string& path) {
+    try {
+        level::loadLevels(path);
+    } catch (const level::LevelFileError& e) {
+        return e.what();
+    }
+    return "(loaded without error)";
+}
+
+std::string parseError(const std::string& text) {
+    try {
+        level::parseLevels(text, "x.json");
+    } catch (const level::LevelFileError& e) {
+        return e.what();
+    }
+    return "(loaded without error)";
+}
+
+TEST(LevelsFile, BadFilesGiveOneMessageNamingFileAndLevel) {
+    struct Case {
+        const char* file;
+        const char* message;  // after "PATH: "
+    } const cases[] = {
+        {"wrong_piece_count.json", "level 2: the equation has 4 pieces but the board needs 3"},
+        {"kind_3.json", "level 1: line 2 has kind 3; a line is of kind 1 or 2"},
+        {"unknown_key.json", "level 1: unknown key \"equatoin\""},
+        {"missing_key.json", "level 1: missing key \"time\""},
+        {"wrong_type.json", "level 1: \"time\" must be a whole number of seconds"},
+        {"empty_lines.json", "level 1: \"lines\" is empty; a board has at least one line"},
+        {"no_levels.json", "no levels; at least 1"},
+        {"unreadable_piece.json", "level 1: piece 1 of the equation, \"1.2.3\", is not a number"},
+        {"absent.json", "cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(loadError(kData + c.file), kData + c.file + ": " + c.message);
+    }
+}
+
+TEST(LevelsFile, BrokenJsonNamesTheFileAndTheParserFault) {
+    std::string message = loadError(kData + "broken.json");
+    std::string prefix = kData + "broken.json: not valid JSON: ";
+    ASSERT_EQ(message.substr(0, prefix.size()), prefix);
+    EXPECT_NE(message.find("parse error at line 2"), std::string::npos) << message;  // where it stopped
+    EXPECT_EQ(message.find("[json.exception"), std::string::npos) << message;
+}
+
+TEST(LevelsFile, ChecksTheWholeFileShape) {
+    std::string many = "{\"levels\": [";
+    for (int i = 0; i < 81; ++i)
+        many += std::string(i ? "," : "") + R"({"equation": "3+2", "lines": [1], "time": 60})";
+    many += "]}";
+    const std::pair<std::string, std::string> cases[] = {
+        {many, "x.json: 81 levels; at most 80"},
+        {"[]", "x.json: the top level must be an object with the key \"levels\""},
+        {"{}", "x.json: missing key \"levels\""},
+        {R"({"levels": [], "extra": 1})", "x.json: unknown key \"extra\" at the top level"},
+        {R"({"levels": {}})", "x.json: \"levels\" must be an array"},
+        {R"({"levels": [3]})", "x.json: level 1: an entry must be an object"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(message);
+        EXPECT_EQ(parseError(text), message);
+    }
+}
+
+TEST(LevelsFile, ChecksEveryFieldOfALevel) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"equation": 32, "lines": [1], "time": 60})", "\"equation\" must be a string"},
+        {R"({"equation": "3+2", "lines": 1, "time": 60})", "\"lines\" must be an array of line kinds"},
+        {R"({"equation": "3+2", "lines": ["1"], "time": 60})", "line 1 must be a kind, 1 or 2"},
+        {R"({"equation": "3+2", "lines": [1.5], "time": 60})", "line 1 must be a kind, 1 or 2"},
+        {R"({"equation": "3+2", "lines": [0], "time": 60})", "line 1 has kind 0; a line is of kind 1 or 2"},
+        {R"({"equation": "3+2", "lines": [1], "time": 0})", "\"time\" must be above 0"},
+        {R"({"equation": "3+2", "lines": [1], "time": -5})", "\"time\" must be above 0"},
+        {R"({"equation": "3+2", "lines": [1], "time": 60.5})", "\"time\" must be a whole number of seconds"},
+        {R"({"equation": "3+2", "lines": [1], "time": 9999999999})", "\"time\" is too large"},
+        {R"({"equation": "3+2", "lines": [1], "time": 60, "narration": 1})",
+         "\"narration\" must be true or false"},
+        {R"({"equation": "1+1+1+1+1+1+1", "lines": [1, 1, 1, 1, 1, 1], "time": 60})",
+         "6 lines; a board has at most 5"},
+        {R"({"equation": "3+2", "lines": [2], "time": 60})",
+         "the equation has 2 pieces but the board needs 3"},
+        {R"({"equation": "3++2", "lines": [2], "time": 60})",
+         "piece 2 of the equation, \"\", is not a number"},
+        {R"({"equation": "3+inf", "lines": [1], "time": 60})",
+         "piece 2 of the equation, \"inf\", is not a number"},
+    };
+    for (const auto& [entry, fault] : cases) {
+        SCOPED_TRACE(entry);
+        // Level 2 is the faulty one, so the message must carry the right number.
+        std::string text =
+            std::string(R"({"levels": [{"equation": "3+2", "lines": [1], "time": 60}, )") + entry + "]}";
+        EXPECT_EQ(parseError(text), std::string("x.json: level 2: ") + fault);
+    }
+}
+
+TEST(LevelsFile, ReadsAValidFile) {
+    level::LevelSet set = level::parseLevels(R"({"levels": [
+        {"equation": "3+2", "lines": [1], "time": 60, "narration": true},
+        {"equation": " 6 + 2x5-1 ", "lines": [2, 1], "time": 125}
+    ]})",
+                                             "ok.json");
+    EXPECT_EQ(set.file, "ok.json");
+    ASSERT_EQ(set.levels.size(), 2u);
+    EXPECT_EQ(set.levels[0].equation, "3+2");
+    EXPECT_EQ(set.levels[0].lines, (std::vector<int>{1}));
+    EXPECT_EQ(set.levels[0].time, 60);
+    EXPECT_TRUE(set.levels[0].narration);
+    EXPECT_EQ(set.levels[1].equation, " 6 + 2x5-1 ");
+    EXPECT_EQ(set.levels[1].lines, (std::vector<int>{2, 1}));
+    EXPECT_EQ(set.levels[1].time, 125);
+    EXPECT_FALSE(set.levels[1].narration);  // absent means false
+}
+
+}  // namespace
