@@ -16,7 +16,7 @@ namespace eng {
 class World;
 
 // A list of handlers, each owned by an object; a handler whose owner has been
-// destroyed is skipped, never called.
+// destroyed, or is marked for destruction this frame, is skipped, never called.
 template <class... Args>
 class Event {
 public:
@@ -25,7 +25,7 @@ public:
     void operator()(Args... args) const {
         auto copy = handlers_;
         for (auto& h : copy)
-            if (!h.owned || h.owner) h.fn(args...);
+            if (!h.owned || (h.owner && !h.owner->markedForDestroy())) h.fn(args...);
     }
     size_t size() const { return handlers_.size(); }
 

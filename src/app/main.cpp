@@ -1,0 +1,240 @@
+// The program: command line, back end, services and the frame loop (or a script).
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/options.h"
+#include "app/script_runner.h"
+#include "engine/file_writer.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/world.h"
+#include "game_config.h"
+#include "level/levels_file.h"
+#include "platform/backend.h"
+#include "platform/desktop_ads.h"
+#include "platform/desktop_services.h"
+#include "scenes/scenes.h"
+#include "scenes/test_scene.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path executableDir(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    return exe.parent_path();
+}
+
+platform::DesktopNetwork::Override networkOverride(app::NetworkOverride n) {
+    switch (n) {
+        case app::NetworkOverride::Offline:
+            return platform::DesktopNetwork::Override::Offline;
+        case app::NetworkOverride::Online:
+            return platform::DesktopNetwork::Override::Online;
+        case app::NetworkOverride::None:
+            break;
+    }
+    return platform::DesktopNetwork::Override::None;
+}
+
+platform::DesktopAdSdk::Mode adsMode(app::AdsMode m) {
+    switch (m) {
+        case app::AdsMode::Fail:
+            return platform::DesktopAdSdk::Mode::Fail;
+        case app::AdsMode::Never:
+            return platform::DesktopAdSdk::Mode::Never;
+        case app::AdsMode::Normal:
+            break;
+    }
+    return platform::DesktopAdSdk::Mode::Normal;
+}
+
+// The data folder: the one asked for, a fresh temporary one for a script, or the
+// player's own. Empty on failure (with a message printed).
+std::string dataFolder(const app::Options& o) {
+    if (!o.dataDir.empty()) {
+        std::error_code ec;
+        fs::create_directories(o.dataDir, ec);
+        if (!fs::is_directory(o.dataDir)) {
+            std::cerr << "cannot use the data folder " << o.dataDir << "\n";
+            return "";
+        }
+        return fs::absolute(o.dataDir).lexically_normal().string();
+    }
+    if (!o.script.empty()) {
+        std::string tmpl = (fs::temp_directory_path() / "operator-isle-script-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        if (!mkdtemp(buf.data())) {
+            std::perror("mkdtemp");
+            return "";
+        }
+        return buf.data();
+    }
+    return eng::defaultDataFolder();
+}
+
+int runGame(const app::Options& opt, const std::string& program, std::string& removeAfter) {
+    // A script is read and checked before anything else happens.
+    app::Script script;
+    const bool scripted = !opt.script.empty();
+    if (scripted) {
+        std::string error;
+        if (!app::loadScript(opt.script, script, error)) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+    }
+
+    const fs::path assets = executableDir(program.c_str()) / "assets";
+    const std::string levelsFile = opt.levels.empty() ? (assets / "levels.json").string() : opt.levels;
+    try {
+        scenes::setLevels(level::loadLevels(levelsFile));
+    } catch (const level::LevelFileError& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+
+    const std::string data = dataFolder(opt);
+    if (data.empty()) return 1;
+
+    // The services outlive the world (declared first, destroyed last).
+    platform::DesktopAdSdk ads(adsMode(opt.ads));
+    platform::DesktopNetwork network(networkOverride(opt.network));
+    platform::DesktopAppInfo appInfo(config::kAppId, config::kVersion, data);
+    platform::DesktopUrlOpener url(!scripted && !opt.headless);
+    platform::DesktopShareSheet share(!opt.headless, !scripted && !opt.headless);
+    eng::FilePrefs prefs(data);
+
+    platform::BackendOptions bo;
+    bo.headless = opt.headless;
+    bo.width = opt.width;
+    bo.height = opt.height;
+    bo.assetDir = assets.string();
+    bo.vsync = !scripted;
+    std::unique_ptr<platform::Backend> backend;
+    try {
+        backend = platform::Backend::create(bo);
+    } catch (const std::exception& e) {
+        std::cerr << "cannot start the display: " << e.what() << "\n";
+        return 1;
+    }
+    if (!backend) {
+        std::cerr << "cannot start the display\n";
+        return 1;
+    }
+    backend->ignoreFocus = scripted;
+
+    eng::World world;
+    world.setScreenSize(opt.width, opt.height);
+    world.setPrefs(&prefs);
+    eng::Services s;
+    s.renderer = &backend->renderer();
+    s.audio = &backend->audio();
+    s.capture = &backend->capture();
+    s.ads = &ads;
+    s.share = &share;
+    s.url = &url;
+    s.network = &network;
+    s.app = &appInfo;
+    world.setServices(s);
+    world.random().setSeed(
+        opt.seed ? *opt.seed
+                 : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+
+    scenes::registerAll(world);
+    scenes::registerTestScene(world);
+    if (!opt.scene.empty()) {
+        if (!world.hasScene(opt.scene)) {
+            eng::log("Unknown scene: " + opt.scene);
+            return 1;
+        }
+        world.loadSceneNow(opt.scene);
+    } else if (world.hasScene(scenes::kSplash)) {
+        world.loadSceneNow(scenes::kSplash);
+    } else {
+        world.loadScene(0);  // loads at the end of the first frame
+    }
+
+    if (scripted) {
+        app::ScriptHost host;
+        host.frame = [&] {
+            const bool open = backend->pumpEvents(world);
+            world.step(app::ScriptRunner::kFrameSeconds);
+            backend->present();
+            return open;
+        };
+        host.screenshot = [&](const std::string& path) { return backend->saveScreenshot(path); };
+        host.ads = &ads;
+        host.network = &network;
+        app::ScriptRunner runner(world, host);
+        const app::ScriptResult r = runner.run(script);
+        eng::joinFileWriters();
+        const bool tempData = opt.dataDir.empty();
+        if (r.exitCode != 0) {
+            std::cerr << r.message << "\n";
+            if (tempData) std::cerr << "(the run's data folder is kept: " << data << ")\n";
+        } else {
+            if (tempData) removeAfter = data;  // once the world and its prefs are gone
+            std::cout << opt.script << ": passed, " << script.commands.size() << " commands, "
+                      << world.time().frameCount << " frames\n";
+        }
+        return r.exitCode;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!appInfo.quitRequested()) {
+        if (!backend->pumpEvents(world)) break;
+        const auto now = Clock::now();
+        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        last = now;
+        world.step(dt);
+        backend->present();
+        if (opt.headless) {
+            // No vsync offscreen: keep to about 60 frames a second.
+            const auto next = now + std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    eng::joinFileWriters();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 0 ? argv[0] : "operator-isle";
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    app::Options opt;
+    std::string error;
+    switch (app::parseOptions(args, opt, error)) {
+        case app::ParseStatus::Help:
+            std::cout << app::usage(program);
+            return 0;
+        case app::ParseStatus::Error:
+            std::cerr << program << ": " << error << "\n\n" << app::usage(program);
+            return 2;
+        case app::ParseStatus::Ok:
+            break;
+    }
+    std::string removeAfter;
+    const int code = runGame(opt, program, removeAfter);
+    eng::joinFileWriters();
+    if (!removeAfter.empty()) {
+        std::error_code ec;
+        fs::remove_all(removeAfter, ec);
+    }
+    return code;
+}

@@ -1,0 +1,462 @@
+#include "app/script_runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/log.h"
+
+namespace app {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+// A value as the script would write it: in quotes, with its escapes.
+std::string quote(std::string_view s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+bool parseInt(const std::string& s, long long& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return !s.empty() && ec == std::errc() && p == end;
+}
+
+bool parseSeconds(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return !s.empty() && ec == std::errc() && p == end && std::isfinite(out);
+}
+
+// Checks one parsed line and fills the command; returns what is wrong, or "".
+std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& c) {
+    const std::string& cmd = w[0];
+    const size_t n = w.size() - 1;  // arguments
+    auto want = [&](size_t count, const char* form) -> std::string {
+        if (n == count) return "";
+        return "\"" + cmd + "\" takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") +
+               " (" + form + "), got " + std::to_string(n);
+    };
+    std::string e;
+    if (cmd == "scene") {
+        if (!(e = want(1, "scene NAME")).empty()) return e;
+        c.kind = Kind::Scene;
+        c.arg = w[1];
+    } else if (cmd == "frames") {
+        if (!(e = want(1, "frames N")).empty()) return e;
+        if (!parseInt(w[1], c.number) || c.number < 0 || c.number > 10'000'000)
+            return "frames needs a whole number from 0 to 10000000, got " + quote(w[1]);
+        c.kind = Kind::Frames;
+    } else if (cmd == "seconds") {
+        if (!(e = want(1, "seconds S")).empty()) return e;
+        double s = 0;
+        if (!parseSeconds(w[1], s) || s < 0 || s > 100'000)
+            return "seconds needs a number of seconds from 0 to 100000, got " + quote(w[1]);
+        c.kind = Kind::Frames;
+        c.number = std::llround(s * 60.0);
+    } else if (cmd == "tap") {
+        if (!(e = want(1, "tap PATH")).empty()) return e;
+        c.kind = Kind::Tap;
+        c.arg = w[1];
+    } else if (cmd == "key" || cmd == "hold" || cmd == "release") {
+        if (!(e = want(1, (cmd + " back").c_str())).empty()) return e;
+        if (w[1] != "back") return "the only key is \"back\", got " + quote(w[1]);
+        c.kind = cmd == "key" ? Kind::KeyBack : cmd == "hold" ? Kind::HoldBack : Kind::ReleaseBack;
+    } else if (cmd == "app") {
+        if (!(e = want(1, "app pause|resume")).empty()) return e;
+        if (w[1] != "pause" && w[1] != "resume")
+            return "app takes \"pause\" or \"resume\", got " + quote(w[1]);
+        c.kind = w[1] == "pause" ? Kind::AppPause : Kind::AppResume;
+    } else if (cmd == "pref") {
+        if (n < 1 || w[1] != "set") return "pref takes \"set KEY VALUE\"";
+        if (n != 3) return "\"pref set\" takes KEY and VALUE";
+        if (!parseInt(w[3], c.number) || c.number < std::numeric_limits<int32_t>::min() ||
+            c.number > std::numeric_limits<int32_t>::max())
+            return "a preference value is a 32-bit whole number, got " + quote(w[3]);
+        c.kind = Kind::PrefSet;
+        c.arg = w[2];
+    } else if (cmd == "network") {
+        if (!(e = want(1, "network online|offline|auto")).empty()) return e;
+        if (w[1] != "online" && w[1] != "offline" && w[1] != "auto")
+            return "network takes \"online\", \"offline\" or \"auto\", got " + quote(w[1]);
+        c.kind = Kind::Network;
+        c.arg = w[1];
+    } else if (cmd == "expect") {
+        if (n < 1) return "expect needs what to expect: text, active, exists, pref, scene or log";
+        const std::string& what = w[1];
+        if (what == "text") {
+            if (n != 3) return "\"expect text\" takes PATH and \"TEXT\"";
+            c.kind = Kind::ExpectText;
+            c.arg = w[2];
+            c.text = w[3];
+        } else if (what == "active") {
+            if (n != 3) return "\"expect active\" takes PATH and yes or no";
+            if (w[3] != "yes" && w[3] != "no") return "\"expect active\" needs yes or no, got " + quote(w[3]);
+            c.kind = Kind::ExpectActive;
+            c.arg = w[2];
+            c.yes = w[3] == "yes";
+        } else if (what == "exists") {
+            if (n != 3) return "\"expect exists\" takes PATH and yes or no";
+            if (w[3] != "yes" && w[3] != "no") return "\"expect exists\" needs yes or no, got " + quote(w[3]);
+            c.kind = Kind::ExpectExists;
+            c.arg = w[2];
+            c.yes = w[3] == "yes";
+        } else if (what == "pref") {
+            if (n != 3) return "\"expect pref\" takes KEY and VALUE";
+            if (!parseInt(w[3], c.number) || c.number < std::numeric_limits<int32_t>::min() ||
+                c.number > std::numeric_limits<int32_t>::max())
+                return "a preference value is a 32-bit whole number, got " + quote(w[3]);
+            c.kind = Kind::ExpectPref;
+            c.arg = w[2];
+        } else if (what == "scene") {
+            if (n != 2) return "\"expect scene\" takes NAME";
+            c.kind = Kind::ExpectScene;
+            c.arg = w[2];
+        } else if (what == "log") {
+            if (n != 2) return "\"expect log\" takes one \"LINE\"";
+            c.kind = Kind::ExpectLog;
+            c.text = w[2];
+        } else {
+            return "cannot expect " + quote(what) + " (text, active, exists, pref, scene or log)";
+        }
+    } else if (cmd == "screenshot" || cmd == "dump") {
+        if (!(e = want(1, (cmd + " FILE").c_str())).empty()) return e;
+        c.kind = cmd == "dump" ? Kind::Dump : Kind::Screenshot;
+        c.arg = w[1];
+    } else if (cmd == "ad") {
+        if (!(e = want(1, "ad watch|skip")).empty()) return e;
+        if (w[1] != "watch" && w[1] != "skip") return "ad takes \"watch\" or \"skip\", got " + quote(w[1]);
+        c.kind = w[1] == "watch" ? Kind::AdWatch : Kind::AdSkip;
+    } else {
+        return "unknown command " + quote(cmd);
+    }
+    return "";
+}
+
+nlohmann::ordered_json vec(eng::Vec3 v) { return nlohmann::ordered_json::array({v.x, v.y, v.z}); }
+
+}  // namespace
+
+bool splitScriptLine(std::string_view line, std::vector<std::string>& words, std::string& error) {
+    words.clear();
+    size_t i = 0;
+    const size_t n = line.size();
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (i < n) {
+        while (i < n && blank(line[i])) ++i;
+        if (i >= n) break;
+        if (line[i] == '#') break;  // a comment to the end of the line
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                const char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c != '\\') {
+                    word += c;
+                    continue;
+                }
+                if (i >= n) break;
+                const char e = line[i++];
+                if (e == '"' || e == '\\')
+                    word += e;
+                else if (e == 'n')
+                    word += '\n';
+                else {
+                    error = std::string("unknown escape \\") + e + " (only \\\" \\\\ \\n)";
+                    return false;
+                }
+            }
+            if (!closed) {
+                error = "a quoted word is not closed";
+                return false;
+            }
+            if (i < n && !blank(line[i])) {
+                error = "a quoted word must be followed by a blank";
+                return false;
+            }
+        } else {
+            while (i < n && !blank(line[i])) {
+                if (line[i] == '"') {
+                    error = "a quote inside a word (quote the whole word)";
+                    return false;
+                }
+                word += line[i++];
+            }
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+bool parseScript(std::string_view text, const std::string& file, Script& out, std::string& error) {
+    out.file = file;
+    out.commands.clear();
+    int lineNo = 0;
+    size_t pos = 0;
+    std::vector<std::string> words;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        ++lineNo;
+        pos = end + 1;
+        std::string what;
+        if (!splitScriptLine(line, words, what)) {
+            error = file + ":" + std::to_string(lineNo) + ": " + what;
+            return false;
+        }
+        if (words.empty()) continue;
+        ScriptCommand c{};
+        c.line = lineNo;
+        what = parseCommand(words, c);
+        if (!what.empty()) {
+            error = file + ":" + std::to_string(lineNo) + ": " + what;
+            return false;
+        }
+        out.commands.push_back(std::move(c));
+    }
+    return true;
+}
+
+bool loadScript(const std::string& path, Script& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the script";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parseScript(ss.str(), path, out, error);
+}
+
+ScriptRunner::ScriptRunner(eng::World& world, ScriptHost host) : world_(world), host_(std::move(host)) {}
+
+bool ScriptRunner::frame() {
+    if (host_.frame) return host_.frame();
+    world_.step(kFrameSeconds);
+    return true;
+}
+
+std::string ScriptRunner::fail(const ScriptCommand& c, const std::string& what) const {
+    return file_ + ":" + std::to_string(c.line) + ": " + what;
+}
+
+ScriptResult ScriptRunner::runText(std::string_view text, const std::string& file) {
+    Script s;
+    std::string error;
+    if (!parseScript(text, file, s, error)) return {2, error};
+    return run(s);
+}
+
+ScriptResult ScriptRunner::run(const Script& script) {
+    file_ = script.file;
+    logStart_ = eng::logLines().size();
+    const std::string windowClosed = "expected the window open, got it closed";
+    for (const ScriptCommand& c : script.commands) {
+        auto failed = [&](const std::string& what) { return ScriptResult{1, fail(c, what)}; };
+        auto frames = [&](long long count) {
+            for (long long i = 0; i < count; ++i)
+                if (!frame()) return false;
+            return true;
+        };
+        switch (c.kind) {
+            case Kind::Scene:
+                if (!world_.hasScene(c.arg))
+                    return failed("expected a scene " + quote(c.arg) + ", got none such");
+                // Between frames is where the game's own loads happen (at the end of
+                // a frame); then the new scene runs its first frame.
+                world_.loadSceneNow(c.arg);
+                if (!frames(1)) return failed(windowClosed);
+                break;
+            case Kind::Frames:
+                if (!frames(c.number)) return failed(windowClosed);
+                break;
+            case Kind::Tap: {
+                eng::GameObject* o = world_.findPath(c.arg);
+                if (!o) return failed("expected an object " + quote(c.arg) + " to tap, got none");
+                if (!o->activeInHierarchy())
+                    return failed("expected " + quote(c.arg) + " shown to tap, got it inactive");
+                eng::Vec2 at;
+                if (!world_.screenCentre(o, at))
+                    return failed("expected " + quote(c.arg) + " shown to tap, got nothing of it on screen");
+                world_.pointerDown(at);
+                if (!frames(1)) return failed(windowClosed);
+                world_.pointerUp(at);
+                if (!frames(1)) return failed(windowClosed);
+                break;
+            }
+            case Kind::KeyBack:
+                world_.input().press(eng::kBackKey);
+                if (!frames(1)) return failed(windowClosed);
+                world_.input().release(eng::kBackKey);
+                break;
+            case Kind::HoldBack:
+                world_.input().press(eng::kBackKey);
+                break;
+            case Kind::ReleaseBack:
+                world_.input().release(eng::kBackKey);
+                break;
+            case Kind::AppPause:
+                world_.appPause(true);
+                break;
+            case Kind::AppResume:
+                world_.appPause(false);
+                break;
+            case Kind::PrefSet:
+                world_.prefs().setInt(c.arg, static_cast<int32_t>(c.number));
+                break;
+            case Kind::Network: {
+                if (!host_.network) return failed("expected a network service to set, got none");
+                using O = platform::DesktopNetwork::Override;
+                host_.network->setOverride(c.arg == "online"    ? O::Online
+                                           : c.arg == "offline" ? O::Offline
+                                                                : O::None);
+                break;
+            }
+            case Kind::ExpectText: {
+                eng::GameObject* o = world_.findPath(c.arg);
+                if (!o)
+                    return failed("expected text " + quote(c.text) + " at " + quote(c.arg) +
+                                  ", got no object");
+                const std::string* shown = nullptr;
+                if (auto* t = o->get<eng::Text>())
+                    shown = &t->text;
+                else if (auto* wt = o->get<eng::WorldText>())
+                    shown = &wt->text;
+                if (!shown)
+                    return failed("expected text " + quote(c.text) + " at " + quote(c.arg) +
+                                  ", got an object with no text");
+                if (*shown != c.text)
+                    return failed("expected text " + quote(c.text) + " at " + quote(c.arg) + ", got " +
+                                  quote(*shown));
+                break;
+            }
+            case Kind::ExpectActive: {
+                eng::GameObject* o = world_.findPath(c.arg);
+                const std::string want =
+                    std::string("expected ") + quote(c.arg) + " active " + (c.yes ? "yes" : "no");
+                if (!o) return failed(want + ", got no object");
+                const bool active = o->activeInHierarchy();
+                if (active != c.yes) {
+                    std::string got = active ? "yes" : "no";
+                    if (!active && o->activeSelf()) got += " (its own flag is on, a parent is inactive)";
+                    return failed(want + ", got " + got);
+                }
+                break;
+            }
+            case Kind::ExpectExists: {
+                eng::GameObject* o = world_.findPath(c.arg);
+                const bool exists = o && !o->markedForDestroy();
+                if (exists != c.yes)
+                    return failed(std::string("expected ") + quote(c.arg) +
+                                  (c.yes ? " to exist" : " not to exist") + ", got " +
+                                  (exists ? "an object" : "no object"));
+                break;
+            }
+            case Kind::ExpectPref: {
+                const int32_t v = world_.prefs().getInt(c.arg);
+                if (v != c.number)
+                    return failed("expected pref " + quote(c.arg) + " " + std::to_string(c.number) +
+                                  ", got " + std::to_string(v) +
+                                  (world_.prefs().has(c.arg) ? "" : " (not set)"));
+                break;
+            }
+            case Kind::ExpectScene:
+                if (world_.activeSceneName() != c.arg)
+                    return failed("expected scene " + quote(c.arg) + ", got " +
+                                  quote(world_.activeSceneName()));
+                break;
+            case Kind::ExpectLog: {
+                const auto& lines = eng::logLines();
+                const size_t from = logStart_ <= lines.size() ? logStart_ : 0;
+                bool found = false;
+                for (size_t i = from; i < lines.size() && !found; ++i) found = lines[i] == c.text;
+                if (!found) {
+                    std::string got = "no such line since the script began";
+                    if (lines.size() > from) got += " (last: " + quote(lines.back()) + ")";
+                    return failed("expected log line " + quote(c.text) + ", got " + got);
+                }
+                break;
+            }
+            case Kind::Screenshot: {
+                std::error_code ec;
+                const auto parent = std::filesystem::path(c.arg).parent_path();
+                if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+                if (!host_.screenshot || !host_.screenshot(c.arg))
+                    return failed("expected a screenshot written to " + quote(c.arg) + ", got a failure");
+                break;
+            }
+            case Kind::Dump: {
+                std::error_code ec;
+                const auto parent = std::filesystem::path(c.arg).parent_path();
+                if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+                std::ofstream out(c.arg, std::ios::binary | std::ios::trunc);
+                out << dumpWorldJson(world_) << "\n";
+                out.close();
+                if (!out) return failed("expected the dump written to " + quote(c.arg) + ", got a failure");
+                break;
+            }
+            case Kind::AdWatch:
+            case Kind::AdSkip: {
+                const bool watch = c.kind == Kind::AdWatch;
+                if (!host_.ads || !(watch ? host_.ads->watchCurrent() : host_.ads->skipCurrent()))
+                    return failed("expected an ad video showing, got none");
+                if (!frames(1)) return failed(windowClosed);
+                break;
+            }
+        }
+    }
+    return {0, ""};
+}
+
+std::string dumpWorldJson(eng::World& world) {
+    using J = nlohmann::ordered_json;
+    world.updateLayout();
+    J objects = J::array();
+    for (eng::GameObject* o : world.allObjects()) {
+        J j;
+        j["path"] = o->path();
+        j["active"] = o->activeInHierarchy();
+        j["activeSelf"] = o->activeSelf();
+        j["position"] = vec(o->position());
+        j["scale"] = vec(o->lossyScale());
+        j["rotation"] = o->rotation();
+        if (auto* s = o->get<eng::SpriteRenderer>())
+            j["sprite"] = s->sprite;
+        else if (auto* img = o->get<eng::Image>(); img && !img->sprite.empty())
+            j["sprite"] = img->sprite;
+        if (auto* t = o->get<eng::Text>())
+            j["text"] = t->text;
+        else if (auto* wt = o->get<eng::WorldText>())
+            j["text"] = wt->text;
+        if (auto* b = o->get<eng::Button>()) j["interactable"] = b->interactable;
+        objects.push_back(std::move(j));
+    }
+    J root;
+    root["scene"] = world.activeSceneName();
+    root["timeScale"] = world.timeScale();
+    root["objects"] = std::move(objects);
+    return root.dump(2);
+}
+
+}  // namespace app

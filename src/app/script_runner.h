@@ -1,0 +1,98 @@
+// Scenario scripts: one command per line, run against a live world frame by frame
+// with exactly 1/60 s per frame. docs/scripting.md describes the language.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/world.h"
+#include "platform/desktop_ads.h"
+#include "platform/desktop_services.h"
+
+namespace app {
+
+struct ScriptCommand {
+    enum class Kind {
+        Scene,         // scene NAME
+        Frames,        // frames N
+        Tap,           // tap PATH
+        KeyBack,       // key back
+        HoldBack,      // hold back
+        ReleaseBack,   // release back
+        AppPause,      // app pause
+        AppResume,     // app resume
+        PrefSet,       // pref set KEY VALUE
+        Network,       // network online|offline|auto
+        ExpectText,    // expect text PATH "TEXT"
+        ExpectActive,  // expect active PATH yes|no
+        ExpectExists,  // expect exists PATH yes|no
+        ExpectPref,    // expect pref KEY VALUE
+        ExpectScene,   // expect scene NAME
+        ExpectLog,     // expect log "LINE"
+        Screenshot,    // screenshot FILE
+        Dump,          // dump FILE
+        AdWatch,       // ad watch
+        AdSkip,        // ad skip
+    };
+    Kind kind;
+    int line = 0;
+    std::string arg;       // the name, path, key, file or line
+    std::string text;      // expected text
+    long long number = 0;  // frame count, pref value
+    bool yes = false;
+};
+
+struct Script {
+    std::string file;
+    std::vector<ScriptCommand> commands;
+};
+
+// Splits one line into words: blanks separate them, a word in double quotes may
+// hold blanks and the escapes \" \\ \n, an unquoted word starting with '#' begins
+// a comment. False with `error` set for a malformed line.
+bool splitScriptLine(std::string_view line, std::vector<std::string>& words, std::string& error);
+
+// Parses a whole script. False with `error` = "FILE:LINE: what is wrong" at the
+// first bad line.
+bool parseScript(std::string_view text, const std::string& file, Script& out, std::string& error);
+bool loadScript(const std::string& path, Script& out, std::string& error);
+
+// What the runner needs from the program around the world.
+struct ScriptHost {
+    // Runs one frame of exactly 1/60 s: events, world step, present. False when
+    // the window was closed. Defaults to world.step(1/60) alone.
+    std::function<bool()> frame;
+    // Writes the last rendered frame as a PNG; false on failure.
+    std::function<bool(const std::string&)> screenshot;
+    platform::AdControl* ads = nullptr;
+    platform::DesktopNetwork* network = nullptr;
+};
+
+struct ScriptResult {
+    int exitCode = 0;     // 0 every expectation held, 1 one failed, 2 malformed script
+    std::string message;  // "FILE:LINE: expected ..., got ..." when not 0
+};
+
+class ScriptRunner {
+public:
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+    ScriptRunner(eng::World& world, ScriptHost host);
+    ScriptResult run(const Script& script);
+    // Parses and runs; a malformed script runs nothing.
+    ScriptResult runText(std::string_view text, const std::string& file);
+
+private:
+    bool frame();
+    std::string fail(const ScriptCommand& c, const std::string& what) const;
+    eng::World& world_;
+    ScriptHost host_;
+    std::string file_;
+    size_t logStart_ = 0;
+};
+
+// The JSON of `dump`: the scene's name, the time scale and every object.
+std::string dumpWorldJson(eng::World& world);
+
+}  // namespace app

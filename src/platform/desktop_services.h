@@ -1,0 +1,80 @@
+// Device services of the desktop build: links, network reachability, application
+// facts and the share sheet.
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "engine/services.h"
+
+struct ifaddrs;
+
+namespace platform {
+
+// Opens links in the system browser; with openExternally off (scripts, headless)
+// it only writes the log line "Open URL: <url>", which it writes in every case.
+class DesktopUrlOpener : public eng::UrlOpener {
+public:
+    explicit DesktopUrlOpener(bool openExternally) : openExternally_(openExternally) {}
+    void open(const std::string& url) override;
+
+private:
+    bool openExternally_;
+};
+
+// Reachability: a local area network when any interface other than loopback is up
+// with an address; overridable from the command line or a script.
+class DesktopNetwork : public eng::Network {
+public:
+    enum class Override { None, Offline, Online };
+    explicit DesktopNetwork(Override o = Override::None) : override_(o) {}
+    eng::Reachability reachability() const override;
+    void setOverride(Override o) { override_ = o; }
+    Override override() const { return override_; }
+    // The rule applied to an interface list (getifaddrs order).
+    static eng::Reachability fromInterfaces(const struct ifaddrs* list);
+
+private:
+    Override override_;
+};
+
+class DesktopAppInfo : public eng::AppInfo {
+public:
+    DesktopAppInfo(std::string identifier, std::string version, std::string dataPath);
+    std::string identifier() const override { return id_; }
+    std::string version() const override { return version_; }
+    std::string dataPath() const override { return dataPath_; }
+    // Writes "Application quit" and raises the flag the frame loop reads.
+    void quit() override;
+    bool quitRequested() const { return quit_; }
+
+private:
+    std::string id_, version_, dataPath_;
+    std::atomic<bool> quit_{false};
+};
+
+// Shares through the desktop: the subject and text go to the clipboard (when there
+// is a video device) and the file opens in the system's viewer (when allowed).
+// Every share writes three log lines: "Share: <subject>", "Share text: <text>"
+// (the text as it is, line feeds included) and "Share file: <path>".
+class DesktopShareSheet : public eng::ShareSheet {
+public:
+    DesktopShareSheet(bool useClipboard, bool openViewer)
+        : useClipboard_(useClipboard), openViewer_(openViewer) {}
+    ~DesktopShareSheet() override;
+    void share(const std::string& subject, const std::string& text, const std::string& filePath) override;
+
+private:
+    bool useClipboard_, openViewer_;
+    std::vector<pid_t> children_;
+    void reap();
+};
+
+// Starts a program from the search path with the given arguments (no shell) and
+// does not wait for it; returns the child's id or -1.
+pid_t spawnDetached(const std::vector<std::string>& argv);
+
+}  // namespace platform

@@ -1,0 +1,319 @@
+// The desktop rewarded-ad SDK and its scriptable test double: the six events, in
+// order, delivered from the frame loop and never from inside the call that caused
+// them; handlers of destroyed owners dropped.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "ad_recorder.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "platform/desktop_ads.h"
+#include "platform/fake_ads.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A world with one owner object and the given SDK as its ad service.
+struct AdWorld {
+    eng::World world;
+    explicit AdWorld(eng::AdSdk& sdk) {
+        eng::setLogEcho(false);
+        eng::Services s;
+        s.ads = &sdk;
+        world.setServices(s);
+        world.addScene("s", [](eng::World& w) {
+            w.create("Owner");
+            w.create("Other");
+        });
+        world.loadSceneNow("s");
+    }
+    void seconds(double s) {
+        const long n = std::lround(s * 60);
+        for (long i = 0; i < n; ++i) world.step(1.0f / 60);
+    }
+    // A finger press and release on the object at path, one frame each.
+    bool tap(const char* path) {
+        eng::GameObject* o = world.findPath(path);
+        eng::Vec2 at;
+        if (!o || !world.screenCentre(o, at)) return false;
+        world.pointerDown(at);
+        world.step(1.0f / 60);
+        world.pointerUp(at);
+        world.step(1.0f / 60);
+        return true;
+    }
+};
+
+// ---- the desktop SDK
+
+TEST(DesktopAds, LoadShowRewardCloseInOrderOnTheFrameLoop) {
+    platform::DesktopAdSdk sdk;
+    AdWorld aw(sdk);
+    auto ad = sdk.createRewardedAd("unit");
+    AdRecorder rec;
+    rec.attach(*ad, aw.world.find("Owner"));
+
+    ad->load({});
+    EXPECT_TRUE(rec.events.empty()) << "nothing is delivered from inside load()";
+    aw.seconds(0.4);
+    EXPECT_TRUE(rec.events.empty());
+    EXPECT_FALSE(ad->isLoaded());
+    aw.seconds(0.2);
+    EXPECT_EQ(rec.events, Strings{"loaded"});
+    EXPECT_TRUE(ad->isLoaded());
+
+    ad->show();
+    EXPECT_EQ(rec.events.size(), 1u) << "nothing is delivered from inside show()";
+    aw.seconds(1.0 / 60);
+    EXPECT_EQ(rec.events, (Strings{"loaded", "opening"}));
+    EXPECT_FALSE(ad->isLoaded()) << "a shown ad is used up";
+    ASSERT_NE(aw.world.findPath("AdVideo"), nullptr);
+    eng::GameObject* countdown = aw.world.findPath("AdVideo/Countdown");
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(countdown->get<eng::Text>()->text, "Reward in 5");
+
+    // The countdown runs on real time: a paused game does not hold it up.
+    aw.world.setTimeScale(0);
+    aw.seconds(4.5);
+    EXPECT_EQ(countdown->get<eng::Text>()->text, "Reward in 1");
+    EXPECT_EQ(rec.events.size(), 2u);
+    aw.seconds(0.55);
+    EXPECT_EQ(rec.events, (Strings{"loaded", "opening", "reward 10 coins"}));
+
+    ASSERT_TRUE(aw.tap("AdVideo/Close"));
+    aw.seconds(2.0 / 60);
+    EXPECT_EQ(rec.events, (Strings{"loaded", "opening", "reward 10 coins", "closed"}));
+    EXPECT_EQ(aw.world.findPath("AdVideo"), nullptr) << "the overlay goes with the close";
+    EXPECT_FALSE(sdk.showing());
+    for (auto id : rec.threads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST(DesktopAds, ClosingBeforeTheRewardEarnsNothing) {
+    platform::DesktopAdSdk sdk;
+    AdWorld aw(sdk);
+    auto ad = sdk.createRewardedAd("unit");
+    AdRecorder rec;
+    rec.attach(*ad, aw.world.find("Owner"));
+    ad->load({});
+    aw.seconds(0.6);
+    ad->show();
+    aw.seconds(1);
+    ASSERT_TRUE(aw.tap("AdVideo/Close"));
+    aw.seconds(6);
+    EXPECT_EQ(rec.events, (Strings{"loaded", "opening", "closed"}));
+}
+
+TEST(DesktopAds, TheOverlayTakesTapsMeantForWhatLiesBelow) {
+    platform::DesktopAdSdk sdk;
+    AdWorld aw(sdk);
+    // A full-screen button under the video.
+    int clicks = 0;
+    aw.world.build([&] {
+        eng::GameObject* canvas = aw.world.create("Canvas");
+        canvas->add<eng::RectTransform>();
+        canvas->add<eng::Canvas>();
+        eng::GameObject* b = aw.world.create("Under", canvas);
+        auto* r = b->add<eng::RectTransform>();
+        r->anchorMin = {0, 0};
+        r->anchorMax = {1, 1};
+        r->sizeDelta = {0, 0};
+        b->add<eng::Image>();
+        b->add<eng::Button>()->addListener([&] { ++clicks; });
+    });
+    auto ad = sdk.createRewardedAd("unit");
+    ad->load({});
+    aw.seconds(0.6);
+    ad->show();
+    aw.seconds(0.1);
+    ASSERT_TRUE(aw.tap("Canvas/Under"));
+    EXPECT_EQ(clicks, 0);
+    ASSERT_TRUE(sdk.skipCurrent());
+    aw.seconds(0.1);
+    ASSERT_TRUE(aw.tap("Canvas/Under"));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(DesktopAds, WatchAndSkipFromTheScript) {
+    platform::DesktopAdSdk sdk;
+    AdWorld aw(sdk);
+    auto ad = sdk.createRewardedAd("unit");
+    AdRecorder rec;
+    rec.attach(*ad, aw.world.find("Owner"));
+    EXPECT_FALSE(sdk.watchCurrent()) << "no video is showing";
+    ad->load({});
+    aw.seconds(0.6);
+    ad->show();
+    ASSERT_TRUE(sdk.watchCurrent());
+    aw.seconds(1.0 / 60);
+    EXPECT_EQ(rec.events, (Strings{"loaded", "opening", "reward 10 coins", "closed"}));
+
+    ad->load({});
+    aw.seconds(0.6);
+    ad->show();
+    aw.seconds(0.1);
+    ASSERT_TRUE(sdk.skipCurrent());
+    aw.seconds(1.0 / 60);
+    EXPECT_EQ(rec.events,
+              (Strings{"loaded", "opening", "reward 10 coins", "closed", "loaded", "opening", "closed"}));
+    EXPECT_FALSE(sdk.skipCurrent());
+}
+
+TEST(DesktopAds, FailOptionAndNeverOption) {
+    {
+        platform::DesktopAdSdk sdk(platform::DesktopAdSdk::Mode::Fail);
+        AdWorld aw(sdk);
+        auto ad = sdk.createRewardedAd("unit");
+        AdRecorder rec;
+        rec.attach(*ad, aw.world.find("Owner"));
+        ad->load({});
+        aw.seconds(1);
+        EXPECT_EQ(rec.events, Strings{"failed to load: No fill (desktop test option --ads-fail)"});
+        EXPECT_FALSE(ad->isLoaded());
+    }
+    {
+        platform::DesktopAdSdk sdk(platform::DesktopAdSdk::Mode::Never);
+        AdWorld aw(sdk);
+        auto ad = sdk.createRewardedAd("unit");
+        AdRecorder rec;
+        rec.attach(*ad, aw.world.find("Owner"));
+        ad->load({});
+        aw.seconds(10);
+        EXPECT_TRUE(rec.events.empty());
+        EXPECT_FALSE(ad->isLoaded());
+    }
+}
+
+TEST(DesktopAds, ShowingWhatIsNotLoadedFailsToShow) {
+    platform::DesktopAdSdk sdk;
+    AdWorld aw(sdk);
+    auto ad = sdk.createRewardedAd("unit");
+    AdRecorder rec;
+    rec.attach(*ad, aw.world.find("Owner"));
+    ad->show();
+    aw.seconds(0.1);
+    ASSERT_EQ(rec.events.size(), 1u);
+    EXPECT_EQ(rec.events[0].rfind("failed to show: ", 0), 0u) << rec.events[0];
+    EXPECT_GT(rec.events[0].size(), std::string("failed to show: ").size()) << "the error carries a message";
+    EXPECT_EQ(aw.world.findPath("AdVideo"), nullptr);
+}
+
+TEST(DesktopAds, EventsOfADestroyedOwnerAreDropped) {
+    platform::DesktopAdSdk sdk;
+    AdWorld aw(sdk);
+    auto ad = sdk.createRewardedAd("unit");
+    AdRecorder gone, kept;
+    gone.attach(*ad, aw.world.find("Owner"));
+    kept.attach(*ad, aw.world.find("Other"));
+    ad->load({});
+    aw.world.destroy(aw.world.find("Owner"));
+    aw.seconds(1);
+    EXPECT_TRUE(gone.events.empty());
+    EXPECT_EQ(kept.events, Strings{"loaded"});
+}
+
+TEST(DesktopAds, LoadsBeforeInitialiseAndInitialiseOnce) {
+    platform::DesktopAdSdk sdk;
+    AdWorld aw(sdk);
+    auto ad = sdk.createRewardedAd("unit");
+    ad->load({});
+    aw.seconds(0.6);
+    EXPECT_TRUE(ad->isLoaded()) << "loads are accepted before initialise";
+    int done = 0;
+    sdk.initialize([&] { ++done; });
+    sdk.initialize([&] { done += 100; });
+    EXPECT_EQ(done, 0) << "completion arrives from the frame loop";
+    aw.seconds(0.1);
+    EXPECT_EQ(done, 1);
+}
+
+TEST(DesktopAds, TheOverlaySurvivesASceneLoad) {
+    platform::DesktopAdSdk sdk;
+    AdWorld aw(sdk);
+    auto ad = sdk.createRewardedAd("unit");
+    AdRecorder rec;
+    rec.attach(*ad, eng::ObjRef{});
+    ad->load({});
+    aw.seconds(0.6);
+    ad->show();
+    aw.seconds(0.1);
+    aw.world.loadScene("s");
+    aw.seconds(0.1);
+    EXPECT_NE(aw.world.findPath("AdVideo/Close"), nullptr);
+    ASSERT_TRUE(aw.tap("AdVideo/Close"));
+    aw.seconds(0.1);
+    EXPECT_EQ(rec.events, (Strings{"loaded", "opening", "closed"}));
+}
+
+// ---- the test double
+
+TEST(FakeAds, DeliversTheSixEventsOnCommandFromUpdate) {
+    platform::FakeAdSdk sdk;
+    AdWorld aw(sdk);
+    auto ad = sdk.createRewardedAd("unit-a");
+    AdRecorder rec;
+    rec.attach(*ad, aw.world.find("Owner"));
+    EXPECT_EQ(sdk.createdUnits(), Strings{"unit-a"});
+
+    ad->show();  // not loaded
+    ad->load({});
+    EXPECT_EQ(sdk.pendingLoads(), 1);
+    aw.seconds(5);
+    EXPECT_FALSE(ad->isLoaded()) << "loads wait for the test's word";
+    EXPECT_EQ(sdk.completeLoads(), 1);
+    EXPECT_EQ(rec.events.size(), 1u) << "the loaded event waits for the next update";
+    aw.seconds(1.0 / 60);
+    ASSERT_EQ(rec.events.size(), 2u);
+    EXPECT_EQ(rec.events[0], "failed to show: The ad is not loaded");
+    EXPECT_EQ(rec.events[1], "loaded");
+
+    ad->show();
+    EXPECT_TRUE(sdk.showing());
+    ASSERT_TRUE(sdk.watchCurrent());
+    EXPECT_EQ(rec.events.size(), 2u);
+    aw.seconds(1.0 / 60);
+    EXPECT_EQ(rec.events, (Strings{"failed to show: The ad is not loaded", "loaded", "opening",
+                                   "reward 10 coins", "closed"}));
+
+    ad->load({});
+    EXPECT_EQ(sdk.failLoads("no fill"), 1);
+    EXPECT_EQ(sdk.completeLoads(), 0) << "a failed load is over";
+    aw.seconds(1.0 / 60);
+    EXPECT_EQ(rec.events.back(), "failed to load: no fill");
+    for (auto id : rec.threads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST(FakeAds, SkipClosesWithoutRewardAndOwnersAreHonoured) {
+    platform::FakeAdSdk sdk;
+    AdWorld aw(sdk);
+    auto ad = sdk.createRewardedAd("unit");
+    AdRecorder gone, kept;
+    gone.attach(*ad, aw.world.find("Owner"));
+    kept.attach(*ad, aw.world.find("Other"));
+    ad->load({});
+    sdk.completeLoads();
+    aw.seconds(1.0 / 60);
+    aw.world.destroy(aw.world.find("Owner"));
+    aw.seconds(1.0 / 60);  // destroyed at the end of this frame
+    ad->show();
+    ASSERT_TRUE(sdk.skipCurrent());
+    EXPECT_FALSE(sdk.skipCurrent()) << "the video is already closed";
+    aw.seconds(2.0 / 60);
+    EXPECT_EQ(gone.events, Strings{"loaded"});
+    EXPECT_EQ(kept.events, (Strings{"loaded", "opening", "closed"}));
+}
+
+TEST(FakeAds, InitialiseTwiceHasNoFurtherEffect) {
+    platform::FakeAdSdk sdk;
+    AdWorld aw(sdk);
+    int done = 0;
+    sdk.initialize([&] { ++done; });
+    sdk.initialize([&] { done += 100; });
+    EXPECT_EQ(done, 0);
+    aw.seconds(1.0 / 60);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(sdk.initializeCalls(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// Running scripts against a world with no display: taps reach what a finger would,
+// expectations fail with "FILE:LINE: expected ..., got ..." at the first failure,
+// and the clocks advance by exactly 1/60 s a frame.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "app/script_runner.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "platform/desktop_ads.h"
+#include "platform/desktop_services.h"
+#include "scenes/test_scene.h"
+
+namespace {
+
+// Counts what the back key and the application pause did, frame by frame.
+class KeyWatcher : public eng::Behaviour {
+public:
+    int downFrames = 0, heldFrames = 0, pauses = 0, resumes = 0;
+    void onFrame() override {
+        if (world().input().getKeyDown(eng::kBackKey)) ++downFrames;
+        if (world().input().getKey(eng::kBackKey)) ++heldFrames;
+    }
+    void onAppPause(bool paused) override { ++(paused ? pauses : resumes); }
+};
+
+struct ScriptWorld {
+    eng::World world;
+    eng::Prefs prefs;
+    platform::DesktopAdSdk ads;
+    platform::DesktopNetwork network;
+    std::vector<std::string> shots;
+
+    ScriptWorld() {
+        eng::setLogEcho(false);
+        world.setPrefs(&prefs);
+        eng::Services s;
+        s.ads = &ads;
+        s.network = &network;
+        world.setServices(s);
+        scenes::registerTestScene(world);
+        world.addScene("Keys", [](eng::World& w) { w.create("Watcher")->add<KeyWatcher>(); });
+        world.loadSceneNow(scenes::kTestScene);
+    }
+    app::ScriptResult run(const std::string& text) {
+        app::ScriptHost host;
+        host.screenshot = [this](const std::string& p) {
+            shots.push_back(p);
+            return true;
+        };
+        host.ads = &ads;
+        host.network = &network;
+        app::ScriptRunner runner(world, host);
+        return runner.runText(text, "s.txt");
+    }
+};
+
+TEST(ScriptRun, TapChangesTheLabelAndEveryExpectationHolds) {
+    ScriptWorld sw;
+    const auto r = sw.run(
+        "scene _test\n"
+        "expect scene _test\n"
+        "expect text Canvas/Button/Label \"Tap me\"\n"
+        "expect text Caption \"Test scene\"\n"
+        "tap Canvas/Button\n"
+        "expect text Canvas/Button/Label \"Tapped 1\"\n"
+        "tap Canvas/Button\n"
+        "expect text \"Canvas/Button/Label\" \"Tapped 2\"\n"
+        "expect log \"Test button clicked 2\"\n"
+        "expect active Star yes\n"
+        "pref set totalcoins 120\n"
+        "expect pref totalcoins 120\n"
+        "expect pref music 0\n"
+        "screenshot shot.png\n");
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(sw.shots, std::vector<std::string>{"shot.png"});
+    EXPECT_EQ(sw.prefs.getInt("totalcoins"), 120);
+}
+
+TEST(ScriptRun, FailuresSayWhatWasExpectedAndWhatWasFound) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"expect text Canvas/Button/Label \"Tapped\"",
+         "s.txt:3: expected text \"Tapped\" at \"Canvas/Button/Label\", got \"Tap me\""},
+        {"expect text Canvas/Nothing \"x\"",
+         "s.txt:3: expected text \"x\" at \"Canvas/Nothing\", got no object"},
+        {"expect text Canvas \"x\"",
+         "s.txt:3: expected text \"x\" at \"Canvas\", got an object with no text"},
+        {"expect active Star no", "s.txt:3: expected \"Star\" active no, got yes"},
+        {"expect active Ghost yes", "s.txt:3: expected \"Ghost\" active yes, got no object"},
+        {"expect exists Canvas/Nothing yes", "s.txt:3: expected \"Canvas/Nothing\" to exist, got no object"},
+        {"expect exists Canvas/Button no", "s.txt:3: expected \"Canvas/Button\" not to exist, got an object"},
+        {"expect pref gamecount 3", "s.txt:3: expected pref \"gamecount\" 3, got 0 (not set)"},
+        {"expect scene Map", "s.txt:3: expected scene \"Map\", got \"_test\""},
+        {"tap Canvas/Nope", "s.txt:3: expected an object \"Canvas/Nope\" to tap, got none"},
+        {"scene Nowhere", "s.txt:3: expected a scene \"Nowhere\", got none such"},
+        {"ad watch", "s.txt:3: expected an ad video showing, got none"},
+    };
+    for (const Case& c : cases) {
+        ScriptWorld sw;
+        const auto r = sw.run(std::string("frames 1\n# the line under test follows\n") + c.line +
+                              "\nexpect text Caption \"never reached\"\n");
+        EXPECT_EQ(r.exitCode, 1) << c.line;
+        EXPECT_EQ(r.message, c.message);
+    }
+}
+
+TEST(ScriptRun, HiddenObjectsCannotBeTappedAndLogLinesMustBeWhole) {
+    {
+        ScriptWorld sw;
+        sw.world.findPath("Canvas/Button")->setActive(false);
+        const auto r = sw.run("tap Canvas/Button\n");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.message, "s.txt:1: expected \"Canvas/Button\" shown to tap, got it inactive");
+    }
+    {
+        ScriptWorld sw;
+        sw.world.findPath("Canvas")->setActive(false);
+        const auto r = sw.run("expect active Canvas/Button yes\n");
+        EXPECT_EQ(r.message,
+                  "s.txt:1: expected \"Canvas/Button\" active yes, got no (its own flag is on, a parent is "
+                  "inactive)");
+    }
+    {
+        ScriptWorld sw;
+        eng::log("before the script");
+        const auto r = sw.run("tap Canvas/Button\nexpect log \"Test button clicked\"\n");
+        EXPECT_EQ(r.exitCode, 1) << "a part of a line is not the line";
+        const auto r2 = sw.run("expect log \"before the script\"\n");
+        EXPECT_EQ(r2.exitCode, 1) << "only lines since the script began count";
+    }
+}
+
+TEST(ScriptRun, FramesAdvanceTheClocksByExactlyOneSixtieth) {
+    ScriptWorld sw;
+    const uint64_t f0 = sw.world.time().frameCount;
+    const double t0 = sw.world.time().unscaledTime;
+    ASSERT_EQ(sw.run("frames 30\nseconds 0.5\n").exitCode, 0);
+    EXPECT_EQ(sw.world.time().frameCount - f0, 60u);
+    EXPECT_NEAR(sw.world.time().unscaledTime - t0, 1.0, 1e-4);
+    // The scaled clock stands still at time scale 0; the unscaled one goes on.
+    sw.world.setTimeScale(0);
+    const double s0 = sw.world.time().time;
+    ASSERT_EQ(sw.run("seconds 1\n").exitCode, 0);
+    EXPECT_EQ(sw.world.time().time, s0);
+    EXPECT_NEAR(sw.world.time().unscaledTime - t0, 2.0, 1e-4);
+}
+
+TEST(ScriptRun, BackKeyAndApplicationPause) {
+    ScriptWorld sw;
+    ASSERT_EQ(sw.run("scene Keys\n").exitCode, 0);
+    auto* k = sw.world.find("Watcher")->get<KeyWatcher>();
+    ASSERT_EQ(sw.run("key back\nframes 2\n").exitCode, 0);
+    EXPECT_EQ(k->downFrames, 1);
+    EXPECT_EQ(k->heldFrames, 1) << "key back is down for exactly one frame";
+    ASSERT_EQ(sw.run("hold back\nframes 3\nrelease back\nframes 2\n").exitCode, 0);
+    EXPECT_EQ(k->downFrames, 2);
+    EXPECT_EQ(k->heldFrames, 4);
+    ASSERT_EQ(sw.run("app pause\napp resume\napp pause\n").exitCode, 0);
+    EXPECT_EQ(k->pauses, 2);
+    EXPECT_EQ(k->resumes, 1);
+}
+
+TEST(ScriptRun, AnAdVideoTakesTheTapUntilItIsSkipped) {
+    ScriptWorld sw;
+    auto ad = sw.ads.createRewardedAd("unit");
+    ad->load({});
+    ASSERT_EQ(sw.run("seconds 1\n").exitCode, 0);
+    ASSERT_TRUE(ad->isLoaded());
+    ad->show();
+    const auto r = sw.run(
+        "frames 1\n"
+        "expect text AdVideo/Countdown \"Reward in 5\"\n"
+        "tap Canvas/Button\n"
+        "expect text Canvas/Button/Label \"Tap me\"\n"
+        "ad skip\n"
+        "expect exists AdVideo no\n"
+        "tap Canvas/Button\n"
+        "expect text Canvas/Button/Label \"Tapped 1\"\n");
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+}
+
+TEST(ScriptRun, NetworkCommandOverridesReachability) {
+    ScriptWorld sw;
+    ASSERT_EQ(sw.run("network offline\n").exitCode, 0);
+    EXPECT_EQ(sw.network.reachability(), eng::Reachability::NotReachable);
+    ASSERT_EQ(sw.run("network online\n").exitCode, 0);
+    EXPECT_EQ(sw.network.reachability(), eng::Reachability::ViaLocalAreaNetwork);
+    ASSERT_EQ(sw.run("network auto\n").exitCode, 0);
+    EXPECT_EQ(sw.network.override(), platform::DesktopNetwork::Override::None);
+}
+
+TEST(ScriptRun, DumpListsEveryObjectWithWhatItShows) {
+    ScriptWorld sw;
+    const std::string file = ::testing::TempDir() + "/oi_dump_test.json";
+    ASSERT_EQ(sw.run("tap Canvas/Button\ndump " + file + "\n").exitCode, 0);
+    std::ifstream in(file);
+    const auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["scene"], "_test");
+    EXPECT_EQ(j["timeScale"], 1.0);
+    std::map<std::string, nlohmann::json> byPath;
+    for (const auto& o : j["objects"]) byPath[o["path"]] = o;
+    ASSERT_TRUE(byPath.count("Canvas/Button/Label"));
+    EXPECT_EQ(byPath["Canvas/Button/Label"]["text"], "Tapped 1");
+    EXPECT_EQ(byPath["Canvas/Button"]["interactable"], true);
+    EXPECT_EQ(byPath["Star"]["sprite"], "star_gold");
+    EXPECT_EQ(byPath["Caption"]["text"], "Test scene");
+    EXPECT_EQ(byPath["Main Camera"]["active"], true);
+    EXPECT_EQ(byPath["Star"]["position"][1].get<float>(), 2.2f);
+    EXPECT_EQ(byPath["Star"]["scale"].size(), 3u);
+    EXPECT_TRUE(byPath["Star"].contains("rotation"));
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The command line and the desktop device services.
+#include <gtest/gtest.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
+#include "app/options.h"
+#include "engine/log.h"
+#include "platform/desktop_services.h"
+
+namespace {
+
+TEST(Options, ReadsEveryOption) {
+    app::Options o;
+    std::string error;
+    const std::vector<std::string> args = {"--scene",  "Map",        "--data-dir", "/tmp/x",   "--seed",
+                                           "42",       "--headless", "--offline",  "--script", "a.txt",
+                                           "--levels", "l.json",     "--ads-fail", "--width",  "300",
+                                           "--height", "600"};
+    ASSERT_EQ(app::parseOptions(args, o, error), app::ParseStatus::Ok) << error;
+    EXPECT_EQ(o.scene, "Map");
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.network, app::NetworkOverride::Offline);
+    EXPECT_EQ(o.script, "a.txt");
+    EXPECT_EQ(o.levels, "l.json");
+    EXPECT_EQ(o.ads, app::AdsMode::Fail);
+    EXPECT_EQ(o.width, 300);
+    EXPECT_EQ(o.height, 600);
+}
+
+TEST(Options, RefusesWhatItDoesNotKnow) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+        {{"--scene"}, "needs a value"},
+        {{"--seed", "-3"}, "--seed needs a whole number"},
+        {{"--width", "wide"}, "--width needs a size"},
+        {{"--height", "0"}, "--height needs a size"},
+        {{"--offline", "--online"}, "exclude each other"},
+        {{"--ads-fail", "--ads-never"}, "exclude each other"},
+    };
+    for (const Case& c : cases) {
+        app::Options o;
+        std::string error;
+        EXPECT_EQ(app::parseOptions(c.args, o, error), app::ParseStatus::Error) << c.args[0];
+        EXPECT_NE(error.find(c.complaint), std::string::npos) << error;
+    }
+    app::Options o;
+    std::string error;
+    EXPECT_EQ(app::parseOptions({"--headless", "--help", "--bogus"}, o, error), app::ParseStatus::Help);
+}
+
+TEST(Options, UsageNamesEveryOption) {
+    const std::string u = app::usage("operator-isle");
+    for (const char* opt :
+         {"--scene", "--data-dir", "--seed", "--headless", "--offline", "--online", "--script", "--levels",
+          "--ads-fail", "--ads-never", "--width", "--height", "--help"})
+        EXPECT_NE(u.find(opt), std::string::npos) << opt;
+}
+
+// One entry of an interface list as getifaddrs gives it; link() points the
+// entries at their addresses and at each other once they stay in place.
+struct Iface {
+    ifaddrs entry{};
+    sockaddr_storage addr{};
+    bool hasAddr;
+    Iface(const char* name, int family, unsigned flags, bool withAddr = true) : hasAddr(withAddr) {
+        entry.ifa_name = const_cast<char*>(name);
+        entry.ifa_flags = flags;
+        addr.ss_family = static_cast<sa_family_t>(family);
+    }
+};
+
+const ifaddrs* link(std::vector<Iface>& list) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        list[i].entry.ifa_addr = list[i].hasAddr ? reinterpret_cast<sockaddr*>(&list[i].addr) : nullptr;
+        list[i].entry.ifa_next = i + 1 < list.size() ? &list[i + 1].entry : nullptr;
+    }
+    return list.empty() ? nullptr : &list[0].entry;
+}
+
+TEST(Network, AnyInterfaceBesideLoopbackUpMeansALocalNetwork) {
+    struct Case {
+        const char* what;
+        std::vector<Iface> ifaces;
+        eng::Reachability expected;
+    };
+    using R = eng::Reachability;
+    std::vector<Case> cases;
+    cases.push_back({"none", {}, R::NotReachable});
+    cases.push_back(
+        {"loopback only", {Iface("lo", AF_INET, IFF_UP | IFF_LOOPBACK | IFF_RUNNING)}, R::NotReachable});
+    cases.push_back({"ethernet up",
+                     {Iface("lo", AF_INET, IFF_UP | IFF_LOOPBACK), Iface("eth0", AF_INET, IFF_UP)},
+                     R::ViaLocalAreaNetwork});
+    cases.push_back({"ethernet down", {Iface("eth0", AF_INET, 0)}, R::NotReachable});
+    cases.push_back({"link layer entry only", {Iface("eth0", AF_PACKET, IFF_UP)}, R::NotReachable});
+    cases.push_back({"no address", {Iface("eth0", AF_INET, IFF_UP, false)}, R::NotReachable});
+    cases.push_back(
+        {"IPv6 wireless up", {Iface("wlan0", AF_INET6, IFF_UP | IFF_RUNNING)}, R::ViaLocalAreaNetwork});
+    for (Case& c : cases)
+        EXPECT_EQ(platform::DesktopNetwork::fromInterfaces(link(c.ifaces)), c.expected) << c.what;
+}
+
+TEST(Network, OverridesWinOverTheDevice) {
+    platform::DesktopNetwork offline(platform::DesktopNetwork::Override::Offline);
+    EXPECT_EQ(offline.reachability(), eng::Reachability::NotReachable);
+    platform::DesktopNetwork online(platform::DesktopNetwork::Override::Online);
+    EXPECT_EQ(online.reachability(), eng::Reachability::ViaLocalAreaNetwork);
+    online.setOverride(platform::DesktopNetwork::Override::Offline);
+    EXPECT_EQ(online.reachability(), eng::Reachability::NotReachable);
+}
+
+TEST(AppInfo, ReportsItsFactsAndRaisesTheQuitFlagOnce) {
+    eng::setLogEcho(false);
+    platform::DesktopAppInfo info("com.example.game", "1.2.3", "/tmp/data/");
+    EXPECT_EQ(info.identifier(), "com.example.game");
+    EXPECT_EQ(info.version(), "1.2.3");
+    EXPECT_EQ(info.dataPath(), "/tmp/data") << "no trailing slash";
+    EXPECT_FALSE(info.quitRequested());
+    const size_t before = eng::logLines().size();
+    info.quit();
+    info.quit();
+    EXPECT_TRUE(info.quitRequested());
+    ASSERT_EQ(eng::logLines().size(), before + 1);
+    EXPECT_EQ(eng::logLines().back(), "Application quit");
+}
+
+TEST(ShareSheet, LogsWhatItSharesWithoutADisplay) {
+    eng::setLogEcho(false);
+    platform::DesktopShareSheet sheet(false, false);
+    const size_t before = eng::logLines().size();
+    sheet.share("Subject!", "line one \n line two", "/tmp/data/ScreenShot.png");
+    const auto& lines = eng::logLines();
+    ASSERT_EQ(lines.size(), before + 3);
+    EXPECT_EQ(lines[before], "Share: Subject!");
+    EXPECT_EQ(lines[before + 1], "Share text: line one \n line two");
+    EXPECT_EQ(lines[before + 2], "Share file: /tmp/data/ScreenShot.png");
+}
+
+TEST(UrlOpener, LogsTheLinkEvenWhenNotOpeningIt) {
+    eng::setLogEcho(false);
+    platform::DesktopUrlOpener url(false);
+    url.open("https://store.example.com/store/apps/details?id=x");
+    EXPECT_EQ(eng::logLines().back(), "Open URL: https://store.example.com/store/apps/details?id=x");
+}
+
+}  // namespace
