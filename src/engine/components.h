@@ -69,6 +69,7 @@ public:
 private:
     mutable Vec2 anchored_{};
     mutable Vec2 lastLocal_{};
+    mutable Vec2 lastAnchor_{};  // the anchor point lastLocal_ was computed from
     mutable bool synced_ = false;
     Vec2 anchorPoint() const;
 };
@@ -152,6 +153,7 @@ public:
 private:
     friend class World;
     int voice_ = -1;
+    bool autoPlayed_ = false;  // playOnCreate delivered for the current activation
 };
 
 // An orthographic camera looking down -z; the view is 2 * orthographicSize world

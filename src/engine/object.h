@@ -46,6 +46,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class Behaviour;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
 };

@@ -55,6 +55,8 @@ public:
     void endFrame();
 
 private:
+    friend class World;
+    void beginFrame();  // the world's step: keys pressed since the last frame become "down"
     std::vector<int> held_, down_, pendingDown_;
 };
 
@@ -93,7 +95,8 @@ public:
     // and loads nothing.
     void loadScene(std::string_view name);
     void loadScene(int buildIndex);
-    // Loads now (destroying every object not kept); for start-up and tests.
+    // Loads now (destroying every object not kept); for start-up and tests. Called
+    // from a callback during step() it waits for the end of that frame like loadScene.
     void loadSceneNow(std::string_view name);
     const std::string& activeSceneName() const { return sceneName_; }
     int activeSceneIndex() const { return sceneIndex_; }

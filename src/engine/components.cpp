@@ -1,0 +1,171 @@
+#include "engine/components.h"
+
+#include <algorithm>
+
+#include "engine/world.h"
+#include "engine/world_internal.h"
+
+namespace eng {
+
+// --- RectTransform
+
+namespace {
+
+const RectTransform* parentRect(const GameObject& o) {
+    const GameObject* p = o.parent();
+    return p ? p->get<RectTransform>() : nullptr;
+}
+
+}  // namespace
+
+Vec2 RectTransform::anchorPoint() const {
+    const RectTransform* p = parentRect(gameObject());
+    if (!p) return {0, 0};
+    const Rect r = p->localRect();
+    const float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
+    const float ay = anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y;
+    return {r.x + r.w * ax, r.y + r.h * ay};
+}
+
+Vec2 RectTransform::size() const {
+    Vec2 span{0, 0};
+    if (!(anchorMin == anchorMax))
+        if (const RectTransform* p = parentRect(gameObject())) span = p->size();
+    return {span.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+            span.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+}
+
+void RectTransform::setSize(Vec2 s) {
+    Vec2 span{0, 0};
+    if (!(anchorMin == anchorMax))
+        if (const RectTransform* p = parentRect(gameObject())) span = p->size();
+    sizeDelta = {s.x - span.x * (anchorMax.x - anchorMin.x), s.y - span.y * (anchorMax.y - anchorMin.y)};
+}
+
+Rect RectTransform::localRect() const {
+    const Vec2 s = size();
+    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+    sync();
+    return anchored_;
+}
+
+void RectTransform::setAnchoredPosition(Vec2 p) {
+    GameObject& o = gameObject();
+    const Vec2 a = anchorPoint();
+    anchored_ = p;
+    o.localPosition.x = a.x + p.x;
+    o.localPosition.y = a.y + p.y;
+    lastLocal_ = {o.localPosition.x, o.localPosition.y};
+    lastAnchor_ = a;
+    synced_ = true;
+}
+
+// A localPosition that differs from what was last written here was set directly:
+// it wins, and the anchored position follows it. Otherwise the anchored position
+// wins, and localPosition moves only when the anchor point itself moved (the
+// parent was resized), so an untouched position is never rewritten.
+void RectTransform::sync() const {
+    GameObject& o = gameObject();
+    const Vec2 local{o.localPosition.x, o.localPosition.y};
+    const Vec2 a = anchorPoint();
+    if (synced_ && !(local == lastLocal_)) {
+        anchored_ = local - a;
+        lastLocal_ = local;
+        lastAnchor_ = a;
+        return;
+    }
+    if (!synced_ && !(local == Vec2{0, 0})) {
+        anchored_ = local - a;
+        lastLocal_ = local;
+        lastAnchor_ = a;
+        synced_ = true;
+        return;
+    }
+    if (!synced_ || !(a == lastAnchor_)) {
+        o.localPosition.x = a.x + anchored_.x;
+        o.localPosition.y = a.y + anchored_.y;
+        lastLocal_ = {o.localPosition.x, o.localPosition.y};
+        lastAnchor_ = a;
+        synced_ = true;
+    }
+}
+
+// --- Button
+
+void Button::click() {
+    auto copy = listeners_;  // a listener may change the list
+    for (auto& fn : copy)
+        if (fn) fn();
+}
+
+// --- ScrollView
+
+bool scrollExtent(const ScrollView& sv, float& viewBottom, float& viewTop, float& contentBottom,
+                  float& contentTop) {
+    const GameObject& vo = sv.gameObject();
+    const auto* vrt = vo.get<RectTransform>();
+    const GameObject* c = sv.content.get();
+    const auto* crt = c ? c->get<RectTransform>() : nullptr;
+    if (!vrt || !crt || zeroScale(&vo) || zeroScale(c)) return false;
+    const Rect vr = vrt->localRect();
+    viewBottom = vr.y;
+    viewTop = vr.y + vr.h;
+    Vec2 corners[4];
+    rectCorners(c, crt, corners);
+    for (int i = 0; i < 4; ++i) {
+        const float y = vo.inverseTransformPoint({corners[i].x, corners[i].y, 0}).y;
+        if (i == 0 || y < contentBottom) contentBottom = y;
+        if (i == 0 || y > contentTop) contentTop = y;
+    }
+    return true;
+}
+
+void moveContentY(const ScrollView& sv, float deltaViewLocal) {
+    GameObject* c = sv.content.get();
+    if (!c) return;
+    const float worldDy = deltaViewLocal * sv.gameObject().lossyScale().y;
+    const GameObject* cp = c->parent();
+    const float sy = cp ? cp->lossyScale().y : 1.0f;
+    if (sy == 0) return;
+    c->localPosition.y += worldDy / sy;
+    if (auto* rt = c->get<RectTransform>()) rt->sync();
+}
+
+float ScrollView::verticalNormalizedPosition() const {
+    world().updateLayout();
+    float vb, vt, cb, ct;
+    if (!scrollExtent(*this, vb, vt, cb, ct)) return 0;
+    const float overflow = (ct - cb) - (vt - vb);
+    if (overflow <= 0) return vb > cb ? 1.0f : 0.0f;
+    return (vb - cb) / overflow;
+}
+
+void ScrollView::setVerticalNormalizedPosition(float v) {
+    world().updateLayout();
+    float vb, vt, cb, ct;
+    if (!scrollExtent(*this, vb, vt, cb, ct)) return;
+    v = std::clamp(v, 0.0f, 1.0f);
+    const float overflow = (ct - cb) - (vt - vb);
+    const float delta = overflow <= 0 ? vt - ct : (vb - v * overflow) - cb;
+    moveContentY(*this, delta);
+}
+
+// --- AudioSource
+
+void AudioSource::play() {
+    AudioDevice* dev = world().services().audio;
+    if (voice_ >= 0) dev->stop(voice_);
+    voice_ = dev->play(clip, loop, volume);
+}
+
+void AudioSource::stop() {
+    if (voice_ >= 0) world().services().audio->stop(voice_);
+    voice_ = -1;
+}
+
+bool AudioSource::isPlaying() const { return voice_ >= 0 && world().services().audio->isPlaying(voice_); }
+
+}  // namespace eng

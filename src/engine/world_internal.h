@@ -1,0 +1,129 @@
+// The world's private state, shared by the engine's own sources only (behaviours
+// never include this).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/null_services.h"
+#include "engine/world.h"
+
+namespace eng {
+
+// One running top-level routine. current is the innermost coroutine of the chain
+// (a child awaited by its parent), the one that is suspended and resumes next.
+struct RoutineTask {
+    World* world = nullptr;
+    uint64_t id = 0;
+    Behaviour* owner = nullptr;
+    Routine::Handle root;
+    Routine::Handle current;
+    bool running = false;  // inside resume(): a stop is deferred until it suspends
+    bool stopped = false;
+};
+
+struct World::Internal {
+    explicit Internal(World& world) : w(world) {}
+    World& w;
+
+    // --- objects
+    struct Slot {
+        std::unique_ptr<GameObject> obj;
+        uint32_t gen = 1;
+    };
+    std::vector<Slot> slots;
+    std::vector<uint32_t> freeSlots;
+    std::vector<GameObject*> order;      // live objects in creation order
+    std::vector<Behaviour*> behaviours;  // behaviours in the order they were added
+    bool destroyPending = false;
+
+    // --- builds: components added inside wait for the build to end
+    int buildDepth = 0;
+    std::vector<std::pair<ObjRef, Component*>> pending;
+
+    // --- clocks
+    double scaledClock = 0;      // sum of the frames' scaled deltaTime: Seconds waits, repeating calls
+    double fixedClock = 0;       // sum of fixed steps run
+    double accumulator = 0;      // scaled time not yet consumed by fixed steps
+    uint64_t endPhaseFrame = 0;  // the last frame whose end-of-frame phase has begun
+
+    // --- routines and repeating calls
+    std::vector<std::unique_ptr<RoutineTask>> tasks;  // in start order
+    uint64_t nextRoutineId = 1;
+    struct Invoke {
+        Behaviour* owner = nullptr;
+        std::shared_ptr<std::function<void()>> fn;
+        double due = 0;
+        double period = 0;
+        uint64_t lastFrame = 0;
+        bool dead = false;
+    };
+    std::vector<Invoke> invokes;
+
+    // --- scenes
+    int pendingLoad = -1;
+    bool inStep = false;  // inside World::step: an immediate load would pull objects from under callers
+
+    // --- pointer
+    bool pointerIsDown = false;
+    Vec2 downPos;
+    ObjRef pressButton;
+    ObjRef pressScroll;
+    bool dragging = false;
+    float dragStartY = 0;  // content localPosition.y when the press began
+    float lastFrameY = 0;  // content y at the previous frame (drag velocity)
+
+    // --- defaults
+    Prefs defaultPrefs;
+    NullServices nulls;
+
+    // --- lifecycle
+    void activateComponent(Component* c);
+    void onActivated(GameObject* o);
+    void onDeactivated(GameObject* o);
+    void flushPending();
+    void runStarts();
+    bool stepping(Behaviour* b) const;
+    void runDestroys();
+    void destroyNow(std::vector<GameObject*>& doomed);
+
+    // --- routines
+    void resumeTask(RoutineTask* t);
+    void stopTask(RoutineTask* t);
+    void stopRoutinesOf(const GameObject* o);
+    void cancelInvokesOf(const GameObject* o);
+    void runInvokes();
+    void runRoutines(bool endOfFrame);
+    void compact();
+
+    // --- scenes
+    void loadIndexNow(int index);
+
+    // --- interface
+    struct UiEntry {
+        GameObject* obj;
+        bool hasClip;
+        Rect clip;
+    };
+    std::vector<UiEntry> interfaceOrder() const;  // drawing order
+    GameObject* hitInterface(Vec2 p) const;
+    GameObject* hitCollider(Vec2 p) const;
+    void updateScrolls(float dt);
+};
+
+// Geometry shared by drawing and hit tests.
+bool rectCorners(const GameObject* o, const RectTransform* rt, Vec2 corners[4]);
+Rect boundsOf(const Vec2 corners[4]);
+bool zeroScale(const GameObject* o);
+// Is the world point inside the object's local box (x, y, w, h in local units)?
+bool insideLocalBox(const GameObject* o, Rect box, Vec2 p);
+// The scroll view's content extent and its viewport, in the viewport's local y.
+bool scrollExtent(const ScrollView& sv, float& viewBottom, float& viewTop, float& contentBottom,
+                  float& contentTop);
+void moveContentY(const ScrollView& sv, float deltaViewLocal);
+
+}  // namespace eng

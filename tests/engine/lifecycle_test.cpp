@@ -1,0 +1,298 @@
+// Behaviour lifecycle: creation after the build, starts before the first step,
+// disabled and inactive behaviours, activation changes and destruction.
+#include <gtest/gtest.h>
+
+#include "engine/probe.h"
+#include "support/test_world.h"
+
+namespace {
+
+using test::addProbe;
+using test::Journal;
+using test::Probe;
+using Events = std::vector<std::string>;
+
+TEST(Lifecycle, SceneCreatesEverythingAfterItsBuilderThenStartsBeforeTheFirstSteps) {
+    test::TestWorld t;
+    Journal j;
+    t->addScene("s", [&](eng::World& w) {
+        addProbe(w, j, "A");
+        addProbe(w, j, "B");
+        j.add("builder done");
+    });
+    t->loadSceneNow("s");
+    EXPECT_EQ(j.events, (Events{"builder done", "A.create", "A.enable", "B.create", "B.enable"}));
+    j.clear();
+    t.frames(1, 0.02f);  // exactly one fixed step
+    EXPECT_EQ(j.events, (Events{"A.start", "B.start", "A.fixed", "B.fixed", "A.frame", "B.frame"}));
+}
+
+TEST(Lifecycle, FieldsSetByTheBuilderAreVisibleInOnCreate) {
+    test::TestWorld t;
+    Journal j;
+    std::string seen;
+    t->addScene("s", [&](eng::World& w) {
+        Probe* p = addProbe(w, j, "A");
+        p->onCreateFn = [&](Probe& self) { seen = self.id; };
+        p->id = "set after add";
+    });
+    t->loadSceneNow("s");
+    EXPECT_EQ(seen, "set after add");
+}
+
+TEST(Lifecycle, DisabledInTheSceneIsCreatedButNeitherStartsNorStepsUntilEnabled) {
+    test::TestWorld t;
+    Journal j;
+    Probe* p = nullptr;
+    t->addScene("s", [&](eng::World& w) {
+        p = addProbe(w, j, "A");
+        p->setEnabled(false);
+    });
+    t->loadSceneNow("s");
+    t.frames(5, 0.02f);
+    EXPECT_EQ(j.events, (Events{"A.create"}));
+    EXPECT_FALSE(p->started());
+
+    p->setEnabled(true);
+    EXPECT_EQ(j.events.back(), "A.enable");
+    t.frames(1, 0.02f);
+    EXPECT_EQ(j.events, (Events{"A.create", "A.enable", "A.start", "A.fixed", "A.frame"}));
+
+    p->setEnabled(false);
+    t.frames(3, 0.02f);
+    EXPECT_EQ(j.events.back(), "A.disable");
+    EXPECT_EQ(p->frames, 1);
+    EXPECT_EQ(j.count("A.start"), 1);
+}
+
+TEST(Lifecycle, ObjectBuiltInactiveCreatesAndStartsWhenFirstActivated) {
+    test::TestWorld t;
+    Journal j;
+    eng::GameObject* window = nullptr;
+    t->addScene("s", [&](eng::World& w) {
+        window = w.create("window");
+        addProbe(w, j, "coin", window);
+        window->setActive(false);
+    });
+    t->loadSceneNow("s");
+    t.frames(3, 0.02f);
+    EXPECT_TRUE(j.events.empty());
+    EXPECT_EQ(t->find("coin"), nullptr);
+
+    window->setActive(true);
+    EXPECT_EQ(j.events, (Events{"coin.create", "coin.enable"}));
+    t.frames(1, 0.02f);
+    EXPECT_EQ(j.events, (Events{"coin.create", "coin.enable", "coin.start", "coin.fixed", "coin.frame"}));
+}
+
+TEST(Lifecycle, ActivatingInsideABuildStillWaitsForTheBuildToEnd) {
+    test::TestWorld t;
+    Journal j;
+    t->build([&] {
+        eng::GameObject* o = t->create("o");
+        o->setActive(false);
+        addProbe(*t, j, "A", o);
+        o->setActive(true);
+        j.add("builder done");
+    });
+    EXPECT_EQ(j.events, (Events{"builder done", "A.create", "A.enable"}));
+}
+
+TEST(Lifecycle, ObjectActivatedDuringAFixedStepStartsBeforeItsOwnFirstStep) {
+    test::TestWorld t;
+    Journal j;
+    eng::GameObject* late = nullptr;
+    t->addScene("s", [&](eng::World& w) {
+        Probe* a = addProbe(w, j, "A");
+        late = &addProbe(w, j, "B")->gameObject();
+        late->setActive(false);
+        a->onFixed = [&](Probe& self) {
+            if (self.fixedSteps == 1) late->setActive(true);
+        };
+    });
+    t->loadSceneNow("s");
+    t.frames(1, 0.02f);
+    ASSERT_LT(j.indexOf("B.start"), j.events.size());
+    EXPECT_LT(j.indexOf("B.create"), j.indexOf("B.start"));
+    EXPECT_LT(j.indexOf("B.start"), j.indexOf("B.fixed"));
+    EXPECT_LT(j.indexOf("B.fixed"), j.indexOf("B.frame"));
+}
+
+TEST(Lifecycle, AddingOutsideABuildCreatesAtOnceOnActiveObjectsOnly) {
+    test::TestWorld t;
+    eng::GameObject* on = t->create("on");
+    eng::GameObject* off = t->create("off");
+    off->setActive(false);
+    Probe* a = on->add<Probe>();
+    Probe* b = off->add<Probe>();
+    EXPECT_EQ(a->frames, 0);
+    t.frames(1);
+    EXPECT_TRUE(a->started());
+    EXPECT_EQ(a->frames, 1);
+    EXPECT_FALSE(b->started());
+    EXPECT_EQ(b->frames, 0);
+}
+
+TEST(Lifecycle, DeactivatingAParentDisablesTheSubtreeAndReactivatingDoesNotCreateOrStartAgain) {
+    test::TestWorld t;
+    Journal j;
+    eng::GameObject* parent = nullptr;
+    t->build([&] {
+        parent = &addProbe(*t, j, "P")->gameObject();
+        eng::GameObject* mid = t->create("mid", parent);
+        addProbe(*t, j, "C", mid);
+        eng::GameObject* off = t->create("off", parent);
+        addProbe(*t, j, "D", off);
+        off->setActive(false);
+    });
+    t.frames(1);
+    j.clear();
+    parent->setActive(false);
+    EXPECT_EQ(j.events, (Events{"P.disable", "C.disable"}));
+    t.frames(2);
+    EXPECT_EQ(j.events.size(), 2u);  // no steps while inactive
+    j.clear();
+    parent->setActive(true);
+    EXPECT_EQ(j.events, (Events{"P.enable", "C.enable"}));
+    t.frames(1);
+    EXPECT_EQ(j.count("P.start") + j.count("C.start") + j.count("P.create"), 0);
+    EXPECT_EQ(j.count("D.create"), 0);  // still under an inactive object
+}
+
+TEST(Lifecycle, AppPauseReachesEnabledBehavioursOfActiveObjectsOnly) {
+    test::TestWorld t;
+    Journal j;
+    Probe *a = nullptr, *b = nullptr, *c = nullptr;
+    t->build([&] {
+        a = addProbe(*t, j, "A");
+        b = addProbe(*t, j, "B");
+        c = addProbe(*t, j, "C");
+    });
+    b->setEnabled(false);
+    c->gameObject().setActive(false);
+    t->appPause(true);
+    t->appPause(false);
+    EXPECT_EQ(a->pauses, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(b->pauses.empty());
+    EXPECT_TRUE(c->pauses.empty());
+}
+
+TEST(Destroy, IsDeferredButLookupsSkipTheObjectAtOnceAndHandlesReadNoneAfterTheFrame) {
+    test::TestWorld t;
+    Journal j;
+    eng::GameObject* music = nullptr;
+    t->build([&] {
+        music = &addProbe(*t, j, "Audioobject")->gameObject();
+        addProbe(*t, j, "child", music);
+    });
+    eng::GameObject* dup = nullptr;
+    t->build([&] { dup = &addProbe(*t, j, "Audioobject")->gameObject(); });
+    t.frames(1);
+    eng::ObjRef ref = music;
+    eng::ObjRef childRef = music->child("child");
+    eng::CompRef<Probe> probeRef = music->get<Probe>();
+
+    t->destroy(music);
+    EXPECT_EQ(t->find("Audioobject"), dup);  // the survivor, in the same frame
+    EXPECT_EQ(t->find("child"), nullptr);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    EXPECT_TRUE(music->markedForDestroy());
+    j.clear();
+    t.frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_EQ(probeRef.get(), nullptr);
+    EXPECT_EQ(j.count("Audioobject.disable"), 1);
+    EXPECT_EQ(j.count("Audioobject.destroy"), 1);
+    EXPECT_EQ(j.count("child.destroy"), 1);
+    EXPECT_EQ(j.count("child.frame"), 0);  // marked objects take no steps
+    // A new object in the freed slot is not the old one.
+    eng::GameObject* fresh = t->create("fresh");
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(eng::ObjRef(fresh));
+}
+
+TEST(Destroy, SerialsFollowCreationOrder) {
+    test::TestWorld t;
+    eng::GameObject* a = t->create("a");
+    eng::GameObject* b = t->create("b");
+    t->destroy(a);
+    t.frames(1);
+    eng::GameObject* c = t->create("c");
+    EXPECT_LT(b->serial(), c->serial());
+}
+
+struct LookupCase {
+    const char* what;
+    std::function<eng::GameObject*(eng::World&)> lookup;
+    const char* expectName;  // nullptr: nothing found
+};
+
+class Lookups : public ::testing::TestWithParam<LookupCase> {};
+
+// Canvas (active) / window (inactive) / ok (active under an inactive parent);
+// Canvas / bar (active, tag "bar"); a second, inactive root also named "Canvas".
+TEST_P(Lookups, SeeActiveObjectsOrChildrenAsDocumented) {
+    test::TestWorld t;
+    t->build([&] {
+        eng::GameObject* ghost = t->create("Canvas");
+        t->create("window", ghost);
+        ghost->setActive(false);
+        eng::GameObject* canvas = t->create("Canvas");
+        eng::GameObject* window = t->create("window", canvas);
+        t->create("ok", window)->tag = "btn";
+        window->setActive(false);
+        eng::GameObject* bar = t->create("bar", canvas);
+        bar->tag = "bar";
+        t->create("ok", bar)->tag = "btn";
+    });
+    const LookupCase& c = GetParam();
+    eng::GameObject* found = c.lookup(*t);
+    if (!c.expectName) {
+        EXPECT_EQ(found, nullptr) << c.what;
+    } else {
+        ASSERT_NE(found, nullptr) << c.what;
+        EXPECT_EQ(found->path(), c.expectName) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, Lookups,
+    ::testing::Values(
+        LookupCase{"find skips inactive", [](eng::World& w) { return w.find("window"); }, nullptr},
+        LookupCase{"find sees the active one", [](eng::World& w) { return w.find("ok"); }, "Canvas/bar/ok"},
+        LookupCase{"find by tag", [](eng::World& w) { return w.findWithTag("btn"); }, "Canvas/bar/ok"},
+        LookupCase{"path finds inactive", [](eng::World& w) { return w.findPath("Canvas/window/ok"); },
+                   "Canvas/window/ok"},
+        LookupCase{"child finds inactive", [](eng::World& w) { return w.find("Canvas")->child("window/ok"); },
+                   "Canvas/window/ok"},
+        LookupCase{"missing path", [](eng::World& w) { return w.findPath("Canvas/nope/ok"); }, nullptr}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(Lookups, PathPrefersAnActiveRootWhenNamesRepeat) {
+    test::TestWorld t;
+    eng::GameObject* ghost = t->create("Canvas");
+    t->create("window", ghost);
+    ghost->setActive(false);
+    eng::GameObject* live = t->create("Canvas");
+    eng::GameObject* window = t->create("window", live);
+    EXPECT_EQ(t->findPath("Canvas"), live);
+    EXPECT_EQ(t->findPath("Canvas/window"), window);
+    live->setActive(false);
+    EXPECT_EQ(t->findPath("Canvas"), ghost);  // inactive roots are found too
+}
+
+TEST(Lookups, FindAllWithTagIsInCreationOrderAndActiveOnly) {
+    test::TestWorld t;
+    eng::GameObject* a = t->create("a");
+    eng::GameObject* b = t->create("b");
+    eng::GameObject* c = t->create("c");
+    a->tag = b->tag = c->tag = "tile";
+    b->setActive(false);
+    EXPECT_EQ(t->findAllWithTag("tile"), (std::vector<eng::GameObject*>{a, c}));
+    t->destroy(c);
+    EXPECT_EQ(t->findAllWithTag("tile"), (std::vector<eng::GameObject*>{a}));
+}
+
+}  // namespace
