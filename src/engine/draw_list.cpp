@@ -53,7 +53,7 @@ DrawList buildDrawList(World& world) {
                 it.kind = DrawItem::Sprite;
                 it.object = o;
                 it.centre = {p.x, p.y};
-                it.size = {std::fabs(sr->size.x * s.x), std::fabs(sr->size.y * s.y)};
+                it.size = {sr->size.x * s.x, sr->size.y * s.y};  // a negative size mirrors
                 if (it.size.x == 0 || it.size.y == 0) continue;
                 it.rotation = o->rotation();
                 it.color = sr->color;
@@ -107,6 +107,7 @@ DrawList buildDrawList(World& world) {
             DrawItem it = base;
             it.kind = img->sprite.empty() ? DrawItem::Fill : DrawItem::Sprite;
             it.sprite = img->sprite;
+            if (it.kind == DrawItem::Sprite) it.size = {rs.x * s.x, rs.y * s.y};  // a negative size mirrors
             it.color = buttonTint(o, img->color);
             dl.items.push_back(std::move(it));
         }

@@ -16,6 +16,7 @@ struct DrawItem {
     enum Kind { Sprite, Fill, Label } kind = Sprite;
     const GameObject* object = nullptr;
     // Geometry in world units: centre, size, rotation (degrees, counter-clockwise).
+    // A Sprite's size is negative on an axis where the object is mirrored (scale < 0).
     Vec2 centre;
     Vec2 size;
     float rotation = 0;

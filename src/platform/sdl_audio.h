@@ -1,0 +1,61 @@
+// Sound through SDL_mixer: clips are assetDir/sounds/NAME.wav, loaded on first use
+// and kept. With no sound device (or when asked to be silent, as the headless game
+// is, so that its sounds follow the game's clock rather than the wall's) voices are
+// only tracked: each plays for its clip's length, looping voices until stopped.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/services.h"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+class SdlAudio : public eng::AudioDevice {
+public:
+    static constexpr int kChannels = 32;
+
+    SdlAudio(std::string soundDir, bool silent);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    int play(const std::string& clip, bool loop, float volume) override;
+    void stop(int voice) override;
+    bool isPlaying(int voice) const override;
+    void pauseAll(bool paused) override;
+    // Advances the tracked voices of a silent device (real time of one frame).
+    void update(float realDt) override;
+
+    bool silent() const { return !open_; }
+    bool paused() const { return paused_; }
+    // The clip's length in seconds; 0 when it is missing or unreadable.
+    float clipLength(const std::string& clip);
+
+private:
+    struct Clip {
+        Mix_Chunk* chunk = nullptr;
+        float seconds = 0;
+        bool ok = false;
+    };
+    struct Voice {
+        int channel = -1;  // a mixer channel, or -1 on a silent device
+        float remaining = 0;
+        bool loop = false;
+    };
+    const Clip* clip(const std::string& name);
+
+    std::string dir_;
+    bool open_ = false;
+    bool paused_ = false;
+    int nextVoice_ = 0;
+    std::map<std::string, Clip> clips_;
+    std::map<int, Voice> voices_;
+    int channelVoice_[kChannels];
+};
+
+}  // namespace platform

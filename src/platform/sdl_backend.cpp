@@ -1,0 +1,235 @@
+#include "platform/sdl_backend.h"
+
+#include <stdexcept>
+
+#include "engine/log.h"
+
+namespace platform {
+
+std::unique_ptr<Backend> Backend::create(const BackendOptions& opts) {
+    try {
+        return std::make_unique<SdlBackend>(opts);
+    } catch (const std::exception& e) {
+        eng::log(e.what());
+        return nullptr;
+    }
+}
+
+SdlBackend::SdlBackend(const BackendOptions& opts) : headless_(opts.headless) {
+    const int w = opts.width > 0 ? opts.width : 540;
+    const int h = opts.height > 0 ? opts.height : 960;
+    // Events only, headless: a software renderer needs no video driver at all.
+    subsystems_ = headless_ ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_InitSubSystem(subsystems_) != 0) {
+        subsystems_ = 0;
+        throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+    }
+    if (headless_) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!sdl_) {
+            const std::string err = SDL_GetError();
+            if (surface_) SDL_FreeSurface(surface_);
+            SDL_QuitSubSystem(subsystems_);
+            throw std::runtime_error("cannot make an offscreen renderer: " + err);
+        }
+    } else {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        window_ = SDL_CreateWindow("Operator Isle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            const std::string err = SDL_GetError();
+            SDL_QuitSubSystem(subsystems_);
+            throw std::runtime_error("cannot open a window: " + err);
+        }
+        SDL_SetWindowMinimumSize(window_, 180, 320);
+        Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (opts.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+        sdl_ = SDL_CreateRenderer(window_, -1, flags);
+        if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdl_) {
+            const std::string err = SDL_GetError();
+            SDL_DestroyWindow(window_);
+            SDL_QuitSubSystem(subsystems_);
+            throw std::runtime_error("cannot make a renderer: " + err);
+        }
+    }
+    renderer_ = std::make_unique<SdlRenderer>(sdl_, opts.assetDir);
+    renderer_->setUseFrameTexture(!headless_ && SDL_RenderTargetSupported(sdl_));
+    if (headless_) renderer_->setTextureFormat(SDL_PIXELFORMAT_RGBA32);
+    audio_ = std::make_unique<SdlAudio>(opts.assetDir + "/sounds", headless_);
+    capture_ = std::make_unique<SdlCapture>(*renderer_);
+}
+
+SdlBackend::~SdlBackend() {
+    capture_.reset();
+    audio_.reset();
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (subsystems_) SDL_QuitSubSystem(subsystems_);
+}
+
+void SdlBackend::setPaused(eng::World& world, bool paused) {
+    if (paused == paused_) return;  // focus loss and minimising arrive together
+    paused_ = paused;
+    world.appPause(paused);
+}
+
+void SdlBackend::updateScreenSize(eng::World& world) {
+    int w = 0, h = 0;
+    renderer_->outputSize(w, h);
+    const FrameRect fr = fitFrame(w, h);
+    if (world.screenWidth() != fr.w || world.screenHeight() != fr.h) world.setScreenSize(fr.w, fr.h);
+}
+
+eng::Vec2 SdlBackend::windowToWorld(const eng::World& world, float wx, float wy) const {
+    int ow = 0, oh = 0;
+    renderer_->outputSize(ow, oh);
+    float sx = 1, sy = 1;
+    if (window_) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (ww > 0 && wh > 0) {
+            sx = static_cast<float>(ow) / static_cast<float>(ww);
+            sy = static_cast<float>(oh) / static_cast<float>(wh);
+        }
+    }
+    return cameraMapping(world, fitFrame(ow, oh)).toWorld({wx * sx, wy * sy});
+}
+
+eng::Vec2 SdlBackend::pixelToWorld(eng::World& world, int px, int py) const {
+    // A pixel stands for its centre.
+    return windowToWorld(world, static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f);
+}
+
+bool SdlBackend::pumpEvents(eng::World& world) {
+    updateScreenSize(world);  // so the first frame's presses meet the real layout
+    bool running = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                running = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                    !fingerDown_) {
+                    mouseDown_ = true;
+                    world.pointerDown(windowToWorld(world, e.button.x + 0.5f, e.button.y + 0.5f));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                    world.pointerMove(windowToWorld(world, e.motion.x + 0.5f, e.motion.y + 0.5f));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
+                    mouseDown_ = false;
+                    world.pointerUp(windowToWorld(world, e.button.x + 0.5f, e.button.y + 0.5f));
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // One finger drives the pointer; others are ignored until it lifts.
+                if (e.type == SDL_FINGERDOWN) {
+                    if (fingerDown_ || mouseDown_) break;
+                    fingerDown_ = true;
+                    finger_ = e.tfinger.fingerId;
+                } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
+                    break;
+                }
+                float ww = 0, wh = 0;
+                if (window_) {
+                    int iw = 0, ih = 0;
+                    SDL_GetWindowSize(window_, &iw, &ih);
+                    ww = static_cast<float>(iw);
+                    wh = static_cast<float>(ih);
+                } else {
+                    int ow = 0, oh = 0;
+                    renderer_->outputSize(ow, oh);
+                    ww = static_cast<float>(ow);
+                    wh = static_cast<float>(oh);
+                }
+                const eng::Vec2 p = windowToWorld(world, e.tfinger.x * ww, e.tfinger.y * wh);
+                if (e.type == SDL_FINGERDOWN) {
+                    world.pointerDown(p);
+                } else if (e.type == SDL_FINGERMOTION) {
+                    world.pointerMove(p);
+                } else {
+                    fingerDown_ = false;
+                    world.pointerUp(p);
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                    if (e.type == SDL_KEYUP)
+                        world.input().release(eng::kBackKey);
+                    else if (!e.key.repeat)
+                        world.input().press(eng::kBackKey);
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (!ignoreFocus) setPaused(world, true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (!ignoreFocus) setPaused(world, false);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (!ignoreFocus) setPaused(world, true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        if (!ignoreFocus) setPaused(world, false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        updateScreenSize(world);
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        running = false;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return running;
+}
+
+void SdlBackend::present() {
+    if (headless_) return;
+    if (!renderer_->frameTextureActive()) renderer_->readOutput(nullptr, shown_, shownW_, shownH_);
+    renderer_->present();
+}
+
+bool SdlBackend::lastFrame(std::vector<uint8_t>& rgba, int& w, int& h) {
+    if (!headless_ && !renderer_->frameTextureActive()) {
+        if (shown_.empty()) return renderer_->readOutput(nullptr, rgba, w, h);
+        rgba = shown_;
+        w = shownW_;
+        h = shownH_;
+        return true;
+    }
+    return renderer_->readOutput(nullptr, rgba, w, h);
+}
+
+bool SdlBackend::saveScreenshot(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!lastFrame(rgba, w, h)) return false;
+    const std::vector<uint8_t> png = encodeRgbaPng(w, h, rgba);
+    return !png.empty() && writeFileAtomically(path, png);
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+// Reads back the frame just drawn and encodes pictures as PNG, for the game's
+// screenshot (valid from a camera's after-render call until the frame is shown).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/services.h"
+
+namespace platform {
+
+class SdlRenderer;
+
+class SdlCapture : public eng::FrameCapture {
+public:
+    explicit SdlCapture(SdlRenderer& renderer) : renderer_(renderer) {}
+    // x, y, w, h are pixels of the game's frame (letterbox bars excluded), origin
+    // at its lower-left corner; rows come back from the top.
+    bool readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
+    // An empty result when the picture cannot be encoded.
+    std::vector<uint8_t> encodePng(int w, int h, const std::vector<uint8_t>& rgba) override;
+
+private:
+    SdlRenderer& renderer_;
+};
+
+// PNG bytes for an RGBA picture (rows from the top); empty on failure.
+std::vector<uint8_t> encodeRgbaPng(int w, int h, const std::vector<uint8_t>& rgba);
+// Writes bytes to a file through a temporary name, so a reader never sees half a file.
+bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+// Sound voices: their lifetimes on a silent device follow the clip length and the
+// game's clock; a real mixer (SDL's dummy driver here) reports and stops them.
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/log.h"
+#include "platform/sdl_audio.h"
+#include "platform_fixture.h"
+
+using namespace platform_test;
+
+namespace {
+
+class SilentAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override { eng::setLogEcho(false); }
+    void TearDown() override { eng::setLogEcho(true); }
+    platform::SdlAudio audio{assetDir() + "/sounds", true};
+};
+
+TEST_F(SilentAudioTest, VoiceLastsForItsClipLength) {
+    ASSERT_TRUE(audio.silent());
+    EXPECT_NEAR(audio.clipLength("knock"), 0.5f, 1e-3f);
+    const int v = audio.play("knock", false, 1);
+    ASSERT_GE(v, 0);
+    EXPECT_TRUE(audio.isPlaying(v));
+    audio.update(0.3f);
+    EXPECT_TRUE(audio.isPlaying(v));
+    audio.update(0.3f);
+    EXPECT_FALSE(audio.isPlaying(v));
+}
+
+TEST_F(SilentAudioTest, LoopPlaysUntilStoppedAndStopIsPerVoice) {
+    const int loop = audio.play("knock", true, 0.5f);
+    const int tune = audio.play("tune", false, 1);
+    ASSERT_GE(loop, 0);
+    ASSERT_NE(loop, tune);
+    for (int i = 0; i < 10; ++i) audio.update(0.1f);
+    EXPECT_TRUE(audio.isPlaying(loop));
+    EXPECT_TRUE(audio.isPlaying(tune));
+    audio.stop(loop);
+    EXPECT_FALSE(audio.isPlaying(loop));
+    EXPECT_TRUE(audio.isPlaying(tune));
+    audio.stop(loop);  // twice is harmless
+    audio.stop(12345);
+    EXPECT_TRUE(audio.isPlaying(tune));
+}
+
+TEST_F(SilentAudioTest, PauseHoldsEveryVoice) {
+    const int v = audio.play("knock", false, 1);
+    audio.pauseAll(true);
+    audio.update(5);
+    EXPECT_TRUE(audio.isPlaying(v));
+    const int late = audio.play("knock", false, 1);  // started while paused: held too
+    audio.update(5);
+    EXPECT_TRUE(audio.isPlaying(late));
+    audio.pauseAll(false);
+    audio.update(0.6f);
+    EXPECT_FALSE(audio.isPlaying(v));
+    EXPECT_FALSE(audio.isPlaying(late));
+}
+
+TEST_F(SilentAudioTest, MissingClipNeverPlaysAndIsReportedOnce) {
+    eng::clearLog();
+    EXPECT_EQ(audio.play("no_such_clip", false, 1), -1);
+    EXPECT_EQ(audio.play("no_such_clip", true, 1), -1);
+    EXPECT_FALSE(audio.isPlaying(-1));
+    EXPECT_EQ(audio.clipLength("no_such_clip"), 0.0f);
+    const auto& lines = eng::logLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("no_such_clip") != std::string::npos; }),
+              1);
+}
+
+TEST_F(SilentAudioTest, AsManyVoicesAsChannels) {
+    std::vector<int> voices;
+    for (int i = 0; i < platform::SdlAudio::kChannels; ++i) voices.push_back(audio.play("tune", true, 1));
+    EXPECT_TRUE(std::all_of(voices.begin(), voices.end(), [](int v) { return v >= 0; }));
+    EXPECT_EQ(audio.play("tune", false, 1), -1);
+    audio.stop(voices[3]);
+    EXPECT_GE(audio.play("tune", false, 1), 0);
+}
+
+TEST(MixerAudioTest, PlaysStopsAndReusesChannels) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // never a real sound card in a test
+    eng::setLogEcho(false);
+    platform::SdlAudio audio(assetDir() + "/sounds", false);
+    eng::setLogEcho(true);
+    if (audio.silent())
+        GTEST_SKIP() << "no audio driver: " << (eng::logLines().empty() ? "" : eng::logLines().back());
+    const int loop = audio.play("tune", true, 1);
+    ASSERT_GE(loop, 0);
+    EXPECT_TRUE(audio.isPlaying(loop));
+    audio.pauseAll(true);
+    EXPECT_TRUE(audio.isPlaying(loop));  // paused is not over
+    audio.pauseAll(false);
+    audio.stop(loop);
+    EXPECT_FALSE(audio.isPlaying(loop));
+    // A stopped voice's channel goes to a new voice, which the old number never reads as.
+    std::vector<int> voices;
+    for (int i = 0; i < platform::SdlAudio::kChannels; ++i) voices.push_back(audio.play("tune", true, 0.2f));
+    EXPECT_TRUE(std::all_of(voices.begin(), voices.end(), [&](int v) { return audio.isPlaying(v); }));
+    EXPECT_FALSE(audio.isPlaying(loop));
+    EXPECT_EQ(audio.play("tune", false, 1), -1);  // every channel busy
+}
+
+}  // namespace

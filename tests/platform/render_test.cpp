@@ -1,0 +1,493 @@
+// The offscreen renderer: what a frame shows where, letterboxing, the mapping of
+// pixels to world units, text caching and frame capture.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "platform_fixture.h"
+
+using namespace platform_test;
+
+namespace {
+
+constexpr unsigned kBackground = 0x204060;
+const Rgba kBg = rgbOf(eng::Color::hex(kBackground));
+const Rgba kRed{255, 0, 0, 255};
+const Rgba kBar = rgbOf(eng::Color::hex(platform::kLetterboxColour));
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override { eng::setLogEcho(false); }
+    void TearDown() override { eng::setLogEcho(true); }
+    std::unique_ptr<platform::SdlBackend> open(int w = 540, int h = 960) {
+        auto b = offscreen(w, h);
+        if (!b) ADD_FAILURE() << "no offscreen back end";
+        return b;
+    }
+    eng::World world;
+};
+
+TEST_F(RenderTest, SpriteDrawnAtItsWorldPlaceOverTheBackground) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, kBackground);
+    addSprite(world, "square", "red_square", {1, 2}, {2, 2});
+    b->renderer().render(world);
+    Frame f(*b);
+    ASSERT_EQ(f.w, 540);
+    ASSERT_EQ(f.h, 960);
+    // 96 pixels per unit: (1, 2) is pixel (366, 288); the square spans 192 pixels.
+    EXPECT_TRUE(near(f.at(2, 2), kBg));
+    EXPECT_TRUE(near(f.at(537, 957), kBg));
+    EXPECT_TRUE(near(f.at(366, 288), kRed));
+    EXPECT_TRUE(near(f.at(366 - 90, 288 - 90), kRed));
+    EXPECT_TRUE(near(f.at(366 + 90, 288 + 90), kRed));
+    EXPECT_TRUE(near(f.at(366 + 102, 288), kBg));
+    EXPECT_TRUE(near(f.at(366, 288 - 102), kBg));
+    EXPECT_EQ(world.screenWidth(), 540);
+    EXPECT_EQ(world.screenHeight(), 960);
+}
+
+TEST_F(RenderTest, CameraPositionAndSizeSetTheView) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    eng::Camera* cam = addCamera(world, {3, -1}, kBackground);
+    cam->orthographicSize = 10;  // 48 pixels per unit
+    addSprite(world, "square", "red_square", {3, -1}, {1, 1});
+    addSprite(world, "square2", "red_square", {5, 3}, {1, 1});
+    b->renderer().render(world);
+    Frame f(*b);
+    EXPECT_TRUE(near(f.at(270, 480), kRed));
+    EXPECT_TRUE(near(f.at(270 + 96, 480 - 192), kRed));
+    EXPECT_TRUE(near(f.at(270 + 30, 480), kBg));
+}
+
+TEST_F(RenderTest, SpriteColourTintsAndBlends) {
+    struct Case {
+        eng::Color tint;
+        Rgba want;
+    } cases[] = {
+        {{1, 1, 1, 1}, {255, 255, 255, 255}},
+        {{0, 1, 0, 1}, {0, 255, 0, 255}},
+        {{1, 1, 1, 0}, kBg},
+        {{1, 1, 1, 0.5f}, {(255 + kBg.r) / 2, (255 + kBg.g) / 2, (255 + kBg.b) / 2, 255}},
+    };
+    auto b = open();
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, kBackground);
+    auto* s = addSprite(world, "bar", "white_bar", {0, 0}, {4, 1});
+    for (const Case& c : cases) {
+        s->color = c.tint;
+        b->renderer().render(world);
+        Frame f(*b);
+        EXPECT_TRUE(near(f.at(270, 480), c.want, 8))
+            << "tint " << c.tint.r << "," << c.tint.g << "," << c.tint.a;
+    }
+}
+
+TEST_F(RenderTest, RotationIsCounterClockwise) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, kBackground);
+    addSprite(world, "bar", "white_bar", {0, 0}, {4, 0.5f}, 30);
+    b->renderer().render(world);
+    Frame f(*b);
+    const platform::ViewMapping& m = b->sdlRenderer().lastMapping();
+    const float r = 1.6f, a = 30 * 3.14159265f / 180;
+    const Rgba white{255, 255, 255, 255};
+    // Along the bar's axis at +30 degrees, not at -30 degrees.
+    EXPECT_TRUE(near(f.at(m.toPixel({r * std::cos(a), r * std::sin(a)})), white));
+    EXPECT_TRUE(near(f.at(m.toPixel({-r * std::cos(a), -r * std::sin(a)})), white));
+    EXPECT_TRUE(near(f.at(m.toPixel({r * std::cos(a), -r * std::sin(a)})), kBg));
+    // The unrotated bar's corner is empty.
+    EXPECT_TRUE(near(f.at(m.toPixel({1.9f, -0.2f})), kBg));
+}
+
+TEST_F(RenderTest, RotatedSquareLeavesItsCornersEmpty) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, kBackground);
+    addSprite(world, "square", "red_square", {0, 0}, {2, 2}, 45);
+    b->renderer().render(world);
+    Frame f(*b);
+    const platform::ViewMapping& m = b->sdlRenderer().lastMapping();
+    EXPECT_TRUE(near(f.at(m.toPixel({0.9f, 0.9f})), kBg));
+    EXPECT_TRUE(near(f.at(m.toPixel({-0.9f, -0.9f})), kBg));
+    EXPECT_TRUE(near(f.at(m.toPixel({1.3f, 0})), kRed));
+    EXPECT_TRUE(near(f.at(m.toPixel({0, -1.3f})), kRed));
+}
+
+TEST_F(RenderTest, ArtStretchesToFillItsQuad) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, kBackground);
+    addSprite(world, "wide", "white_bar", {-1.5f, 2}, {2, 2});  // 4:1 art on a square
+    addSprite(world, "half", "left_half", {0, -2}, {4, 1});     // square art on a 4:1 bar
+    b->renderer().render(world);
+    Frame f(*b);
+    const platform::ViewMapping& m = b->sdlRenderer().lastMapping();
+    const Rgba white{255, 255, 255, 255}, green{0, 255, 0, 255};
+    for (eng::Vec2 p : {eng::Vec2{-2.4f, 2.9f}, eng::Vec2{-0.6f, 1.1f}, eng::Vec2{-1.5f, 2}})
+        EXPECT_TRUE(near(f.at(m.toPixel(p)), white)) << p.x << "," << p.y;
+    EXPECT_TRUE(near(f.at(m.toPixel({-1.9f, -2.4f})), green));
+    EXPECT_TRUE(near(f.at(m.toPixel({-0.1f, -1.6f})), green));
+    EXPECT_TRUE(near(f.at(m.toPixel({0.1f, -2})), kBg));
+    EXPECT_TRUE(near(f.at(m.toPixel({1.9f, -2})), kBg));
+}
+
+TEST_F(RenderTest, ArtTallerThanATextureStillDraws) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, kBackground);
+    addSprite(world, "map", "red_square", {0, 0}, {2, 60});  // 5760 pixels tall
+    b->renderer().render(world);
+    Frame f(*b);
+    EXPECT_TRUE(near(f.at(270, 480), kRed));
+    EXPECT_TRUE(near(f.at(270, 5), kRed));
+    EXPECT_TRUE(near(f.at(270 + 110, 480), kBg));
+}
+
+TEST_F(RenderTest, MissingSpriteShowsMagentaAndIsReportedOnce) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, kBackground);
+    addSprite(world, "ghost", "no_such_art", {0, 0}, {1, 1});
+    eng::clearLog();
+    b->renderer().render(world);
+    b->renderer().render(world);
+    Frame f(*b);
+    EXPECT_TRUE(near(f.at(270, 480), {255, 0, 255, 255}));
+    const auto& lines = eng::logLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "missing sprite no_such_art"), 1);
+}
+
+TEST_F(RenderTest, CanvasImagesFollowReferenceUnits) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, kBackground);
+    eng::GameObject* canvas = addCanvas(world);
+    // 540 pixels for 1080 reference units: half a pixel per unit.
+    eng::GameObject* flat = addPanel(world, canvas, "flat", {-300, 600}, {200, 100});
+    flat->add<eng::Image>()->color = eng::Color::hex(0x4CAF50);
+    eng::GameObject* button = addPanel(world, canvas, "play", {200, -500}, {160, 160});
+    button->add<eng::Image>()->sprite = "red_square";
+    button->add<eng::Button>();
+    b->renderer().render(world);
+    Frame f(*b);
+    const Rgba green = rgbOf(eng::Color::hex(0x4CAF50));
+    EXPECT_TRUE(near(f.at(270 - 150, 480 - 300), green));
+    EXPECT_TRUE(near(f.at(270 - 150 + 45, 480 - 300 + 20), green));
+    EXPECT_TRUE(near(f.at(270 - 150 + 55, 480 - 300), kBg));
+    EXPECT_TRUE(near(f.at(270 + 100, 480 + 250), kRed));
+    EXPECT_TRUE(near(f.at(270 + 100 + 45, 480 + 250), kBg));
+}
+
+TEST_F(RenderTest, ImageKeepsItsPicturesShapeWhenAsked) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, kBackground);
+    eng::GameObject* canvas = addCanvas(world);
+    // 400 x 400 units = 200 x 200 pixels; the 4:1 picture fits as 200 x 50.
+    auto* kept = addPanel(world, canvas, "kept", {-250, 0}, {400, 400})->add<eng::Image>();
+    kept->sprite = "white_bar";
+    kept->preserveAspect = true;
+    addPanel(world, canvas, "stretched", {250, 0}, {400, 400})->add<eng::Image>()->sprite = "white_bar";
+    b->renderer().render(world);
+    Frame f(*b);
+    const Rgba white{255, 255, 255, 255};
+    EXPECT_TRUE(near(f.at(270 - 125, 480), white));
+    EXPECT_TRUE(near(f.at(270 - 125 - 95, 480 + 20), white));
+    EXPECT_TRUE(near(f.at(270 - 125, 480 - 40), kBg));
+    EXPECT_TRUE(near(f.at(270 - 125, 480 + 40), kBg));
+    EXPECT_TRUE(near(f.at(270 + 125, 480 - 90), white));
+    EXPECT_TRUE(near(f.at(270 + 125, 480 + 90), white));
+}
+
+TEST_F(RenderTest, UnchangedLabelsAreRasterisedOnce) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, 0xFFFFFF);
+    eng::GameObject* o = world.create("sign");
+    auto* wt = o->add<eng::WorldText>();
+    wt->text = "Ahoy";
+    wt->fontSize = 1;
+    wt->color = eng::Color::hex(0x000000);
+    eng::GameObject* canvas = addCanvas(world);
+    eng::GameObject* label = addPanel(world, canvas, "levelnumber", {0, 700}, {800, 200});
+    auto* text = label->add<eng::Text>();
+    text->text = "Level 12";
+    text->color = eng::Color::hex(0x000000);
+
+    platform::SdlRenderer& r = b->sdlRenderer();
+    const uint64_t before = r.textRasterisations;
+    b->renderer().render(world);
+    EXPECT_EQ(r.textRasterisations - before, 2u);
+    b->renderer().render(world);
+    EXPECT_EQ(r.textRasterisations - before, 2u);
+    // A new text or colour is rasterised once; fading (alpha) is not.
+    text->color = eng::Color::hex(0x800000);
+    b->renderer().render(world);
+    EXPECT_EQ(r.textRasterisations - before, 3u);
+    text->color.a = 0.5f;
+    wt->text = "Ahoy!";
+    b->renderer().render(world);
+    b->renderer().render(world);
+    EXPECT_EQ(r.textRasterisations - before, 4u);
+
+    // Ink shows where the texts stand and nowhere near the corners.
+    Frame f(*b);
+    auto inkIn = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (f.at(x, y).g < 128) ++n;
+        return n;
+    };
+    EXPECT_GT(inkIn(270 - 120, 480 - 48, 270 + 120, 480 + 48), 200);              // "Ahoy!" 96 pixels tall
+    EXPECT_GT(inkIn(270 - 200, 480 - 350 - 40, 270 + 200, 480 - 350 + 40), 200);  // "Level 12"
+    EXPECT_EQ(inkIn(0, 0, 100, 100), 0);
+    EXPECT_EQ(inkIn(440, 860, 540, 960), 0);
+}
+
+TEST_F(RenderTest, LabelsWrapAndAlignInTheirBox) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, 0xFFFFFF);
+    eng::GameObject* canvas = addCanvas(world);
+    // A 400 x 600 unit box (200 x 300 pixels) centred on the screen.
+    eng::GameObject* box = addPanel(world, canvas, "box", {0, 0}, {400, 600});
+    auto* text = box->add<eng::Text>();
+    text->text = "one two three four five six";
+    text->fontSize = 60;
+    text->color = eng::Color::hex(0x000000);
+    struct Case {
+        eng::HAlign h;
+        eng::VAlign v;
+    } cases[] = {{eng::HAlign::Left, eng::VAlign::Top},
+                 {eng::HAlign::Right, eng::VAlign::Bottom},
+                 {eng::HAlign::Center, eng::VAlign::Middle}};
+    for (const Case& c : cases) {
+        text->align = c.h;
+        text->valign = c.v;
+        b->renderer().render(world);
+        Frame f(*b);
+        int minX = 10000, maxX = -1, minY = 10000, maxY = -1;
+        for (int y = 0; y < f.h; ++y)
+            for (int x = 0; x < f.w; ++x)
+                if (f.at(x, y).r < 128) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+        ASSERT_GE(maxX, 0) << "no ink";
+        // Wrapped inside the box's width, over several lines.
+        EXPECT_GE(minX, 170 - 2);
+        EXPECT_LE(maxX, 370 + 2);
+        EXPECT_GT(maxY - minY, 60);
+        if (c.h == eng::HAlign::Left) {
+            EXPECT_LT(minX, 170 + 12);
+        }
+        if (c.h == eng::HAlign::Right) {
+            EXPECT_GT(maxX, 370 - 12);
+        }
+        if (c.v == eng::VAlign::Top) {
+            EXPECT_LT(minY, 330 + 20);
+        }
+        if (c.v == eng::VAlign::Bottom) {
+            EXPECT_GT(maxY, 630 - 20);
+        }
+        if (c.v == eng::VAlign::Middle) {
+            EXPECT_NEAR((minY + maxY) / 2.0, 480, 20);
+        }
+    }
+}
+
+TEST_F(RenderTest, ScrollViewClipsItsContent) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, kBackground);
+    eng::GameObject* canvas = addCanvas(world);
+    eng::GameObject* view = addPanel(world, canvas, "view", {0, 0}, {600, 600});
+    auto* sv = view->add<eng::ScrollView>();
+    eng::GameObject* content = addPanel(world, view, "content", {0, 0}, {600, 1600});
+    sv->content = content;
+    addPanel(world, content, "tall", {0, 0}, {400, 1600})->add<eng::Image>()->color =
+        eng::Color::hex(0xFF0000);
+    b->renderer().render(world);
+    Frame f(*b);
+    // The viewport is 300 pixels square around the centre.
+    EXPECT_TRUE(near(f.at(270, 480 - 140), kRed));
+    EXPECT_TRUE(near(f.at(270, 480 + 140), kRed));
+    EXPECT_TRUE(near(f.at(270, 480 - 160), kBg));
+    EXPECT_TRUE(near(f.at(270, 480 + 160), kBg));
+}
+
+struct AspectCase {
+    int w, h;
+    platform::FrameRect frame;
+};
+
+class AspectTest : public RenderTest, public ::testing::WithParamInterface<AspectCase> {};
+
+TEST_P(AspectTest, FrameFitsTheOutputAndPixelsMapBackToTheWorld) {
+    const AspectCase c = GetParam();
+    auto b = open(c.w, c.h);
+    ASSERT_TRUE(b);
+    addCamera(world, {1.5f, -2}, kBackground);
+    addSprite(world, "square", "red_square", {1.5f, -2}, {1, 1});
+    b->renderer().render(world);
+    const platform::FrameRect fr = b->sdlRenderer().frame();
+    EXPECT_EQ(fr.x, c.frame.x);
+    EXPECT_EQ(fr.y, c.frame.y);
+    EXPECT_EQ(fr.w, c.frame.w);
+    EXPECT_EQ(fr.h, c.frame.h);
+    EXPECT_EQ(world.screenWidth(), c.frame.w);
+    EXPECT_EQ(world.screenHeight(), c.frame.h);
+
+    Frame f(*b);
+    const bool barsLeftRight = fr.x > 0, barsTopBottom = fr.y > 0;
+    if (barsLeftRight) {
+        EXPECT_TRUE(near(f.at(fr.x / 2, c.h / 2), kBar));
+        EXPECT_TRUE(near(f.at(c.w - 1 - fr.x / 2, c.h / 2), kBar));
+    }
+    if (barsTopBottom) {
+        EXPECT_TRUE(near(f.at(c.w / 2, fr.y / 2), kBar));
+        EXPECT_TRUE(near(f.at(c.w / 2, c.h - 1 - fr.y / 2), kBar));
+    }
+    EXPECT_TRUE(near(f.at(fr.x + 2, fr.y + 2), kBg));
+    EXPECT_TRUE(near(f.at(fr.x + fr.w / 2, fr.y + fr.h / 2), kRed));
+
+    // Pixel -> world: the frame's centre is the camera's, its top is 5 units up, and
+    // every pixel lands within a pixel of where the renderer put that world point.
+    const float unit = fr.h / 10.0f;
+    const eng::Vec2 mid = b->pixelToWorld(world, fr.x + fr.w / 2, fr.y + fr.h / 2);
+    EXPECT_NEAR(mid.x, 1.5f, 1 / unit);
+    EXPECT_NEAR(mid.y, -2, 1 / unit);
+    const eng::Vec2 top = b->pixelToWorld(world, fr.x, fr.y);
+    EXPECT_NEAR(top.y, -2 + 5, 1 / unit);
+    EXPECT_NEAR(top.x, 1.5f - 5.0f * fr.w / fr.h, 1 / unit);
+    const platform::ViewMapping& m = b->sdlRenderer().lastMapping();
+    for (eng::Vec2 p : {eng::Vec2{0, 0}, eng::Vec2{3, 1}, eng::Vec2{-1, -6}, eng::Vec2{2.2f, 2.9f}}) {
+        const eng::Vec2 px = m.toPixel(p);
+        const eng::Vec2 back =
+            b->pixelToWorld(world, static_cast<int>(std::floor(px.x)), static_cast<int>(std::floor(px.y)));
+        EXPECT_NEAR(back.x, p.x, 1 / unit);
+        EXPECT_NEAR(back.y, p.y, 1 / unit);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, AspectTest,
+                         ::testing::Values(AspectCase{540, 960, {0, 0, 540, 960}},      // 9:16
+                                           AspectCase{450, 1050, {0, 0, 450, 1050}},    // 9:21
+                                           AspectCase{600, 800, {0, 0, 600, 800}},      // 3:4
+                                           AspectCase{1000, 800, {200, 0, 600, 800}},   // wider: bars
+                                           AspectCase{400, 1000, {0, 33, 400, 933}}));  // taller: bars
+
+TEST_F(RenderTest, CaptureReadsFromTheLowerLeftAndEncodesPng) {
+    auto b = open(1000, 800);  // letterboxed: frame x 200..800
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, kBackground);
+    // A red square in the frame's lower-left corner: world x -3.75 .. -2.75, y -5 .. -4.
+    addSprite(world, "square", "red_square", {-3.25f, -4.5f}, {1, 1});
+    b->renderer().render(world);
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(b->capture().readPixels(0, 0, 40, 20, px));
+    ASSERT_EQ(px.size(), 40u * 20u * 4u);
+    for (size_t i = 0; i < px.size(); i += 4) ASSERT_TRUE(near({px[i], px[i + 1], px[i + 2], 255}, kRed));
+    ASSERT_TRUE(b->capture().readPixels(0, 780, 20, 20, px));
+    EXPECT_TRUE(near({px[0], px[1], px[2], 255}, kBg));
+    EXPECT_FALSE(b->capture().readPixels(0, 0, 601, 10, px));  // beyond the frame
+
+    ASSERT_TRUE(b->capture().readPixels(0, 0, 600, 800, px));
+    const std::vector<uint8_t> png = b->capture().encodePng(600, 800, px);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+    EXPECT_EQ(png[2], 'N');
+    EXPECT_EQ(png[3], 'G');
+    SDL_Surface* back = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+    ASSERT_NE(back, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(back);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 600);
+    EXPECT_EQ(rgba->h, 800);
+    const auto* p = static_cast<const uint8_t*>(rgba->pixels);
+    const uint8_t* lowerLeft = p + static_cast<size_t>(rgba->h - 5) * rgba->pitch + 5 * 4;
+    EXPECT_TRUE(near({lowerLeft[0], lowerLeft[1], lowerLeft[2], 255}, kRed));
+    EXPECT_TRUE(near({p[0], p[1], p[2], 255}, kBg));
+    SDL_FreeSurface(rgba);
+}
+
+TEST_F(RenderTest, ScreenshotFileHoldsTheWholeFrame) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, kBackground);
+    addSprite(world, "square", "red_square", {0, 0}, {2, 2});
+    b->renderer().render(world);
+    const fs::path path = fs::path(OI_BUILD_DIR) / "test-platform-shot.png";
+    fs::remove(path);
+    ASSERT_TRUE(b->saveScreenshot(path.string()));
+    SDL_Surface* s = IMG_Load(path.string().c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 540);
+    EXPECT_EQ(s->h, 960);
+    SDL_FreeSurface(s);
+    EXPECT_FALSE(b->saveScreenshot((fs::path(OI_BUILD_DIR) / "no/such/dir/shot.png").string()));
+}
+
+}  // namespace
+
+namespace {
+
+// The window back end on SDL's dummy video driver: frames go through the window's
+// frame texture and can still be read after they were shown.
+TEST(WindowBackendTest, DrawsPresentsAndKeepsTheFrame) {
+    eng::setLogEcho(false);
+    platform::BackendOptions o;
+    o.width = 360;
+    o.height = 640;
+    o.assetDir = assetDir();
+    o.vsync = false;
+    auto backend = platform::Backend::create(o);
+    eng::setLogEcho(true);
+    if (!backend) GTEST_SKIP() << "no video driver";
+    auto& b = static_cast<platform::SdlBackend&>(*backend);
+    ASSERT_NE(b.window(), nullptr);
+    eng::World world;
+    addCamera(world, {0, 0}, kBackground);
+    addSprite(world, "square", "red_square", {0, 0}, {2, 2});
+    b.renderer().render(world);
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(b.capture().readPixels(175, 315, 10, 10, px));  // as after-render would
+    EXPECT_TRUE(near({px[0], px[1], px[2], 255}, kRed));
+    b.present();
+    const fs::path path = fs::path(OI_BUILD_DIR) / "test-platform-window.png";
+    ASSERT_TRUE(b.saveScreenshot(path.string()));
+    SDL_Surface* s = IMG_Load(path.string().c_str());
+    ASSERT_NE(s, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 360);
+    const auto* p = static_cast<const uint8_t*>(rgba->pixels);
+    const uint8_t* mid = p + 320 * rgba->pitch + 180 * 4;
+    EXPECT_TRUE(near({mid[0], mid[1], mid[2], 255}, kRed));
+    EXPECT_TRUE(near({p[0], p[1], p[2], 255}, kBg));
+    SDL_FreeSurface(rgba);
+
+    // A wider window: the frame stays within 3:4 between bars, and the world knows
+    // the frame's size once the resize arrives.
+    SDL_SetWindowSize(b.window(), 800, 600);
+    b.pumpEvents(world);
+    b.renderer().render(world);
+    EXPECT_EQ(world.screenWidth(), 450);
+    EXPECT_EQ(world.screenHeight(), 600);
+    const eng::Vec2 mid2 = b.pixelToWorld(world, 400, 300);
+    EXPECT_NEAR(mid2.x, 0, 0.05f);
+    EXPECT_NEAR(mid2.y, 0, 0.05f);
+}
+
+}  // namespace
