@@ -1,0 +1,3 @@
+#include "board/line_type.h"
+
+// line_type carries data only; this unit keeps one source per behaviour.

@@ -1,0 +1,99 @@
+// The level controller on a level scene's "Main Camera": the level's designer
+// data and the public flags every behaviour of the level reads, the alignment of
+// the top controls, the level start, and the scene changes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/behaviour.h"
+#include "engine/services.h"
+
+namespace level {
+
+class game_script : public eng::Behaviour {
+public:
+    int levelnumber = 0;   // parsed from the scene's name at start
+    int maxlevels = 0;     // 80, set at start
+    int gametime = 0;      // designer: time allowance in seconds
+    std::string equation;  // designer: the level's puzzle
+    int hintspossible = 0;
+    eng::ObjRef targetnumberballoon;  // designer: shows the target number
+    bool freezegametime = false;      // tiles ignore taps while set
+    eng::ObjRef pausewindow;          // designer
+    eng::ObjRef victorywindow;        // designer; a direct child of "Canvas"
+    eng::ObjRef failedwindow;         // designer
+    eng::ObjRef shopwindow;           // designer; a direct child of "Canvas"
+    eng::ObjRef challengewindow;      // designer
+    eng::ObjRef black;                // designer: the dark overlay behind windows
+    bool gamepausedstatus = false;
+    int starsacquired = 0;
+    bool victorydisplayed = false;
+    bool victoryachieved = false;
+    bool victoryparadeactive = false;
+    bool faileddisplayed = false;
+    bool shopdisplayed = false;
+    bool challengedisplayed = false;
+    std::shared_ptr<eng::RewardedAd> rewardedAd;
+    float targetnumber = 0;
+    bool userrewarded = false;
+    int hintcount = 0;
+    bool startcalculations = false;
+    int multcount = 0;
+    bool rewarddeserved = false;
+
+    void onCreate() override;
+    void onStart() override;
+
+    // Puts "challenge" level with "Pausebutton" on the other side, and
+    // "Coin_holder" at the challenge button's designed height.
+    void preparesafearea();
+    void restartlevel();
+    void loadnextlevel();
+    void loadmainmenu();
+
+    // --- windows, back key, ads and hints
+    void onFrame() override;  // the back key
+    void onAppPause(bool paused) override;
+    // The pause, coins and challenge windows; each opening is refused while a
+    // window that excludes it is open.
+    void displaypausemenu();
+    void destroypausemenu();
+    void displayshopmenu();
+    void destroyshopmenu();
+    void displaychallengemenu();
+    void destroychallengemenu();
+    void clicksound();
+    void rateus();
+    // Rewarded videos. The handlers are registered with this object as owner, so
+    // an ad that reports after the level has gone reaches nobody.
+    void startrewardedvideo();  // the end of the level start: SDK, first ad, "video_coin"
+    void requestrewardedad();
+    void showrewardedad();
+    void HandleRewardedAdLoaded(eng::RewardedAd& sender);
+    void HandleRewardedAdFailedToLoad(eng::RewardedAd& sender, const eng::AdError& error);
+    void HandleRewardedAdOpening(eng::RewardedAd& sender);
+    void HandleRewardedAdFailedToShow(eng::RewardedAd& sender, const eng::AdError& error);
+    void HandleUserEarnedReward(eng::RewardedAd& sender, const eng::AdReward& reward);
+    void HandleRewardedAdClosed(eng::RewardedAd& sender);
+    // Hints: 50 coins reveal the next operator in the equation's order.
+    void tipoption();
+    void activatehint();
+
+    // --- victory, failure and coins
+    // Opens the victory window once: a first win credits the level's coins and
+    // unlocks the next level at once, before any animation.
+    void displayvictorymenu();
+    // Opens the failure window once and stops the level music.
+    void displayfailedmenu();
+    // Called when the victory window's coin starts: the counter may count again,
+    // and a first win sends its coins flying to the counter.
+    void rewardcoins();
+    // Waits 0.1 s, then starts gameobj's flying coin with coincount coins.
+    eng::Routine coinfloat(eng::ObjRef gameobj, int coincount);
+};
+
+// A scene name read as a whole decimal number; anything else gives 0.
+int levelNumberFromSceneName(const std::string& name);
+
+}  // namespace level

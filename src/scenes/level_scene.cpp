@@ -1,0 +1,453 @@
+#include "scenes/level_scene.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/assign_values.h"
+#include "board/centre_box_val.h"
+#include "board/equation.h"
+#include "board/hint.h"
+#include "board/line_type.h"
+#include "board/numberbox.h"
+#include "board/operatormath.h"
+#include "engine/components.h"
+#include "engine/number_text.h"
+#include "level/game_script.h"
+#include "progress/player_prefs.h"
+#include "scenes/fit_width.h"
+#include "scenes/level_end_windows.h"
+#include "scenes/level_windows.h"
+#include "scenes/scenes.h"
+
+namespace scenes {
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Vec2;
+using eng::Vec3;
+using eng::World;
+
+// --- palette
+const Color kInk = Color::hex(0x3B2412);
+const Color kPaper = Color::hex(0xFFF4DC);
+
+// --- world layout (the view is 10 units tall and 5.625 wide on a 9:16 screen;
+// 192 reference units make one world unit)
+constexpr float kViewW = 5.625f;
+constexpr float kBoardTop = 1.30f;      // just under the chests
+constexpr float kBoardBottom = -3.90f;  // above the bottom controls
+constexpr float kPlankW = 5.55f;
+constexpr float kPlankH = 0.88f;        // the plank art, a little flatter than drawn
+constexpr float kRowSpanHalf = 2.66f;   // items stand within +-this
+constexpr float kTile = 0.84f;          // 161 reference units: the most tapped target
+constexpr float kBox = 0.80f;           // number boxes
+constexpr float kStartSlot = 0.66f;     // the first number's column (the arrows of later lines)
+constexpr float kBadge = 0.86f;         // result badges
+constexpr float kBoardFont = 0.46f;     // 88 reference units
+constexpr float kMinBoardFont = 0.34f;  // long numbers shrink down to this
+constexpr float kCloudW = 0.92f, kCloudH = 0.46f;
+constexpr float kRowGapMax = 0.30f, kRowGapMin = 0.05f;
+constexpr float kChestX = 1.50f, kChestY = 1.86f;
+constexpr float kChestW = 1.24f, kChestH = kChestW * 5.0f / 6.0f;
+constexpr float kStarY = 2.80f, kStarSize = 1.02f;
+constexpr float kStarFont = 0.42f;
+
+// Slots of a board row, left to right: start (first number or incoming arrow),
+// tile, number, tile, number, result.
+constexpr float kSlotW[6] = {kStartSlot, kTile, kBox, kTile, kBox, kBadge};
+
+float slotX(int i) {
+    float sum = 0;
+    for (float w : kSlotW) sum += w;
+    const float gap = (2 * kRowSpanHalf - sum) / 5.0f;
+    float x = -kRowSpanHalf;
+    for (int k = 0; k < i; ++k) x += kSlotW[k] + gap;
+    return x + kSlotW[i] / 2;
+}
+
+// --- sorting orders of the world
+constexpr int kOrderBackground = -100;
+constexpr int kOrderRaft = -20;
+constexpr int kOrderPlank = -10;
+constexpr int kOrderItem = 0;
+constexpr int kOrderHint = 5;
+constexpr int kOrderText = 10;
+constexpr int kOrderCloud = 20;
+constexpr int kOrderChest = 1;
+constexpr int kOrderChestCover = 2;
+constexpr int kOrderStar = 30;  // the result star flies over everything
+
+GameObject* sprite(World& w, const std::string& name, GameObject* parent, const std::string& art, Vec3 pos,
+                   Vec2 size, int order) {
+    GameObject* o = w.create(name, parent);
+    o->localPosition = pos;
+    auto* sr = o->add<eng::SpriteRenderer>();
+    sr->sprite = art;
+    sr->size = size;
+    sr->sortingOrder = order;
+    return o;
+}
+
+eng::WorldText* worldText(World& w, const std::string& name, GameObject* parent, Vec3 pos,
+                          const std::string& text, float size, int order, Color color = kInk) {
+    GameObject* o = w.create(name, parent);
+    o->localPosition = pos;
+    auto* t = o->add<eng::WorldText>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->sortingOrder = order;
+    return t;
+}
+
+// About how wide a text of the body font is, in world units, at font size 1.
+float textWidth(const std::string& s) {
+    float w = 0;
+    for (char c : s)
+        w += (c >= '0' && c <= '9') ? 0.58f : (c == '.' || c == ',') ? 0.28f : c == '-' ? 0.40f : 0.62f;
+    return w;
+}
+
+// The largest board font (up to kBoardFont) at which every text fits the width.
+float fitFont(const std::vector<std::string>& texts, float width, float largest = kBoardFont,
+              float smallest = kMinBoardFont) {
+    float f = largest;
+    for (auto& t : texts) {
+        const float w = textWidth(t);
+        if (w > 0) f = std::min(f, width / w);
+    }
+    return std::max(f, smallest);
+}
+
+GameObject* numberBox(World& w, const std::string& name, GameObject* parent, float x, float size,
+                      float value) {
+    GameObject* o = sprite(w, name, parent, "number_box", {x, 0, 0}, {size, size}, kOrderItem);
+    auto* nb = o->add<board::numberbox>();
+    const float font = fitFont({eng::numberText(value)}, size * 0.80f);
+    worldText(w, "text", o, {0, 0, 0}, "", font, kOrderText);
+    nb->txt = o->child("text");
+    return o;
+}
+
+// What the designed solution shows on the board: the result of every line (and
+// the cloud of every two-number line), for sizing the result fonts.
+struct SolutionTexts {
+    std::vector<std::string> results, clouds;
+    std::string last;
+};
+
+SolutionTexts solutionTexts(const board::Equation& e, const std::vector<int>& kinds) {
+    SolutionTexts out;
+    float v = e.numbers.empty() ? 0.0f : e.numbers[0];
+    size_t k = 0;
+    auto apply = [&] {
+        if (k < e.ops.size() && k + 1 < e.numbers.size())
+            v = board::applyOperator(board::operatorCode(e.ops[k]), v, e.numbers[k + 1]);
+        ++k;
+    };
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        apply();
+        if (kinds[i] == 2) {
+            out.clouds.push_back(eng::oneDecimalText(v));
+            apply();
+        }
+        (i + 1 == kinds.size() ? out.last : out.results.emplace_back()) = eng::oneDecimalText(v);
+    }
+    return out;
+}
+
+GameObject* operatorTile(World& w, const std::string& name, GameObject* parent, float x) {
+    GameObject* o = sprite(w, name, parent, "tile_blank", {x, 0, 0}, {kTile, kTile}, kOrderItem);
+    o->add<eng::Collider>()->size = {kTile, kTile};
+    auto* op = o->add<board::operatormath>();
+    op->plus = "tile_plus";
+    op->minus = "tile_minus";
+    op->multiply = "tile_multiply";
+    op->divide = "tile_divide";
+
+    // The hint badge at the tile's upper-right corner, shown once bought.
+    GameObject* holder = sprite(w, "hintholder", o, "hint_badge", {kTile * 0.40f, kTile * 0.40f, 0},
+                                {0.46f, 0.46f}, kOrderHint);
+    holder->tag = "hint";
+    holder->get<eng::SpriteRenderer>()->setEnabled(false);
+    GameObject* label = w.create("hint", holder);
+    label->localScale = {0.55f, 0.55f, 1};  // the label's font sizes 0.6 / 0.4 draw at 0.33 / 0.22
+    label->add<board::hint>();
+    auto* t = label->add<eng::WorldText>();
+    t->color = kPaper;
+    t->sortingOrder = kOrderHint + 1;
+    label->setActive(false);
+    return o;
+}
+
+// --- interface helpers (reference units)
+GameObject* uiObject(World& w, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
+                     Vec2 size) {
+    GameObject* o = w.create(name, parent);
+    auto* rt = o->add<eng::RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->sizeDelta = size;
+    rt->setAnchoredPosition(pos);
+    return o;
+}
+
+eng::Image* image(GameObject* o, const std::string& art, bool takesClicks) {
+    auto* img = o->add<eng::Image>();
+    img->sprite = art;
+    img->raycastTarget = takesClicks;
+    img->preserveAspect = true;
+    return img;
+}
+
+// A label filling the part of its parent between the fractions x0 and x1 of its width.
+eng::Text* label(World& w, const std::string& name, GameObject* parent, float x0, float x1,
+                 const std::string& s, float size, Color color = kInk) {
+    GameObject* o = w.create(name, parent);
+    auto* rt = o->add<eng::RectTransform>();
+    rt->anchorMin = {x0, 0};
+    rt->anchorMax = {x1, 1};
+    rt->sizeDelta = {0, 0};
+    rt->setAnchoredPosition({0, 0});
+    auto* t = o->add<eng::Text>();
+    t->text = s;
+    t->fontSize = size;
+    t->color = color;
+    t->wrap = false;
+    return t;
+}
+
+GameObject* button(World& w, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, float size,
+                   const std::string& art) {
+    GameObject* o = uiObject(w, name, parent, anchor, pos, {size, size});
+    image(o, art, true);
+    o->add<eng::Button>();
+    return o;
+}
+
+std::string minutesSeconds(int seconds) {
+    if (seconds < 0) seconds = 0;
+    const int s = seconds % 60;
+    return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
+// Vertical centres of the planks, top line first: the rows share the board's
+// height, each two-number line but the first keeping room above it for its cloud.
+std::vector<float> rowCentres(const std::vector<int>& kinds) {
+    const int n = static_cast<int>(kinds.size());
+    std::vector<float> ys;
+    if (n == 0) return ys;
+    const float band = kBoardTop - kBoardBottom;
+    int clouds = 0;
+    for (int i = 1; i < n; ++i) clouds += kinds[static_cast<size_t>(i)] == 2;
+    float room = kCloudH - 0.12f;
+    float gap = n > 1 ? (band - n * kPlankH - clouds * room) / (n - 1) : 0;
+    if (n > 1 && gap < kRowGapMin) {
+        // A crowded board: the clouds lean over the plank above instead.
+        gap = kRowGapMin;
+        room = clouds ? std::max(0.0f, (band - n * kPlankH - (n - 1) * gap) / clouds) : 0;
+    }
+    gap = std::min(gap, kRowGapMax);
+    float total = n * kPlankH + (n - 1) * gap;
+    for (int i = 1; i < n; ++i) total += kinds[static_cast<size_t>(i)] == 2 ? room : 0;
+    // A short board stands nearer the isle than the bottom.
+    float y = kBoardTop - (band - total) * 0.4f;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) {
+            y -= gap;
+            if (kinds[static_cast<size_t>(i)] == 2) y -= room;
+        }
+        ys.push_back(y - kPlankH / 2);
+        y -= kPlankH;
+    }
+    return ys;
+}
+
+}  // namespace
+
+void buildLevelScene(World& w, const level::LevelData& data) {
+    const std::vector<int>& kinds = data.lines;
+    const int n = static_cast<int>(kinds.size());
+
+    // --- the controller and the board setup
+    GameObject* cam = w.create("Main Camera");
+    cam->localPosition = {0, 0, -10};
+    cam->add<eng::Camera>()->background = Color::hex(0x0B4F8A);
+    auto* gs = cam->add<level::game_script>();
+    gs->equation = data.equation;
+    gs->gametime = data.time;
+    auto* setup = cam->add<board::assign_values>();
+
+    // The designer sizes every text to what it will show.
+    const board::Equation eq = board::parseEquation(data.equation);
+    size_t nextNumber = 0;
+    auto number = [&] { return nextNumber < eq.numbers.size() ? eq.numbers[nextNumber++] : 0.0f; };
+    SolutionTexts sol = solutionTexts(eq, kinds);
+    sol.results.push_back("-100");
+    const float badgeFont = fitFont(sol.results, kBadge * 0.78f);
+    const float starFont = fitFont({sol.last, "-100", eng::numberText(board::leftToRightTotal(eq))},
+                                   kStarSize * 0.62f, kStarFont);
+    const float cloudFont = fitFont(sol.clouds, kCloudW * 0.62f, 0.32f, 0.24f);
+
+    // The background, with mirrored copies at its sides for windows wider than 9:16.
+    GameObject* background =
+        sprite(w, "Background", nullptr, "bg_level", {0, 0, 0}, {kViewW, eng::kViewHeight}, kOrderBackground);
+    for (float side : {-1.0f, 1.0f})
+        sprite(w, "side", background, "bg_level", {side * kViewW, 0, 0}, {-kViewW, eng::kViewHeight},
+               kOrderBackground);
+    auto* fit = background->add<fit_width>();
+
+    GameObject* click = w.create("click");
+    click->add<eng::AudioSource>()->clip = "click";
+
+    // --- the board. It is built first line first: the engine steps behaviours in
+    // creation order, so one fixed step evaluates the chain in order and two quick
+    // taps can never let the last line test a combination that was never on the
+    // board.
+    const std::vector<float> rows = rowCentres(kinds);
+    GameObject* boardRoot = w.create("Board");
+    if (n > 0) {
+        const float top = rows.front() + kPlankH / 2, bottom = rows.back() - kPlankH / 2;
+        sprite(w, "raft", boardRoot, "raft", {0, (top + bottom) / 2, 0},
+               {kPlankW - 0.5f, top - bottom + 0.30f}, kOrderRaft);
+    }
+    GameObject* first = numberBox(w, "firstnumber", boardRoot, slotX(0) - 0.02f, 0.74f, number());
+    first->localPosition.y = n > 0 ? rows.front() : 0;
+    setup->firstnumber = first;
+
+    GameObject* lastBox = nullptr;
+    for (int i = 0; i < n; ++i) {
+        const int kind = kinds[static_cast<size_t>(i)];
+        const bool isFirst = i == 0, isLast = i == n - 1;
+        GameObject* line = w.create("line" + std::to_string(i + 1), boardRoot);
+        line->localPosition = {0, rows[static_cast<size_t>(i)], 0};
+        line->add<board::line_type>()->linetype = kind;
+        setup->lines.push_back(line);
+
+        sprite(w, "plank", line, "plank", {0, 0, 0}, {kPlankW, kPlankH}, kOrderPlank);
+        if (!isFirst)  // the previous line's result comes down into this one
+            sprite(w, "arrow", line, "arrow_down", {slotX(0), 0.06f, 0}, {kStartSlot, kStartSlot},
+                   kOrderItem);
+
+        GameObject* leftOp = operatorTile(w, "left_operator", line, slotX(1));
+        GameObject* leftNum = numberBox(w, "left_number", line, slotX(2), kBox, number());
+        GameObject* rightOp = nullptr;
+        GameObject* rightNum = nullptr;
+        if (kind == 2) {
+            rightOp = operatorTile(w, "right_operator", line, slotX(3));
+            rightNum = numberBox(w, "right_number", line, slotX(4), kBox, number());
+        }
+
+        GameObject* box;
+        if (isLast) {
+            // The last result is the star over the empty chest up on the isle; a
+            // painted arrow at the plank's end sends the line's result up to it.
+            GameObject* up =
+                sprite(w, "arrow", line, "arrow_down", {slotX(5), 0.05f, 0}, {kBadge, kBadge}, kOrderItem);
+            up->localRotation = 180;
+            const float ly = rows[static_cast<size_t>(i)];
+            box = sprite(w, "centre_number", line, "star_gold", {kChestX, kStarY - ly, 0},
+                         {kStarSize, kStarSize}, kOrderStar);
+            box->add<eng::AudioSource>()->clip = "victory";
+            worldText(w, "text", box, {0, -0.06f, 0}, "--", starFont, kOrderStar + 1);
+        } else {
+            box = sprite(w, "centre_number", line, "result_badge", {slotX(5), 0, 0}, {kBadge, kBadge},
+                         kOrderItem);
+            worldText(w, "text", box, {0, 0, 0}, "--", badgeFont, kOrderText);
+        }
+        auto* c = box->add<board::centre_box_val>();
+        c->leftbox = leftNum;
+        c->rightbox = rightNum;
+        c->leftoperator = leftOp;
+        c->rightoperator = rightOp;
+        c->txt = box->child("text");
+        c->isfirstline = isFirst;
+        c->islastline = isLast;
+        if (kind == 2) {
+            // Above the line, where its left part ends: between the left number and
+            // the right tile, in the room kept above the plank.
+            const float cx = (slotX(2) + kBox / 2 + slotX(3) - kTile / 2) / 2;
+            float cy = kPlankH / 2 + kCloudH / 2 - 0.10f;
+            if (!isFirst) {
+                const float room = rows[static_cast<size_t>(i - 1)] - rows[static_cast<size_t>(i)] - kPlankH;
+                cy = std::min(cy, kPlankH / 2 + room / 2);
+            }
+            GameObject* cloud =
+                sprite(w, "cloud", line, "cloud", {cx, cy, 0}, {kCloudW, kCloudH}, kOrderCloud);
+            worldText(w, "text", cloud, {0, -0.05f, 0}, "", cloudFont, kOrderCloud + 1);
+            cloud->setActive(false);
+            c->cloudnumber = cloud;
+        }
+        if (isLast) lastBox = box;
+    }
+
+    // --- the isle: the treasure chest under the target, the empty chest under the
+    // calculated number
+    GameObject* isle = w.create("Isle");
+    fit->targets = {boardRoot, isle};
+    GameObject* treasure =
+        sprite(w, "treasure", isle, "chest_open", {-kChestX, kChestY, 0}, {kChestW, kChestH}, kOrderChest);
+    // Covers the open chest until the win shows its gems.
+    GameObject* cover = sprite(w, "chest_cover", isle, "chest_closed", {-kChestX, kChestY, 0},
+                               {kChestW, kChestH}, kOrderChestCover);
+    GameObject* target =
+        sprite(w, "target", isle, "star_gold", {-kChestX, kStarY, 0}, {kStarSize, kStarSize}, 3);
+    auto* targetText = target->add<eng::WorldText>();
+    targetText->fontSize = starFont;
+    targetText->color = kInk;
+    targetText->sortingOrder = 4;
+    gs->targetnumberballoon = target;
+    sprite(w, "empty_chest", isle, "chest_empty", {kChestX, kChestY, 0}, {kChestW, kChestH}, kOrderChest);
+    GameObject* finalStar =
+        sprite(w, "final_star", isle, "star_gold", {kChestX, kStarY, 0}, {kStarSize, kStarSize}, 3);
+    worldText(w, "text", finalStar, {0, -0.06f, 0}, "", starFont, 4);
+    finalStar->setActive(false);
+    if (lastBox) {
+        auto* c = lastBox->get<board::centre_box_val>();
+        c->treasure = treasure;
+        c->spritemaskforgems = cover;
+        c->emptytreasurestar = finalStar;
+        c->finalscoretextobj = finalStar->child("text");
+    }
+
+    // --- the level controls
+    GameObject* canvas = w.create("Canvas");
+    canvas->add<eng::RectTransform>();
+    canvas->add<eng::Canvas>();
+    const Vec2 topLeft{0, 1}, topRight{1, 1}, topCentre{0.5f, 1}, bottomRight{1, 0};
+
+    button(w, "Pausebutton", canvas, topLeft, {115, -115}, 150, "btn_pause");
+    // Designed under the top-right corner; the controller lifts it level with the
+    // pause button and puts the coin holder at this height.
+    button(w, "challenge", canvas, topRight, {-115, -285}, 150, "btn_challenge");
+
+    GameObject* timeHolder = uiObject(w, "Time_Holder", canvas, topCentre, {0, -115}, {300, 100});
+    image(timeHolder, "pill_time", false);
+    label(w, "text", timeHolder, 0.32f, 0.95f, minutesSeconds(data.time), 56);
+
+    GameObject* coins = uiObject(w, "Coin_holder", canvas, topRight, {-170, -285}, {270, 90});
+    image(coins, "pill_coin", false);
+    label(w, "text", coins, 0.33f, 0.95f, std::to_string(w.prefs().getInt(progress::kTotalCoins)), 50);
+
+    // The level's ribbon under the pause button, balancing the coin holder.
+    GameObject* ribbon = uiObject(w, "ribbon", canvas, topLeft, {215, -285}, {360, 92});
+    image(ribbon, "ribbon", false);
+    label(w, "levelnumber", ribbon, 0.14f, 0.86f, "Level", 50, kPaper)->font = "title";
+
+    GameObject* tips = button(w, "Tips", canvas, bottomRight, {-125, 120}, 170, "btn_hint");
+    GameObject* price = uiObject(w, "price", tips, {0.5f, 0}, {0, 0}, {132, 66});
+    image(price, "price_badge", false);
+    label(w, "coinscount", price, 0.42f, 0.95f, "50", 42);
+
+    buildLevelWindows(w, cam, canvas);
+    buildLevelEndWindows(w, canvas);
+}
+
+void buildLevelScene(World& w, int n) {
+    const auto& set = levels().levels;
+    if (n < 1 || n > static_cast<int>(set.size())) return;
+    buildLevelScene(w, set[static_cast<size_t>(n - 1)]);
+}
+
+}  // namespace scenes
