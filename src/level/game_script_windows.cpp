@@ -1,0 +1,114 @@
+// The level's pause, coins and challenge windows, the back key, the application
+// going to the background, the click sound and the rating link.
+#include <string>
+
+#include "engine/components.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "game_config.h"
+#include "level/game_script.h"
+#include "level/menu_animation.h"
+#include "progress/player_prefs.h"
+
+namespace level {
+namespace {
+
+void show(const eng::ObjRef& o, bool on) {
+    if (o) o->setActive(on);
+}
+
+// A closed window pops again from its first phase the next time it opens; its
+// scale stays where the pop left it.
+void rewindPop(const eng::ObjRef& window) {
+    if (!window) return;
+    if (auto* anim = window->get<menu_animation>()) anim->resetstate();
+}
+
+}  // namespace
+
+void game_script::onFrame() {
+    if (!world().input().getKeyDown(eng::kBackKey)) return;
+    if (gamepausedstatus)
+        destroypausemenu();
+    else
+        displaypausemenu();
+    if (shopdisplayed) destroyshopmenu();
+    if (challengedisplayed) destroychallengemenu();
+}
+
+void game_script::onAppPause(bool paused) {
+    if (paused) {
+        eng::log("GAME PAUSEDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD");
+        world().services().audio->pauseAll(true);
+        displaypausemenu();
+    } else {
+        eng::log("GAME NOT PAUSEDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD");
+        world().services().audio->pauseAll(false);
+    }
+}
+
+void game_script::displaypausemenu() {
+    if (victorydisplayed || faileddisplayed || shopdisplayed || challengedisplayed) return;
+    world().setTimeScale(0);
+    gamepausedstatus = true;
+    show(pausewindow, true);
+    show(black, true);
+}
+
+void game_script::destroypausemenu() {
+    world().setTimeScale(1);
+    gamepausedstatus = false;
+    rewindPop(pausewindow);
+    show(pausewindow, false);
+    show(black, false);
+    if (!rewardedAd || !rewardedAd->isLoaded()) requestrewardedad();
+}
+
+void game_script::displayshopmenu() {
+    if (victorydisplayed || faileddisplayed) return;
+    if (gamepausedstatus) destroypausemenu();
+    shopdisplayed = true;
+    show(shopwindow, true);
+    show(black, true);
+    if (!rewardedAd || !rewardedAd->isLoaded()) requestrewardedad();
+}
+
+void game_script::destroyshopmenu() {
+    shopdisplayed = false;
+    show(shopwindow, false);
+    rewindPop(shopwindow);
+    show(black, false);
+    if (shopwindow)
+        if (eng::GameObject* loading = shopwindow->child("Loading")) loading->setActive(false);
+}
+
+void game_script::displaychallengemenu() {
+    if (victorydisplayed || faileddisplayed) return;
+    challengedisplayed = true;
+    show(challengewindow, true);
+    show(black, true);
+    if (eng::GameObject* canvas = world().find("Canvas"))
+        if (eng::GameObject* offer = canvas->child("video_coin")) offer->setActive(true);
+}
+
+void game_script::destroychallengemenu() {
+    challengedisplayed = false;
+    show(challengewindow, false);
+    rewindPop(challengewindow);
+    show(black, false);
+    if (eng::GameObject* canvas = world().find("Canvas"))
+        if (eng::GameObject* offer = canvas->child("video_coin")) offer->setActive(false);
+}
+
+void game_script::clicksound() {
+    if (world().prefs().getInt(progress::kSound) != 0) return;
+    if (eng::GameObject* click = world().find("click"))
+        if (auto* source = click->get<eng::AudioSource>()) source->play();
+}
+
+void game_script::rateus() {
+    world().services().url->open(std::string(config::kStoreUrl) +
+                                 "/store/apps/details?id=" + world().services().app->identifier());
+}
+
+}  // namespace level

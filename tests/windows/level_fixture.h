@@ -1,0 +1,66 @@
+// A level scene on the null back end with the hand-driven ad SDK in the world's
+// services, and shortcuts to the controller and the windows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/components.h"
+#include "level/game_script.h"
+#include "level/menu_animation.h"
+#include "platform/fake_ads.h"
+#include "progress/player_prefs.h"
+#include "scenes/level_scene.h"
+#include "support/test_world.h"
+
+namespace test {
+
+class LevelTest : public ::testing::Test {
+protected:
+    // Declared first so that it outlives the world (a controller may hold its ads).
+    platform::FakeAdSdk ads;
+    TestWorld tw;
+
+    LevelTest() {
+        eng::Services s = tw.devices.services();
+        s.ads = &ads;
+        tw->setServices(s);
+        tw.prefs.setInt(progress::kTotalCoins, 500);
+        tw.prefs.setInt(progress::kTargetLevelNumber, 1);
+        tw.prefs.setInt(progress::kMusic, 0);
+        tw.prefs.setInt(progress::kSound, 0);
+        eng::setLogEcho(false);
+        eng::clearLog();
+    }
+
+    // Registers a level scene `name` (its name gives the level number) and opens it;
+    // opened again, it starts afresh (the first registration's board stays).
+    void open(const std::string& equation = "2+3", std::vector<int> kinds = {1},
+              const std::string& name = "5") {
+        level::LevelData d;
+        d.equation = equation;
+        d.lines = std::move(kinds);
+        d.time = 600;
+        if (!tw->hasScene(name)) tw->addScene(name, [d](eng::World& w) { scenes::buildLevelScene(w, d); });
+        tw->setTimeScale(1);  // as a level's own scene changes leave it
+        tw.loadScene(name);
+    }
+
+    level::game_script* gs() {
+        eng::GameObject* cam = tw.obj("Main Camera");
+        return cam ? cam->get<level::game_script>() : nullptr;
+    }
+    bool shown(const std::string& path) { return tw.active(path); }
+    // Enough frames for a window's pop to end.
+    void settle() { tw.frames(30); }
+    int adsCreated() const { return static_cast<int>(ads.createdUnits().size()); }
+    static int logCount(const std::string& line) {
+        int n = 0;
+        for (auto& l : eng::logLines()) n += l == line;
+        return n;
+    }
+};
+
+}  // namespace test

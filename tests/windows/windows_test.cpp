@@ -1,0 +1,345 @@
+// The pause, coins and challenge windows: what each opening and closing does and
+// when it is refused, the back key, the application going to the background, the
+// click sound, the rating link and the wiring of the level's buttons.
+#include <gtest/gtest.h>
+
+#include "game_config.h"
+#include "windows/level_fixture.h"
+
+namespace test {
+namespace {
+
+using Windows = LevelTest;
+
+// What is open before the operation runs.
+enum class Before { Nothing, Pause, Shop, Challenge, Victory, Failure };
+enum class Op { ShowPause, HidePause, ShowShop, HideShop, ShowChallenge, HideChallenge };
+
+struct After {
+    bool paused, shop, challenge;
+    float timeScale;
+    bool black, offer;  // the overlay and the video offer beside the challenge window
+};
+
+const char* name(Before b) {
+    const char* n[] = {"nothing", "pause", "coins", "challenge", "victory", "failure"};
+    return n[static_cast<int>(b)];
+}
+const char* name(Op o) {
+    const char* n[] = {"displaypausemenu", "destroypausemenu",     "displayshopmenu",
+                       "destroyshopmenu",  "displaychallengemenu", "destroychallengemenu"};
+    return n[static_cast<int>(o)];
+}
+
+TEST_F(Windows, EveryOperationOpensClosesOrIsRefused) {
+    const struct {
+        Before before;
+        Op op;
+        After after;
+    } cases[] = {
+        {Before::Nothing, Op::ShowPause, {true, false, false, 0, true, false}},
+        {Before::Victory, Op::ShowPause, {false, false, false, 1, false, false}},
+        {Before::Failure, Op::ShowPause, {false, false, false, 1, false, false}},
+        {Before::Shop, Op::ShowPause, {false, true, false, 1, true, false}},
+        {Before::Challenge, Op::ShowPause, {false, false, true, 1, true, true}},
+        {Before::Pause, Op::HidePause, {false, false, false, 1, false, false}},
+        {Before::Nothing, Op::ShowShop, {false, true, false, 1, true, false}},
+        {Before::Pause, Op::ShowShop, {false, true, false, 1, true, false}},
+        {Before::Challenge, Op::ShowShop, {false, true, true, 1, true, true}},
+        {Before::Victory, Op::ShowShop, {false, false, false, 1, false, false}},
+        {Before::Failure, Op::ShowShop, {false, false, false, 1, false, false}},
+        {Before::Shop, Op::HideShop, {false, false, false, 1, false, false}},
+        {Before::Nothing, Op::ShowChallenge, {false, false, true, 1, true, true}},
+        {Before::Victory, Op::ShowChallenge, {false, false, false, 1, false, false}},
+        {Before::Failure, Op::ShowChallenge, {false, false, false, 1, false, false}},
+        {Before::Challenge, Op::HideChallenge, {false, false, false, 1, false, false}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(name(c.before)) + " open, then " + name(c.op));
+        TestWorld& w = tw;
+        open();  // a fresh level for every case
+        level::game_script* g = gs();
+        ASSERT_NE(g, nullptr);
+        switch (c.before) {
+            case Before::Nothing:
+                break;
+            case Before::Pause:
+                g->displaypausemenu();
+                break;
+            case Before::Shop:
+                g->displayshopmenu();
+                break;
+            case Before::Challenge:
+                g->displaychallengemenu();
+                break;
+            case Before::Victory:
+                g->victorydisplayed = true;
+                break;
+            case Before::Failure:
+                g->faileddisplayed = true;
+                break;
+        }
+        w.frames(3);
+        switch (c.op) {
+            case Op::ShowPause:
+                g->displaypausemenu();
+                break;
+            case Op::HidePause:
+                g->destroypausemenu();
+                break;
+            case Op::ShowShop:
+                g->displayshopmenu();
+                break;
+            case Op::HideShop:
+                g->destroyshopmenu();
+                break;
+            case Op::ShowChallenge:
+                g->displaychallengemenu();
+                break;
+            case Op::HideChallenge:
+                g->destroychallengemenu();
+                break;
+        }
+        w.frames(1);
+        EXPECT_EQ(g->gamepausedstatus, c.after.paused);
+        EXPECT_EQ(g->shopdisplayed, c.after.shop);
+        EXPECT_EQ(g->challengedisplayed, c.after.challenge);
+        EXPECT_EQ(w->timeScale(), c.after.timeScale);
+        EXPECT_EQ(shown("Canvas/pausewindow"), c.after.paused);
+        EXPECT_EQ(shown("Canvas/shopwindow"), c.after.shop);
+        EXPECT_EQ(shown("Canvas/challengewindow"), c.after.challenge);
+        EXPECT_EQ(shown("Canvas/black"), c.after.black);
+        EXPECT_EQ(shown("Canvas/video_coin"), c.after.offer);
+    }
+}
+
+TEST_F(Windows, ClosingAnyWindowHidesTheOverlayEvenWithAnotherOpen) {
+    open();
+    gs()->displaychallengemenu();
+    gs()->displayshopmenu();
+    gs()->destroyshopmenu();
+    EXPECT_TRUE(shown("Canvas/challengewindow"));
+    EXPECT_FALSE(shown("Canvas/black"));
+}
+
+TEST_F(Windows, ClosedWindowsPopAgainFromTheFirstPhaseAtTheScaleTheyReached) {
+    open();
+    const struct {
+        const char* path;
+        void (level::game_script::*show)();
+        void (level::game_script::*hide)();
+    } cases[] = {
+        {"Canvas/pausewindow", &level::game_script::displaypausemenu, &level::game_script::destroypausemenu},
+        {"Canvas/shopwindow", &level::game_script::displayshopmenu, &level::game_script::destroyshopmenu},
+        {"Canvas/challengewindow", &level::game_script::displaychallengemenu,
+         &level::game_script::destroychallengemenu},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        eng::GameObject* win = tw.obj(c.path);
+        auto* pop = win->get<level::menu_animation>();
+        ASSERT_NE(pop, nullptr) << "every window pops";
+        (gs()->*c.show)();
+        tw.frames(12);  // into the shrink
+        ASSERT_FALSE(pop->firstgrow);
+        const eng::Vec3 scale = win->localScale;
+        (gs()->*c.hide)();
+        EXPECT_TRUE(pop->firstgrow);
+        EXPECT_FALSE(pop->firstskrink);
+        EXPECT_FALSE(pop->secondgrow);
+        EXPECT_EQ(win->localScale, scale);
+    }
+}
+
+TEST_F(Windows, ThePauseWindowPopsWhileTheGameStandsStill) {
+    open();
+    gs()->displaypausemenu();
+    tw.frames(40);
+    EXPECT_EQ(tw->timeScale(), 0);
+    EXPECT_TRUE(tw.obj("Canvas/pausewindow")->get<level::menu_animation>()->animdone);
+}
+
+TEST_F(Windows, ClosingThePauseOrOpeningTheCoinsWindowAsksForAnAdOnlyWhenNoneIsLoaded) {
+    open();
+    ASSERT_EQ(adsCreated(), 1) << "the level's start asks for the first ad";
+    gs()->displaypausemenu();
+    gs()->destroypausemenu();
+    EXPECT_EQ(adsCreated(), 2) << "still loading: a new request";
+    ads.completeLoads();
+    tw.frames(1);
+    gs()->displaypausemenu();
+    gs()->destroypausemenu();
+    gs()->displayshopmenu();
+    EXPECT_EQ(adsCreated(), 2) << "a loaded ad is kept";
+    gs()->destroyshopmenu();
+    ads.failLoads("none");  // nothing pending; the loaded ad stays loaded
+    gs()->rewardedAd = nullptr;
+    gs()->displayshopmenu();
+    EXPECT_EQ(adsCreated(), 3);
+}
+
+TEST_F(Windows, ClosingTheCoinsWindowHidesItsLoadingLabel) {
+    open();
+    gs()->displayshopmenu();
+    tw.obj("Canvas/shopwindow/Loading")->setActive(true);
+    gs()->destroyshopmenu();
+    EXPECT_FALSE(tw.obj("Canvas/shopwindow/Loading")->activeSelf());
+}
+
+TEST_F(Windows, TheBackKey) {
+    const struct {
+        Before before;
+        bool paused, shop, challenge;
+        float timeScale;
+    } cases[] = {
+        {Before::Nothing, true, false, false, 0},  {Before::Pause, false, false, false, 1},
+        {Before::Shop, false, false, false, 1},    {Before::Challenge, false, false, false, 1},
+        {Before::Victory, false, false, false, 1}, {Before::Failure, false, false, false, 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string("back with ") + name(c.before) + " open");
+        open();
+        level::game_script* g = gs();
+        switch (c.before) {
+            case Before::Nothing:
+                break;
+            case Before::Pause:
+                g->displaypausemenu();
+                break;
+            case Before::Shop:
+                g->displayshopmenu();
+                break;
+            case Before::Challenge:
+                g->displaychallengemenu();
+                break;
+            case Before::Victory:
+                g->victorydisplayed = true;
+                break;
+            case Before::Failure:
+                g->faileddisplayed = true;
+                break;
+        }
+        tw.frames(2);
+        tw.pressBack();
+        EXPECT_EQ(g->gamepausedstatus, c.paused);
+        EXPECT_EQ(g->shopdisplayed, c.shop);
+        EXPECT_EQ(g->challengedisplayed, c.challenge);
+        EXPECT_EQ(tw->timeScale(), c.timeScale);
+        EXPECT_EQ(shown("Canvas/pausewindow"), c.paused);
+        EXPECT_EQ(shown("Canvas/black"), c.paused);
+    }
+}
+
+TEST_F(Windows, BackOpensThePauseAndBackAgainClosesIt) {
+    open();
+    tw.pressBack();
+    EXPECT_TRUE(gs()->gamepausedstatus);
+    EXPECT_EQ(tw->timeScale(), 0);
+    tw.frames(3);
+    EXPECT_TRUE(gs()->gamepausedstatus) << "a key held down counts once";
+    tw.pressBack();
+    EXPECT_FALSE(gs()->gamepausedstatus);
+    EXPECT_EQ(tw->timeScale(), 1);
+}
+
+TEST_F(Windows, GoingToTheBackgroundPausesAndComingBackLeavesThePauseOpen) {
+    open();
+    tw->appPause(true);
+    EXPECT_EQ(logCount("GAME PAUSEDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD"), 1);
+    EXPECT_TRUE(tw.audio().paused);
+    EXPECT_TRUE(gs()->gamepausedstatus);
+    EXPECT_EQ(tw->timeScale(), 0);
+    tw->appPause(false);
+    EXPECT_EQ(logCount("GAME NOT PAUSEDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD"), 1);
+    EXPECT_FALSE(tw.audio().paused);
+    EXPECT_TRUE(gs()->gamepausedstatus);
+    EXPECT_TRUE(shown("Canvas/pausewindow"));
+}
+
+TEST_F(Windows, GoingToTheBackgroundWithTheCoinsWindowOpenOnlyPausesTheSound) {
+    open();
+    gs()->displayshopmenu();
+    tw->appPause(true);
+    EXPECT_TRUE(tw.audio().paused);
+    EXPECT_FALSE(gs()->gamepausedstatus);
+    EXPECT_TRUE(gs()->shopdisplayed);
+    EXPECT_EQ(tw->timeScale(), 1);
+}
+
+TEST_F(Windows, TheClickSoundFollowsTheSoundChoiceAtTheMomentItPlays) {
+    const struct {
+        int sound;
+        int clicks;
+    } cases[] = {{0, 1}, {1, 0}, {2, 0}};
+    open();
+    for (auto& c : cases) {
+        tw.prefs.setInt(progress::kSound, c.sound);
+        const int before = tw.audio().count("click");
+        gs()->clicksound();
+        EXPECT_EQ(tw.audio().count("click") - before, c.clicks) << "sound " << c.sound;
+    }
+}
+
+TEST_F(Windows, RateUsOpensTheStorePageOfThisApplication) {
+    tw.devices.app.id = "org.example.someotherid";
+    open();
+    gs()->rateus();
+    ASSERT_EQ(tw.devices.url.opened.size(), 1u);
+    EXPECT_EQ(tw.devices.url.opened[0],
+              std::string(config::kStoreUrl) + "/store/apps/details?id=org.example.someotherid");
+}
+
+TEST_F(Windows, TheLevelsButtonsOpenAndCloseTheWindowsWithAClick) {
+    open();
+    const struct {
+        const char* opener;
+        const char* window;
+        const char* closer;
+    } cases[] = {{"Canvas/Pausebutton", "Canvas/pausewindow", "Canvas/pausewindow/resume"},
+                 {"Canvas/challenge", "Canvas/challengewindow", "Canvas/challengewindow/close"},
+                 {"Canvas/Coin_holder", "Canvas/shopwindow", "Canvas/shopwindow/close"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.opener);
+        int clicks = tw.audio().count("click");
+        ASSERT_TRUE(tw.tap(c.opener));
+        EXPECT_TRUE(shown(c.window));
+        EXPECT_EQ(tw.audio().count("click"), clicks + 1);
+        settle();
+        ASSERT_TRUE(tw.tap(c.closer));
+        EXPECT_FALSE(shown(c.window));
+        EXPECT_FALSE(shown("Canvas/black"));
+        EXPECT_EQ(tw->timeScale(), 1);
+    }
+}
+
+TEST_F(Windows, TheOverlayTakesTheTapsMeantForWhatLiesUnderIt) {
+    open();
+    gs()->displaypausemenu();
+    settle();
+    ASSERT_TRUE(tw.tap("Canvas/Tips"));  // lands on the overlay
+    EXPECT_EQ(tw.prefs.getInt(progress::kTotalCoins), 500);
+    EXPECT_EQ(gs()->hintcount, 0);
+    tw.prefs.setInt(progress::kSound, 1);
+    gs()->destroypausemenu();
+    ASSERT_TRUE(tw.tap("Canvas/Tips"));
+    EXPECT_EQ(tw.prefs.getInt(progress::kTotalCoins), 450) << "with no window open the hint is bought";
+}
+
+TEST_F(Windows, ThePauseWindowRestartsAndReturnsToTheMenuAtFullSpeed) {
+    open();
+    tw->addScene("Main_Menu", [](eng::World& w) { w.create("Main Camera"); });
+    gs()->displaypausemenu();
+    settle();
+    ASSERT_TRUE(tw.tap("Canvas/pausewindow/restart"));
+    EXPECT_EQ(tw->activeSceneName(), "5");
+    EXPECT_EQ(tw->timeScale(), 1);
+    EXPECT_FALSE(gs()->gamepausedstatus) << "a fresh controller";
+    gs()->displaypausemenu();
+    settle();
+    ASSERT_TRUE(tw.tap("Canvas/pausewindow/menu"));
+    EXPECT_EQ(tw->activeSceneName(), "Main_Menu");
+    EXPECT_EQ(tw->timeScale(), 1);
+}
+
+}  // namespace
+}  // namespace test
