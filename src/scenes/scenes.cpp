@@ -1,9 +1,11 @@
 #include "scenes/scenes.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "engine/components.h"
+#include "progress/player_prefs.h"
 #include "scenes/level_scene.h"
 
 namespace scenes {
@@ -14,18 +16,30 @@ level::LevelSet& levelStore() {
     return set;
 }
 
-// Temporary, until the splash and the menu are built: the game opens straight on
-// level 1, one frame after the splash starts.
-class open_first_level : public eng::Behaviour {
+// Stand-ins until the splash and the menu are built. The splash goes on to the menu
+// at its first frame, as the real one will after its logos; the menu runs the
+// first-run initialisation (its first step, so a fresh store gets level 1 and 500
+// coins) and opens the player's current level, since there is no map to choose from.
+class open_menu : public eng::Behaviour {
 public:
     void onFrame() override {
         if (done_) return;
         done_ = true;
-        world().loadScene("1");
+        world().loadScene("Main_Menu");
     }
 
 private:
     bool done_ = false;
+};
+
+class open_current_level : public eng::Behaviour {
+public:
+    void onStart() override {
+        progress::firstRunInit(world().prefs());
+        const int count = static_cast<int>(levels().levels.size());
+        const int current = std::clamp(world().prefs().getInt(progress::kTargetLevelNumber), 1, std::max(count, 1));
+        world().loadScene(std::to_string(current));
+    }
 };
 
 eng::GameObject* addCamera(eng::World& w) {
@@ -35,10 +49,10 @@ eng::GameObject* addCamera(eng::World& w) {
     return cam;
 }
 
-void buildSplash(eng::World& w) { addCamera(w)->add<open_first_level>(); }
+void buildSplash(eng::World& w) { addCamera(w)->add<open_menu>(); }
 
-// Placeholders until the menu and the map are built.
-void buildMainMenu(eng::World& w) { addCamera(w); }
+void buildMainMenu(eng::World& w) { addCamera(w)->add<open_current_level>(); }
+// A placeholder until the map is built.
 void buildMap(eng::World& w) { addCamera(w); }
 
 }  // namespace
