@@ -17,6 +17,7 @@
 #include "progress/player_prefs.h"
 #include "scenes/fit_width.h"
 #include "scenes/level_end_windows.h"
+#include "scenes/level_effects.h"
 #include "scenes/level_windows.h"
 #include "scenes/scenes.h"
 
@@ -442,6 +443,7 @@ void buildLevelScene(World& w, const level::LevelData& data) {
 
     buildLevelWindows(w, cam, canvas);
     buildLevelEndWindows(w, canvas);
+    addLevelEffects(w);
 }
 
 void buildLevelScene(World& w, int n) {

@@ -1,0 +1,65 @@
+// The level controller's end of level: the victory and failure windows, the
+// victory reward and the coin float that carries a reward to the counter.
+#include "engine/components.h"
+#include "engine/world.h"
+#include "level/game_script.h"
+#include "level/lerpcoin.h"
+#include "menus/audio_sound.h"
+#include "progress/player_prefs.h"
+
+namespace level {
+namespace {
+
+void playSoundOf(eng::World& w, const eng::ObjRef& o) {
+    if (w.prefs().getInt(progress::kSound) != 0 || !o) return;
+    if (auto* a = o->get<eng::AudioSource>()) a->play();
+}
+
+void show(const eng::ObjRef& o) {
+    if (o) o->setActive(true);
+}
+
+}  // namespace
+
+void game_script::displayvictorymenu() {
+    if (victorydisplayed) return;
+    eng::Prefs& prefs = world().prefs();
+    multcount = 5 * (levelnumber / 10) + 5;
+    if (levelnumber == prefs.getInt(progress::kTargetLevelNumber)) {
+        // A first win: the coins are the player's from this moment, whatever
+        // happens to the window's animation.
+        rewarddeserved = true;
+        prefs.setInt(progress::kTotalCoins, prefs.getInt(progress::kTotalCoins) + multcount);
+    }
+    victoryparadeactive = true;
+    if (levelnumber != maxlevels && levelnumber == prefs.getInt(progress::kTargetLevelNumber))
+        prefs.setInt(progress::kTargetLevelNumber, levelnumber + 1);
+    victorydisplayed = true;
+    freezegametime = true;
+    show(victorywindow);
+    show(black);
+    playSoundOf(world(), victorywindow);
+}
+
+void game_script::displayfailedmenu() {
+    if (faileddisplayed) return;
+    faileddisplayed = true;
+    freezegametime = true;
+    show(failedwindow);
+    show(black);
+    if (auto* audio = gameObject().get<menus::audio_sound>())
+        if (auto* music = audio->musicsource.get()) music->stop();
+    playSoundOf(world(), failedwindow);
+}
+
+void game_script::rewardcoins() {
+    victoryparadeactive = false;
+    if (!rewarddeserved || !victorywindow) return;
+    if (eng::GameObject* coin = victorywindow->child("coin_win")) startRoutine(coinfloat(coin, multcount));
+}
+
+eng::Routine game_script::coinfloat(eng::ObjRef gameobj, int coincount) {
+    return runcoinfloat(gameobj, coincount);
+}
+
+}  // namespace level

@@ -1,0 +1,108 @@
+#include "level/lerpcoin.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/components.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "level/game_script.h"
+#include "progress/player_prefs.h"
+
+namespace level {
+namespace {
+
+constexpr const char* kMenuScene = "Main_Menu";
+
+void showHolder(eng::GameObject& coin, bool on) {
+    if (eng::GameObject* h = coin.child("holder")) h->setActive(on);
+}
+
+}  // namespace
+
+eng::Routine runcoinfloat(eng::ObjRef gameobj, int coincount) {
+    co_await eng::Seconds{0.1f};
+    eng::GameObject* coin = gameobj.get();
+    if (!coin) co_return;
+    if (auto* lc = coin->get<lerpcoin>()) lc->startstarmotion(coincount);
+    showHolder(*coin, true);
+}
+
+void lerpcoin::onStart() {
+    eng::GameObject* parent = gameObject().parent();
+    if (eng::GameObject* icon = parent ? parent->child("icon") : nullptr)
+        gameObject().setPosition(icon->position());
+    coinholder = world().find("Coin_holder");
+}
+
+void lerpcoin::startstarmotion(int coins) {
+    rewardcoin = coins;
+    startmotion = true;
+}
+
+void lerpcoin::credit() {
+    givereward = true;
+    bool add = true;
+    if (world().activeSceneName() != kMenuScene) {
+        // Only the victory window's own coin skips the credit: its coins went to
+        // the balance when the window opened. Any other coin (a watched video)
+        // always pays, even while the victory window is shown.
+        eng::GameObject* cam = world().find("Main Camera");
+        const game_script* gs = cam ? cam->get<game_script>() : nullptr;
+        if (gs && gs->victorydisplayed && gs->victorywindow &&
+            gameObject().parent() == gs->victorywindow.get())
+            add = false;
+    }
+    if (add) {
+        eng::Prefs& prefs = world().prefs();
+        prefs.setInt(progress::kTotalCoins, prefs.getInt(progress::kTotalCoins) + rewardcoin);
+    }
+    if (eng::GameObject* t = gameObject().child("holder/text"))
+        if (auto* text = t->get<eng::Text>()) text->text = "+" + std::to_string(rewardcoin);
+}
+
+void lerpcoin::onFixedStep() {
+    if (!startmotion) return;
+    if (!givereward) credit();
+    lerpspeed = world().time().fixedDeltaTime * 20;
+    eng::GameObject* dest = coinholder.get();
+    if (!dest) return;
+    const float t = std::clamp(lerpspeed, 0.0f, 1.0f);
+    const eng::Vec3 p = gameObject().position();
+    const eng::Vec3 q = dest->position();
+    gameObject().setPosition(p + (q - p) * t);
+    if (!eng::approxEqual(gameObject().position(), q)) return;
+    eng::log("I AM IN!!!!!!!!!!!!!");
+    if (soundplayed) return;
+    startmotion = false;
+    soundplayed = true;
+    if (world().prefs().getInt(progress::kSound) == 0) {
+        const char* source = world().activeSceneName() == kMenuScene ? "coin_sound" : "Tips";
+        if (eng::GameObject* o = world().find(source))
+            if (auto* a = o->get<eng::AudioSource>()) a->play();
+    }
+    startRoutine(resetstar());
+}
+
+eng::Routine lerpcoin::resetstar() {
+    co_await eng::Seconds{1.0f};
+    soundplayed = false;
+    givereward = false;
+    backToRest();
+}
+
+void lerpcoin::onDisable() {
+    startmotion = false;
+    soundplayed = false;
+    givereward = false;
+    backToRest();
+}
+
+void lerpcoin::backToRest() {
+    showHolder(gameObject(), false);
+    eng::GameObject* parent = gameObject().parent();
+    if (eng::GameObject* icon = parent ? parent->child("icon") : nullptr)
+        gameObject().setPosition(icon->position());
+}
+
+}  // namespace level

@@ -1,0 +1,239 @@
+#include "scenes/level_end_windows.h"
+
+#include <string>
+
+#include "engine/components.h"
+#include "level/coinhandling.h"
+#include "level/game_script.h"
+#include "level/gametime.h"
+#include "level/lerpcoin.h"
+#include "level/levels_file.h"
+#include "level/menu_animation.h"
+#include "level/star_particles.h"
+#include "level/star_victory.h"
+#include "level/tip_coin.h"
+#include "level/treasure_box.h"
+#include "level/victorycoins.h"
+
+namespace scenes {
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Vec2;
+using eng::World;
+
+const Color kInk = Color::hex(0x3B2412);
+const Color kPaper = Color::hex(0xFFF4DC);
+const Color kCompleted = Color::hex(0x3E8E41);  // the success green, a shade deeper to read on parchment
+
+// --- the windows (reference units, from the canvas centre)
+constexpr Vec2 kPanelSize{864, 1056};  // the panel art is 9:11
+constexpr float kPanelY = -60;
+constexpr Vec2 kRibbonSize{760, 152};
+constexpr float kRibbonFont = 62;
+constexpr float kButtonRowY = -340;
+constexpr float kButton = 180, kNextButton = 200;
+constexpr float kButtonGap = 250;
+constexpr float kIconFraction = 0.56f;
+
+// Window pop: grow by 0.1 a frame to 1, settle back to 0.9, grow again.
+constexpr float kPopScale = 1, kPopMin = 0.9f, kPopGrow = 0.1f, kPopShrink = 0.05f;
+// Star pop: a quicker growth and a deeper settle.
+constexpr float kStarPopMin = 0.8f, kStarPopGrow = 0.15f, kStarPopShrink = 0.06f;
+
+struct StarPlace {
+    float x, y, size;
+};
+constexpr StarPlace kStars[3] = {{-255, 200, 240}, {0, 250, 290}, {255, 200, 240}};
+
+GameObject* uiObject(World& w, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
+                     Vec2 size) {
+    GameObject* o = w.create(name, parent);
+    auto* rt = o->add<eng::RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->sizeDelta = size;
+    rt->setAnchoredPosition(pos);
+    return o;
+}
+
+GameObject* centred(World& w, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
+    return uiObject(w, name, parent, {0.5f, 0.5f}, pos, size);
+}
+
+eng::Image* picture(GameObject* o, const std::string& art, bool takesClicks = false) {
+    auto* img = o->add<eng::Image>();
+    img->sprite = art;
+    img->raycastTarget = takesClicks;
+    img->preserveAspect = true;
+    return img;
+}
+
+eng::Text* text(World& w, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
+                const std::string& s, float fontSize, Color color, const std::string& font = "body") {
+    GameObject* o = centred(w, name, parent, pos, size);
+    auto* t = o->add<eng::Text>();
+    t->text = s;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->font = font;
+    return t;
+}
+
+// A round gold button with a drawn icon on it.
+eng::Button* roundButton(World& w, const std::string& name, GameObject* parent, Vec2 pos, float size,
+                         const std::string& icon) {
+    GameObject* o = centred(w, name, parent, pos, {size, size});
+    picture(o, "btn_round", true);
+    auto* b = o->add<eng::Button>();
+    picture(centred(w, "icon", o, {0, 0}, {size * kIconFraction, size * kIconFraction}), icon);
+    return b;
+}
+
+void wire(eng::Button* b, level::game_script* gs, void (level::game_script::*op)()) {
+    eng::CompRef<level::game_script> ref(gs);
+    b->addListener([ref, op] {
+        if (auto* c = ref.get()) {
+            c->clicksound();
+            (c->*op)();
+        }
+    });
+}
+
+// A parchment window with its title ribbon, inactive and below its final scale
+// so that it pops when it opens.
+GameObject* window(World& w, const std::string& name, GameObject* canvas, const std::string& title,
+                   const std::string& clip) {
+    GameObject* win = centred(w, name, canvas, {0, kPanelY}, kPanelSize);
+    picture(win, "panel", true);  // the panel takes the taps that miss its buttons
+    win->localScale = {0, 0, 0};
+    auto* pop = win->add<level::menu_animation>();
+    pop->actualscale = kPopScale;
+    pop->minscale = kPopMin;
+    pop->firstfactor = kPopGrow;
+    pop->secondfactor = kPopShrink;
+    win->add<eng::AudioSource>()->clip = clip;
+    GameObject* ribbon = uiObject(w, "title", win, {0.5f, 1}, {0, -10}, kRibbonSize);
+    picture(ribbon, "title_ribbon");
+    text(w, "text", ribbon, {0, 10}, {kRibbonSize.x * 0.78f, kRibbonSize.y * 0.7f}, title, kRibbonFont,
+         kPaper, "title")
+        ->wrap = false;
+    win->setActive(false);
+    return win;
+}
+
+void buildVictoryWindow(World& w, GameObject* canvas, level::game_script* gs) {
+    GameObject* win = window(w, "victorywindow", canvas, "Treasure found!", "victory");
+    centred(w, "glow", win, {0, 215}, {820, 600})->add<eng::Image>()->sprite = "glow";
+    win->child("glow")->get<eng::Image>()->raycastTarget = false;
+
+    for (int i = 0; i < 3; ++i)
+        picture(centred(w, "slot" + std::to_string(i + 1), win, {kStars[i].x, kStars[i].y},
+                        {kStars[i].size, kStars[i].size}),
+                "star_slot");
+
+    // What follows the stars: the "completed" label, whose start sends the reward.
+    GameObject* completed = nullptr;
+    GameObject* stars[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* s = centred(w, "star" + std::to_string(i + 1), win, {kStars[i].x, kStars[i].y},
+                                {kStars[i].size, kStars[i].size});
+        picture(s, "star_big");
+        s->localScale = {0, 0, 0};
+        stars[i] = s;
+    }
+    eng::Text* done =
+        text(w, "completed", win, {0, 0}, {780, 110}, "Level complete!", 62, kCompleted, "title");
+    completed = &done->gameObject();
+    completed->add<level::victorycoins>();
+    for (int i = 0; i < 3; ++i) {
+        auto* sv = stars[i]->add<level::star_victory>();
+        sv->actualscale = kPopScale;
+        sv->minscale = kStarPopMin;
+        sv->firstfactor = kStarPopGrow;
+        sv->secondfactor = kStarPopShrink;
+        sv->starid = i + 1;
+        sv->nextstar = i < 2 ? stars[i + 1] : completed;
+        sv->parentanimationdone = win;
+        if (i > 0) stars[i]->setActive(false);
+    }
+    completed->setActive(false);
+
+    // Where the reward coin rests and starts from.
+    centred(w, "icon", win, {0, -135}, {110, 110});
+
+    wire(roundButton(w, "menu", win, {-kButtonGap, kButtonRowY}, kButton, "icon_menu"), gs,
+         &level::game_script::loadmainmenu);
+    wire(roundButton(w, "restart", win, {0, kButtonRowY}, kButton, "icon_restart"), gs,
+         &level::game_script::restartlevel);
+    wire(roundButton(w, "next", win, {kButtonGap, kButtonRowY}, kNextButton, "icon_next"), gs,
+         &level::game_script::loadnextlevel);
+
+    // The flying coin, last so that it flies over everything in the window.
+    GameObject* coin = centred(w, "coin_win", win, {0, -135}, {110, 110});
+    coin->add<level::lerpcoin>();
+    // The amount floats over the coin, so it stays readable where the coin lands.
+    GameObject* holder = centred(w, "holder", coin, {0, 0}, {220, 240});
+    picture(centred(w, "coin", holder, {0, 0}, {110, 110}), "coin");
+    text(w, "text", holder, {0, 95}, {220, 80}, "+0", 64, kCompleted, "title")->wrap = false;
+    holder->setActive(false);
+
+    gs->victorywindow = win;
+}
+
+void buildFailedWindow(World& w, GameObject* canvas, level::game_script* gs) {
+    GameObject* win = window(w, "failedwindow", canvas, "Shipwrecked!", "failure");
+    picture(centred(w, "ship", win, {0, 150}, {640, 480}), "sunken_ship");
+    text(w, "message", win, {0, -150}, {740, 150}, "The sea wins this one.\nHoist the sails and try again!",
+         48, kInk);
+    wire(roundButton(w, "menu", win, {-kButtonGap / 2 - 40, kButtonRowY}, kButton, "icon_menu"), gs,
+         &level::game_script::loadmainmenu);
+    wire(roundButton(w, "restart", win, {kButtonGap / 2 + 40, kButtonRowY}, kNextButton, "icon_restart"), gs,
+         &level::game_script::restartlevel);
+    gs->failedwindow = win;
+}
+
+}  // namespace
+
+void buildLevelEndWindows(World& w, GameObject* canvas) {
+    GameObject* cam = w.find("Main Camera");
+    auto* gs = cam ? cam->get<level::game_script>() : nullptr;
+    if (!gs || !canvas) return;
+
+    buildVictoryWindow(w, canvas, gs);
+    buildFailedWindow(w, canvas, gs);
+
+    if (GameObject* coins = canvas->child("Coin_holder")) {
+        auto* counter = coins->add<level::coinhandling>();
+        counter->cointextval = coins->child("text");
+    }
+    if (GameObject* timer = canvas->child("Time_Holder")) {
+        auto* label = timer->add<level::gametime>();
+        label->gametimetext = timer->child("text");
+    }
+    if (GameObject* tips = canvas->child("Tips")) {
+        if (GameObject* price = tips->child("price")) price->add<level::tip_coin>();
+        // Where a level plays the coin sound of a landing coin.
+        if (!tips->get<eng::AudioSource>()) tips->add<eng::AudioSource>()->clip = "coin";
+    }
+    if (GameObject* cover = w.findPath("Isle/chest_cover")) {
+        auto* chest = w.findPath("Isle")->add<level::treasure_box>();
+        chest->treasure = cover;
+        chest->treasureopen = "chest_closed";
+        chest->treasureclose = "chest_open";  // a blink: the lid lifts on the gold for a moment
+        chest->timeinterval1 = 3;
+        chest->timeinterval2 = 5;
+    }
+
+    // The last level ends in a shower of stars in front of every window.
+    if (w.activeSceneName() == std::to_string(level::kMaxLevels)) {
+        GameObject* particles = w.create("star_particles", cam);
+        particles->localPosition = {0, 0, 10};
+        particles->add<eng::RectTransform>();
+        particles->add<eng::Canvas>()->sortingOrder = 20;
+        particles->add<level::star_particles>();
+        particles->setActive(false);
+    }
+}
+
+}  // namespace scenes
