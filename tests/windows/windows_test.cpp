@@ -314,6 +314,7 @@ TEST_F(Windows, TheLevelsButtonsOpenAndCloseTheWindowsWithAClick) {
 
 TEST_F(Windows, TheOverlayTakesTheTapsMeantForWhatLiesUnderIt) {
     open();
+    tw.seconds(1.5f);  // the controls slide in first
     gs()->displaypausemenu();
     settle();
     ASSERT_TRUE(tw.tap("Canvas/Tips"));  // lands on the overlay
