@@ -1,0 +1,40 @@
+#!/usr/bin/env sh
+# A bad levels file stops the game at start-up with one message naming the file and
+# the level, and a non-zero exit; no level starts.
+#   bad_levels.sh GAME DATA_DIR
+set -u
+game=$1
+data=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail=0
+
+check() {  # file, text the message must hold
+  "$game" --headless --data-dir "$tmp/prefs" --levels "$1" >"$tmp/out" 2>"$tmp/err"
+  rc=$?
+  lines=$(grep -c . "$tmp/err")
+  if [ "$rc" -eq 0 ] || ! grep -qF "$1" "$tmp/err" || ! grep -qF "$2" "$tmp/err" || [ "$lines" -ne 1 ]; then
+    echo "FAIL $1: exit $rc, wanted a message with \"$2\", got:"; cat "$tmp/err"; fail=1
+  else
+    echo "ok   $1: $(cat "$tmp/err")"
+  fi
+}
+
+check "$data/wrong_piece_count.json" "level 2:"
+check "$data/kind_3.json" "level 1:"
+check "$data/broken.json" "JSON"
+
+# 81 levels: one more than the game has room for.
+{
+  printf '{"levels": ['
+  i=1
+  while [ $i -le 81 ]; do
+    [ $i -gt 1 ] && printf ','
+    printf '{"equation": "3+2", "lines": [1], "time": 60}'
+    i=$((i + 1))
+  done
+  printf ']}\n'
+} >"$tmp/eighty_one.json"
+check "$tmp/eighty_one.json" "81"
+
+exit $fail
