@@ -156,6 +156,8 @@ void ScrollView::setVerticalNormalizedPosition(float v) {
 // --- AudioSource
 
 void AudioSource::play() {
+    // A disabled source, or one whose object is inactive, plays nothing.
+    if (!enabled() || !gameObject().activeInHierarchy()) return;
     AudioDevice* dev = world().services().audio;
     if (voice_ >= 0) dev->stop(voice_);
     voice_ = dev->play(clip, loop, volume);

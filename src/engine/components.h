@@ -140,6 +140,8 @@ private:
 };
 
 // Plays a named clip (tools/ synthesises them) through the world's audio device.
+// Only an enabled source on an active object plays; deactivating or destroying its
+// object stops it.
 class AudioSource : public Component {
 public:
     std::string clip;

@@ -30,7 +30,7 @@ ObjRef::ObjRef(const GameObject* o) {
     }
 }
 
-GameObject* ObjRef::get() const { return world_ ? world_->resolve(slot_, gen_) : nullptr; }
+GameObject* ObjRef::get() const { return worldAlive(world_) ? world_->resolve(slot_, gen_) : nullptr; }
 
 World& Component::world() const { return owner_->world(); }
 
@@ -96,6 +96,7 @@ void GameObject::setParent(GameObject* p, bool keepWorldPosition) {
     }
     parent_ = p;
     if (p) p->children_.push_back(this);
+    if (p && p->doomed_) world_->destroy(this);  // goes with its new parent
     if (keepWorldPosition) {
         if (p) {
             const Vec3 ps = p->lossyScale();

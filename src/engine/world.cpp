@@ -24,13 +24,32 @@ namespace {
 uint64_t g_serial = 0;             // creation order of every object ever made
 constexpr double kTimeEps = 1e-6;  // float frame times summed in double may fall a hair short
 
+// Generations are unique across every world of the process, and 0 marks a free slot:
+// a handle kept past its world's end (a class-wide field in a test run, say) can
+// never match an object of a later world that happens to reuse the same address.
+uint32_t g_generation = 0;
+std::vector<const World*> g_liveWorlds;
+
+uint32_t nextGeneration() {
+    if (++g_generation == 0) ++g_generation;
+    return g_generation;
+}
+
 }  // namespace
+
+bool worldAlive(const World* w) {
+    return w && std::find(g_liveWorlds.begin(), g_liveWorlds.end(), w) != g_liveWorlds.end();
+}
 
 // --- construction
 
-World::World() : in_(std::make_unique<Internal>(*this)), prefs_(&in_->defaultPrefs) { setServices({}); }
+World::World() : in_(std::make_unique<Internal>(*this)), prefs_(&in_->defaultPrefs) {
+    setServices({});
+    g_liveWorlds.push_back(this);
+}
 
 World::~World() {
+    g_liveWorlds.erase(std::remove(g_liveWorlds.begin(), g_liveWorlds.end(), this), g_liveWorlds.end());
     auto& in = *in_;
     // No callbacks on teardown: services and preferences may already be gone.
     for (auto& t : in.tasks)
@@ -41,7 +60,7 @@ World::~World() {
     in.tasks.clear();
     in.invokes.clear();
     in.pending.clear();
-    for (auto& s : in.slots) ++s.gen;  // every handle reads none from here on
+    for (auto& s : in.slots) s.gen = 0;  // every handle reads none from here on
     in.order.clear();
     in.behaviours.clear();
     for (auto& s : in.slots) s.obj.reset();
@@ -75,6 +94,7 @@ GameObject* World::create(std::string name, GameObject* parent) {
     }
     auto* o = new GameObject(*this, std::move(name));
     in.slots[slot].obj.reset(o);
+    in.slots[slot].gen = nextGeneration();
     o->slot_ = slot;
     o->gen_ = in.slots[slot].gen;
     o->serial_ = ++g_serial;
@@ -82,7 +102,11 @@ GameObject* World::create(std::string name, GameObject* parent) {
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
-        o->doomed_ = parent->doomed_;
+        // Made under an object marked for destroy (from its onDestroy, say): it goes too.
+        if (parent->doomed_) {
+            o->doomed_ = true;
+            in.destroyPending = true;
+        }
     }
     return o;
 }
@@ -90,7 +114,7 @@ GameObject* World::create(std::string name, GameObject* parent) {
 GameObject* World::resolve(uint32_t slot, uint32_t gen) const {
     if (slot >= in_->slots.size()) return nullptr;
     const auto& s = in_->slots[slot];
-    return s.gen == gen ? s.obj.get() : nullptr;
+    return s.gen != 0 && s.gen == gen ? s.obj.get() : nullptr;
 }
 
 void World::destroy(GameObject* o) {
@@ -191,16 +215,19 @@ void collectSubtree(GameObject* o, std::vector<GameObject*>& out) {
 void World::Internal::onActivated(GameObject* o) {
     std::vector<GameObject*> list;
     collectSubtree(o, list);
-    for (GameObject* g : list) {
-        if (g->doomed_ || !g->activeInHierarchy()) continue;
-        for (size_t i = 0; i < g->components_.size(); ++i) {
-            Component* c = g->components_[i].get();
-            if (buildDepth > 0)
-                pending.emplace_back(ObjRef(g), c);
-            else
-                activateComponent(c);
+    // Sounds last, as in a build: a behaviour may destroy its object as it is created.
+    for (int sounds = 0; sounds < 2; ++sounds)
+        for (GameObject* g : list) {
+            if (g->doomed_ || !g->activeInHierarchy()) continue;
+            for (size_t i = 0; i < g->components_.size(); ++i) {
+                Component* c = g->components_[i].get();
+                if ((dynamic_cast<AudioSource*>(c) != nullptr) != (sounds == 1)) continue;
+                if (buildDepth > 0)
+                    pending.emplace_back(ObjRef(g), c);
+                else
+                    activateComponent(c);
+            }
         }
-    }
 }
 
 void World::Internal::onDeactivated(GameObject* o) {
@@ -218,6 +245,7 @@ void World::Internal::onDeactivated(GameObject* o) {
                 }
             } else if (auto* a = dynamic_cast<AudioSource*>(c)) {
                 a->autoPlayed_ = false;
+                a->stop();  // a source falls silent with its object
             }
         }
     }
@@ -229,11 +257,16 @@ void World::Internal::flushPending() {
     while (!pending.empty()) {
         auto list = std::move(pending);
         pending.clear();
-        for (auto& [ref, c] : list) {
-            GameObject* o = ref.get();
-            if (!o || o->doomed_ || !o->activeInHierarchy()) continue;
-            activateComponent(c);
-        }
+        // Behaviours of the whole batch first, then the sounds that play on creation,
+        // so that a copy which destroys itself as it is created (a duplicate music
+        // object) never makes a sound.
+        for (int sounds = 0; sounds < 2; ++sounds)
+            for (auto& [ref, c] : list) {
+                GameObject* o = ref.get();
+                if (!o || o->doomed_ || !o->activeInHierarchy()) continue;
+                if ((dynamic_cast<AudioSource*>(c) != nullptr) != (sounds == 1)) continue;
+                activateComponent(c);
+            }
     }
 }
 
@@ -293,7 +326,7 @@ void World::Internal::destroyNow(std::vector<GameObject*>& doomed) {
         }
         for (GameObject* c : o->children_)
             if (!inBatch(c)) c->parent_ = nullptr;  // doomed later; goes in the next pass
-        ++slots[o->slot_].gen;
+        slots[o->slot_].gen = 0;
     }
     order.erase(std::remove_if(order.begin(), order.end(), inBatch), order.end());
     behaviours.erase(std::remove_if(behaviours.begin(), behaviours.end(),
@@ -441,9 +474,10 @@ void World::loadSceneNow(std::string_view name) {
         log("Scene '" + std::string(name) + "' couldn't be loaded");
         return;
     }
-    // Called from a callback inside a frame, an immediate load would destroy the
-    // caller under its own feet: it waits for the end of the frame instead.
-    if (in_->inStep) {
+    // Called from a callback (a frame, a tap or click, a build, a destroy), an
+    // immediate load would destroy the caller under its own feet: it waits for the
+    // end of the frame instead.
+    if (in_->inStep || in_->callbacks > 0) {
         in_->pendingLoad = i;
         return;
     }
@@ -451,6 +485,7 @@ void World::loadSceneNow(std::string_view name) {
 }
 
 void World::Internal::loadIndexNow(int index) {
+    const Busy busy(callbacks);
     for (GameObject* o : std::vector<GameObject*>(order))
         if (!o->parent_ && !o->kept_) w.destroy(o);
     runDestroys();
@@ -481,6 +516,7 @@ GameObject* World::instantiate(std::string_view prefab, GameObject* parent) {
 }
 
 void World::build(const std::function<void()>& fn) {
+    const Internal::Busy busy(in_->callbacks);
     ++in_->buildDepth;
     fn();
     --in_->buildDepth;
@@ -585,6 +621,7 @@ void World::step(float unscaledDt) {
 
 void World::appPause(bool paused) {
     auto& in = *in_;
+    const Internal::Busy busy(in.callbacks);
     for (size_t i = 0, n = in.behaviours.size(); i < n && i < in.behaviours.size(); ++i) {
         Behaviour* b = in.behaviours[i];
         if (in.stepping(b)) b->onAppPause(paused);
@@ -836,6 +873,7 @@ Button* nearestButton(GameObject* o, GameObject** owner) {
 
 void World::pointerDown(Vec2 p) {
     auto& in = *in_;
+    const Internal::Busy busy(in.callbacks);
     if (GameObject* prev = in.pressButton.get())
         if (auto* b = prev->get<Button>()) b->pressed_ = false;
     in.pointerIsDown = true;
@@ -915,6 +953,7 @@ void World::pointerMove(Vec2 p) {
 
 void World::pointerUp(Vec2 p) {
     auto& in = *in_;
+    const Internal::Busy busy(in.callbacks);
     if (!in.pointerIsDown) return;
     in.pointerIsDown = false;
     if (GameObject* so = in.pressScroll.get())

@@ -96,7 +96,7 @@ public:
     void loadScene(std::string_view name);
     void loadScene(int buildIndex);
     // Loads now (destroying every object not kept); for start-up and tests. Called
-    // from a callback during step() it waits for the end of that frame like loadScene.
+    // from a callback (a step, click, tap, build or app pause) it waits for the end of the frame.
     void loadSceneNow(std::string_view name);
     const std::string& activeSceneName() const { return sceneName_; }
     int activeSceneIndex() const { return sceneIndex_; }

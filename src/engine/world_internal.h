@@ -33,7 +33,7 @@ struct World::Internal {
     // --- objects
     struct Slot {
         std::unique_ptr<GameObject> obj;
-        uint32_t gen = 1;
+        uint32_t gen = 0;  // the generation of the object in it; 0 while free
     };
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
@@ -67,6 +67,14 @@ struct World::Internal {
     // --- scenes
     int pendingLoad = -1;
     bool inStep = false;  // inside World::step: an immediate load would pull objects from under callers
+    int callbacks = 0;    // inside a tap, click, pause, build or load outside step: the same holds
+    struct Busy {
+        explicit Busy(int& n) : n_(n) { ++n_; }
+        ~Busy() { --n_; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+        int& n_;
+    };
 
     // --- pointer
     bool pointerIsDown = false;
@@ -114,6 +122,10 @@ struct World::Internal {
     GameObject* hitCollider(Vec2 p) const;
     void updateScrolls(float dt);
 };
+
+// Is w a world that has been constructed and not yet destroyed? Handles ask before
+// they resolve, so a handle that outlives its world reads none.
+bool worldAlive(const World* w);
 
 // Geometry shared by drawing and hit tests.
 bool rectCorners(const GameObject* o, const RectTransform* rt, Vec2 corners[4]);

@@ -38,6 +38,7 @@ struct PressCase {
     bool interactable;
     int expectA, expectB;
 };
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }  // not its padding bytes
 
 class Clicks : public ::testing::TestWithParam<PressCase> {};
 
@@ -93,6 +94,7 @@ struct BlockCase {
     float windowScale;
     bool expectClick;
 };
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }  // not its padding bytes
 
 class Blocking : public ::testing::TestWithParam<BlockCase> {};
 
@@ -361,6 +363,28 @@ TEST(Audio, PlayOnCreatePlaysWhenTheObjectIsCreatedAndEachTimeItIsActivated) {
     o->setActive(false);
     o->setActive(true);
     EXPECT_EQ(t.audio().count("coin"), 2);
+}
+
+TEST(Audio, ASourceFallsSilentWithItsObjectAndPlaysNothingWhileInactiveOrDisabled) {
+    test::TestWorld t;
+    eng::GameObject* parent = t->create("window");
+    auto* src = t->create("music", parent)->add<eng::AudioSource>();
+    src->clip = "theme";
+    src->loop = true;
+    src->play();
+    ASSERT_TRUE(src->isPlaying());
+    parent->setActive(false);  // deactivating an ancestor is enough
+    EXPECT_FALSE(src->isPlaying());
+    src->play();
+    EXPECT_FALSE(src->isPlaying());
+    EXPECT_EQ(t.audio().count("theme"), 1);
+    parent->setActive(true);
+    src->setEnabled(false);
+    src->play();
+    EXPECT_EQ(t.audio().count("theme"), 1);
+    src->setEnabled(true);
+    src->play();
+    EXPECT_TRUE(src->isPlaying());
 }
 
 TEST(Cameras, MainCameraPrefersTheObjectNamedMainCamera) {

@@ -2,6 +2,8 @@
 // disabled and inactive behaviours, activation changes and destruction.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/probe.h"
 #include "support/test_world.h"
 
@@ -144,6 +146,7 @@ TEST(Lifecycle, DeactivatingAParentDisablesTheSubtreeAndReactivatingDoesNotCreat
         eng::GameObject* off = t->create("off", parent);
         addProbe(*t, j, "D", off);
         off->setActive(false);
+        addProbe(*t, j, "E", mid)->setEnabled(false);  // disabled: never enabled, so never disabled
     });
     t.frames(1);
     j.clear();
@@ -213,6 +216,71 @@ TEST(Destroy, IsDeferredButLookupsSkipTheObjectAtOnceAndHandlesReadNoneAfterTheF
     EXPECT_TRUE(eng::ObjRef(fresh));
 }
 
+TEST(Destroy, RunsAtTheFrameEndParentBeforeChildDisableBeforeDestroy) {
+    test::TestWorld t;
+    Journal j;
+    eng::GameObject *root = nullptr, *mid = nullptr;
+    t->build([&] {
+        root = &addProbe(*t, j, "P")->gameObject();
+        mid = &addProbe(*t, j, "C", root)->gameObject();
+        addProbe(*t, j, "D", mid)->setEnabled(false);
+    });
+    t.frames(1);
+    j.clear();
+    eng::ObjRef midRef = mid;
+    t->destroy(mid);
+    EXPECT_EQ(root->child("C"), nullptr);  // child lookups skip it at once
+    EXPECT_EQ(t->findPath("P/C/D"), nullptr);
+    EXPECT_EQ(root->children().size(), 1u);  // but it is still there until the frame ends
+    EXPECT_TRUE(j.events.empty());
+    t.frames(1);
+    EXPECT_EQ(j.only("C."), (Events{"C.disable", "C.destroy"}));
+    EXPECT_EQ(j.only("D."), (Events{"D.destroy"}));           // created but never enabled
+    EXPECT_LT(j.indexOf("P.frame"), j.indexOf("C.disable"));  // after the frame's own steps
+    EXPECT_LT(j.indexOf("C.destroy"), j.indexOf("D.destroy"));
+    EXPECT_FALSE(midRef);
+    EXPECT_TRUE(root->children().empty());
+    EXPECT_EQ(t->allObjects(), (std::vector<eng::GameObject*>{root}));
+}
+
+TEST(Destroy, ObjectsJoiningAnObjectMarkedForDestroyGoWithIt) {
+    test::TestWorld t;
+    Journal j;
+    Probe* p = nullptr;
+    t->build([&] { p = addProbe(*t, j, "P"); });
+    eng::ObjRef late;
+    p->onDisableFn = [&](Probe& self) {
+        late = self.world().create("made in onDisable", &self.gameObject());
+    };
+    eng::GameObject* moved = t->create("moved");
+    eng::ObjRef movedRef = moved;
+    t->destroy(&p->gameObject());
+    moved->setParent(&p->gameObject());
+    EXPECT_TRUE(moved->markedForDestroy());
+    t.frames(1);
+    EXPECT_FALSE(movedRef);
+    EXPECT_FALSE(late);
+    EXPECT_TRUE(t->allObjects().empty());
+}
+
+TEST(Destroy, AHandleKeptPastTheEndOfItsWorldReadsNone) {
+    // A class-wide field may hold a handle from one world into the next (one test
+    // after another); the next world may even sit at the same address.
+    std::optional<test::TestWorld> t;
+    t.emplace();
+    eng::CompRef<Probe> kept = (*t)->create("Audioobject")->add<Probe>();
+    eng::ObjRef keptObj = &kept->gameObject();
+    ASSERT_TRUE(kept);
+    t.reset();
+    EXPECT_FALSE(kept);
+    EXPECT_FALSE(keptObj);
+    t.emplace();
+    (*t)->create("Audioobject")->add<Probe>();
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(kept.get(), nullptr);
+    EXPECT_FALSE(keptObj);
+}
+
 TEST(Destroy, SerialsFollowCreationOrder) {
     test::TestWorld t;
     eng::GameObject* a = t->create("a");
@@ -228,6 +296,7 @@ struct LookupCase {
     std::function<eng::GameObject*(eng::World&)> lookup;
     const char* expectName;  // nullptr: nothing found
 };
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.what; }  // not its padding bytes
 
 class Lookups : public ::testing::TestWithParam<LookupCase> {};
 

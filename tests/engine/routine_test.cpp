@@ -36,6 +36,7 @@ struct WaitCase {
     float dt;
     uint64_t framesLater;  // frames after the start frame at which the routine resumes
 };
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }  // not its padding bytes
 
 class Waits : public ::testing::TestWithParam<WaitCase> {};
 
@@ -106,27 +107,66 @@ eng::Routine counter(int* n) {
     }
 }
 
-TEST(Routines, StoppedByDeactivationNeverResumesEvenAfterReactivation) {
-    Host h;
-    int n = 0;
-    h.p->startRoutine(counter(&n));
-    h.t.frames(3);
-    EXPECT_EQ(n, 3);
-    h.p->gameObject().setActive(false);
-    h.t.frames(2);
-    h.p->gameObject().setActive(true);
-    h.t.frames(3);
-    EXPECT_EQ(n, 3);
+struct EndCase {
+    const char* name;
+    std::function<void(test::TestWorld&, eng::GameObject* parent, Probe* host)> act;
+    bool routineRuns;  // after the act, and after everything is made active again
+    bool callsRun;
+};
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }  // not its padding bytes
+
+class WhatEnds : public ::testing::TestWithParam<EndCase> {};
+
+// "P" / "host": the host runs a routine and a repeating call, each counting frames.
+TEST_P(WhatEnds, RoutinesAndRepeatingCalls) {
+    const EndCase& c = GetParam();
+    test::TestWorld t;
+    Journal j;
+    int ticks = 0, calls = 0;
+    bool firstBuild = true;
+    t->addScene("s", [&](eng::World& w) {
+        eng::GameObject* parent = w.create("P");
+        Probe* host = test::addProbe(w, j, "host", parent);
+        host->logSteps = false;
+        if (!firstBuild) return;
+        firstBuild = false;
+        host->onCreateFn = [&](Probe& self) {
+            self.startRoutine(counter(&ticks));
+            self.invokeRepeating([&] { ++calls; }, 0, 0.001f);
+        };
+    });
+    t.loadScene("s");
+    t.frames(2);
+    ASSERT_EQ(ticks, 3);
+    ASSERT_EQ(calls, 3);
+    eng::GameObject* parent = t->find("P");
+    Probe* host = t->find("host")->get<Probe>();
+    eng::ObjRef hostRef = &host->gameObject();
+    c.act(t, parent, host);
+    t.frames(1);  // a load or a destroy happens at the end of this frame
+    const int ticks0 = ticks, calls0 = calls;
+    t.frames(3);
+    if (hostRef) {
+        host->gameObject().setActive(true);
+        parent->setActive(true);
+    }
+    t.frames(3);
+    EXPECT_EQ(ticks - ticks0, c.routineRuns ? 6 : 0) << c.name;
+    EXPECT_EQ(calls - calls0, c.callsRun ? 6 : 0) << c.name;
 }
 
-TEST(Routines, KeepRunningWhileTheBehaviourIsDisabled) {
-    Host h;
-    int n = 0;
-    h.p->startRoutine(counter(&n));
-    h.p->setEnabled(false);
-    h.t.frames(3);
-    EXPECT_EQ(n, 3);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Engine, WhatEnds,
+    ::testing::Values(
+        EndCase{"behaviour disabled", [](auto&, auto*, Probe* h) { h->setEnabled(false); }, true, true},
+        EndCase{"object deactivated", [](auto&, auto*, Probe* h) { h->gameObject().setActive(false); }, false,
+                true},
+        EndCase{"parent deactivated", [](auto&, eng::GameObject* p, auto*) { p->setActive(false); }, false,
+                true},
+        EndCase{"object destroyed", [](test::TestWorld& t, auto*, Probe* h) { t->destroy(&h->gameObject()); },
+                false, false},
+        EndCase{"scene reloaded", [](test::TestWorld& t, auto*, auto*) { t->loadScene(0); }, false, false}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(Routines, StartedOnAnInactiveObjectIsDroppedUnrun) {
     Host h;
@@ -231,12 +271,14 @@ TEST(Routines, StartedInAFixedStepRunItsFirstPartInThatStep) {
     EXPECT_FLOAT_EQ(dt, 0.02f);
 }
 
-TEST(Routines, EndOfFrameResumesAfterRenderingInTheSameFrame) {
+TEST(Routines, EndOfFrameResumesAfterRenderingAndAfterRenderCallsInTheSameFrame) {
     Host h;
+    h.p->gameObject().add<eng::Camera>();
     int rendersSeen = -1;
     uint64_t frameSeen = 0;
-    auto body = [](test::TestWorld& t, int* r, uint64_t* f) -> eng::Routine {
+    auto body = [](test::TestWorld& t, Journal& j, int* r, uint64_t* f) -> eng::Routine {
         co_await eng::EndOfFrame{};
+        j.add("end of frame");
         *r = t.devices.renderer.frames;
         *f = t->time().frameCount;
     };
@@ -246,21 +288,26 @@ TEST(Routines, EndOfFrameResumesAfterRenderingInTheSameFrame) {
         if (self.frames == 2) {
             rendersBefore = h.t.devices.renderer.frames;
             frameBefore = h.t->time().frameCount;
-            self.startRoutine(body(h.t, &rendersSeen, &frameSeen));
+            self.startRoutine(body(h.t, h.j, &rendersSeen, &frameSeen));
         }
     };
+    h.j.clear();
     h.t.frames(1);
+    EXPECT_EQ(h.j.events, (std::vector<std::string>{"host.afterRender", "end of frame"}));
     EXPECT_EQ(rendersSeen, rendersBefore + 1);
     EXPECT_EQ(frameSeen, frameBefore);
 }
 
-TEST(Clocks, TimeScaleZeroStopsFixedStepsAndRepeatingCallsButNotFrames) {
+TEST(Clocks, TimeScaleZeroStopsFixedStepsAndRepeatingCallsButNotFramesOrClicks) {
     Host h;
-    int calls = 0;
+    int calls = 0, clicks = 0;
+    test::makeButton(*h.t, "resume", test::makeCanvas(*h.t), {0, 0}, {300, 100}, &clicks);
     h.p->invokeRepeating([&] { ++calls; }, 0.1f, 0.1f);
     h.t->setTimeScale(0);
     const int fixedBefore = h.p->fixedSteps, framesBefore = h.p->frames;
-    h.t.frames(60);
+    h.t.frames(58);
+    EXPECT_TRUE(h.t.tap("Canvas/resume"));  // two frames
+    EXPECT_EQ(clicks, 1);
     EXPECT_EQ(h.p->fixedSteps, fixedBefore);
     EXPECT_EQ(h.p->frames, framesBefore + 60);
     EXPECT_EQ(calls, 0);
@@ -304,24 +351,16 @@ TEST(RepeatingCalls, OnceWhenThePeriodIsZeroAndAtMostOncePerFrame) {
     EXPECT_EQ(fast, 10);
 }
 
-TEST(RepeatingCalls, SurviveDisablingAndDeactivationButEndWithCancelOrDestroy) {
+TEST(RepeatingCalls, EndWithCancelEvenOnAnInactiveObject) {
     Host h;
     int calls = 0;
     h.p->invokeRepeating([&] { ++calls; }, 0.0f, 0.1f);
-    h.p->setEnabled(false);
     h.p->gameObject().setActive(false);
     h.t.frames(3, 0.1f);
     EXPECT_EQ(calls, 3);
     h.p->cancelInvokes();
     h.t.frames(3, 0.1f);
     EXPECT_EQ(calls, 3);
-
-    h.p->invokeRepeating([&] { ++calls; }, 0.0f, 0.1f);
-    h.t.frames(1, 0.1f);
-    EXPECT_EQ(calls, 4);
-    h.t->destroy(&h.p->gameObject());
-    h.t.frames(3, 0.1f);
-    EXPECT_EQ(calls, 4);
 }
 
 }  // namespace

@@ -68,20 +68,93 @@ TEST(Scenes, LoadIsDeferredToTheEndOfTheFrameAndDestroysEverythingNotKept) {
     EXPECT_GE(musicTicks, 4);          // the kept object's goes on
 }
 
-TEST(Scenes, ReloadByIndexRebuildsFreshObjects) {
+TEST(Scenes, ReloadByIndexRebuildsEveryObjectAndKeepsOnlyKeptObjectsAndPrefs) {
     TwoScenes s;
     s.t.loadScene("Main_Menu");
-    eng::GameObject* cam = s.t->find("Main Camera");
-    cam->name = "renamed";
+    eng::GameObject* kept = s.t->create("Audioobject");
+    s.t->keepAcrossLoads(kept);
+    Probe* cam = s.t->find("Main Camera")->get<Probe>();
+    cam->gameObject().name = "renamed";
+    cam->gameObject().localPosition = {3, 3, 0};
+    int oldCalls = 0, oldTicks = 0;
+    cam->invokeRepeating([&] { ++oldCalls; }, 0.05f, 0.05f);
+    cam->startRoutine(ticking(&oldTicks));
+    s.t->find("menu thing")->setActive(false);
+    s.t.prefs.setInt("totalcoins", 70);
+    std::vector<eng::ObjRef> old;
+    for (eng::GameObject* o : s.t->allObjects())
+        if (o != kept) old.emplace_back(o);
+    const size_t countBefore = s.t->allObjects().size();
+
     s.t->loadScene(0);
     s.t.frames(1);
     EXPECT_EQ(s.builds, 2);
-    ASSERT_NE(s.t->find("Main Camera"), nullptr);
+    for (const eng::ObjRef& r : old) EXPECT_FALSE(r);
+    EXPECT_EQ(s.t->allObjects().size(), countBefore);  // the scene's objects again, and the kept one
+    EXPECT_EQ(s.t->find("Audioobject"), kept);
     EXPECT_EQ(s.t->find("renamed"), nullptr);
+    ASSERT_NE(s.t->find("menu thing"), nullptr);  // active again, as built
     Probe* fresh = s.t->find("Main Camera")->get<Probe>();
+    EXPECT_EQ(fresh->gameObject().localPosition, (eng::Vec3{}));
     EXPECT_FALSE(fresh->started());  // built at the end of the frame; starts in the next
-    s.t.frames(1);
+    EXPECT_EQ(s.t.prefs.getInt("totalcoins"), 70);
+    const int calls = oldCalls, ticks = oldTicks;
+    s.t.frames(10);
     EXPECT_TRUE(fresh->started());
+    EXPECT_EQ(oldCalls, calls);
+    EXPECT_EQ(oldTicks, ticks);
+}
+
+// The music object's keeper: it keeps itself across loads, and a copy that finds a
+// live instance destroys itself as it is created.
+class Keeper : public eng::Behaviour {
+public:
+    static inline eng::CompRef<Keeper> instance;
+    void onCreate() override {
+        world().keepAcrossLoads(&gameObject());
+        if (instance) {
+            world().destroy(&gameObject());
+            return;
+        }
+        instance = this;
+    }
+};
+
+TEST(Scenes, AMusicCopyThatDestroysItselfIsNeverFoundAndNeverSounds) {
+    test::TestWorld t;
+    Journal j;
+    Keeper::instance = {};
+    std::vector<eng::GameObject*> found;  // what the settings find when they start
+    t->addScene("Main_Menu", [&](eng::World& w) {
+        eng::GameObject* music = w.create("Audioobject");
+        auto* src = music->add<eng::AudioSource>();  // before the keeper: it must still not play
+        src->clip = "menu music";
+        src->loop = true;
+        src->playOnCreate = true;
+        music->add<Keeper>();
+        test::addProbe(w, j, "settings")->onStartFn = [&](Probe& self) {
+            found.push_back(self.world().find("Audioobject"));
+        };
+    });
+    t->addScene("Map", [](eng::World& w) { w.create("map"); });
+    t.loadScene("Main_Menu");
+    ASSERT_EQ(found.size(), 1u);
+    eng::GameObject* music = found[0];
+    ASSERT_NE(music, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        t->loadScene("Map");
+        t.frames(1);
+        t->loadScene("Main_Menu");
+        t.frames(2);
+    }
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[1], music);
+    EXPECT_EQ(found[2], music);
+    int copies = 0;
+    for (eng::GameObject* o : t->allObjects()) copies += o->name == "Audioobject";
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(t.audio().count("menu music"), 1);  // started once, never restarted by a copy
+    EXPECT_TRUE(music->get<eng::AudioSource>()->isPlaying());
 }
 
 TEST(Scenes, AnImmediateLoadAskedForInsideAFrameWaitsForItsEnd) {
@@ -95,6 +168,27 @@ TEST(Scenes, AnImmediateLoadAskedForInsideAFrameWaitsForItsEnd) {
     EXPECT_TRUE(menuThingStepped);  // the frame ran to its end
     EXPECT_EQ(s.t->activeSceneName(), "Map");
     EXPECT_EQ(s.t->find("menu thing"), nullptr);
+}
+
+TEST(Scenes, AnImmediateLoadAskedForByAClickWaitsForTheNextFrameEnd) {
+    TwoScenes s;
+    s.t.loadScene("Main_Menu");
+    eng::GameObject* canvas = test::makeCanvas(*s.t);
+    int clicks = 0;
+    eng::Button* play = test::makeButton(*s.t, "play", canvas, {0, 0}, {300, 100}, &clicks);
+    bool buttonAlive = false;
+    play->addListener([&] { s.t->loadSceneNow("Map"); });
+    const eng::ObjRef playRef = &play->gameObject();
+    play->addListener([&] { buttonAlive = static_cast<bool>(playRef); });
+    eng::Vec2 c;
+    ASSERT_TRUE(s.t->screenCentre(&play->gameObject(), c));
+    s.t->pointerDown(c);
+    s.t->pointerUp(c);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(buttonAlive);  // the listeners after the loading one still run on a live scene
+    EXPECT_EQ(s.t->activeSceneName(), "Main_Menu");
+    s.t.frames(1);
+    EXPECT_EQ(s.t->activeSceneName(), "Map");
 }
 
 TEST(Scenes, UnknownNamesAndIndexesLogAndLoadNothing) {
@@ -118,14 +212,39 @@ TEST(Prefabs, InstantiateBuildsUnderTheParentAndCreatesWhenTheBuildEnds) {
     Journal j;
     t->addPrefab("video_coin", [&](eng::World& w, eng::GameObject* parent) {
         eng::GameObject* root = w.create("video_coin", parent);
-        test::addProbe(w, j, "coin part", root);
+        test::addProbe(w, j, "coin part", root)->logSteps = false;
         j.add("prefab built");
+        return root;
+    });
+    t->addPrefab("loose", [&](eng::World& w, eng::GameObject*) {
+        eng::GameObject* root = w.create("loose");  // left for instantiate to parent
+        Probe* part = test::addProbe(w, j, "loose part", root);
+        part->logSteps = false;
+        part->onCreateFn = [&](Probe& self) {
+            j.add(self.gameObject().parent()->parent()->name + " is the parent at create");
+        };
         return root;
     });
     eng::GameObject* holder = t->create("holder");
     eng::GameObject* coin = t->instantiate("video_coin", holder);
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->parent(), holder);
+    EXPECT_EQ(j.events, (std::vector<std::string>{"prefab built", "coin part.create", "coin part.enable"}));
+    j.clear();
+    eng::GameObject* loose = t->instantiate("loose", holder);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->parent(), holder);
+    EXPECT_EQ(j.events, (std::vector<std::string>{"loose part.create", "holder is the parent at create",
+                                                  "loose part.enable"}));
+    // Under an inactive parent its creation waits for the parent's activation.
+    t.frames(1);
+    j.clear();
+    eng::GameObject* closed = t->create("closed window");
+    closed->setActive(false);
+    t->instantiate("video_coin", closed);
+    t.frames(2);
+    EXPECT_EQ(j.events, (std::vector<std::string>{"prefab built"}));
+    closed->setActive(true);
     EXPECT_EQ(j.events, (std::vector<std::string>{"prefab built", "coin part.create", "coin part.enable"}));
     eng::setLogEcho(false);
     EXPECT_EQ(t->instantiate("nothing"), nullptr);

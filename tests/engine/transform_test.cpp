@@ -62,6 +62,29 @@ TEST(Transforms, ScaleMultipliesAndRotationAddsThroughTheChain) {
     EXPECT_NEAR(back.y, -0.7f, kTol);
 }
 
+TEST(Transforms, ThroughTwoRotatedAndScaledParents) {
+    test::TestWorld t;
+    eng::GameObject* a = t->create("a");
+    a->localPosition = {1, 0, 0};
+    a->localRotation = 90;
+    a->localScale = {2, 2, 1};
+    eng::GameObject* b = t->create("b", a);
+    b->localPosition = {1, 0, 0};
+    b->localRotation = 90;
+    eng::GameObject* c = t->create("c", b);
+    c->localPosition = {1, 0, 0};
+    // b: (1,0) scaled to (2,0), turned to (0,2), moved to (1,2). c: (1,0) in b is
+    // (0,1) in a, (1,1) after b's offset, (2,2) scaled, (-2,2) turned, (-1,2) moved.
+    EXPECT_NEAR(b->position().x, 1, kTol);
+    EXPECT_NEAR(b->position().y, 2, kTol);
+    EXPECT_NEAR(c->position().x, -1, kTol);
+    EXPECT_NEAR(c->position().y, 2, kTol);
+    EXPECT_FLOAT_EQ(c->rotation(), 180);
+    c->setPosition({-1, 4, 0});  // b is turned 180 and scaled 2: two units up is one along b's -y
+    EXPECT_NEAR(c->localPosition.x, 1, kTol);
+    EXPECT_NEAR(c->localPosition.y, -1, kTol);
+}
+
 TEST(Transforms, ZeroScaleParentNeitherCrashesNorCorruptsTheLocalPosition) {
     test::TestWorld t;
     eng::GameObject* p = t->create("p");
@@ -162,13 +185,25 @@ struct CanvasCase {
 
 class CanvasSizes : public ::testing::TestWithParam<CanvasCase> {};
 
+// Laid out first on a 1080 x 1920 screen, then resized: edge-anchored children
+// follow their edges, whatever the screen was before.
 TEST_P(CanvasSizes, FillTheViewHeightAndStretchTheWidthWithTheScreen) {
     test::TestWorld t;
     const CanvasCase& c = GetParam();
-    t->setScreenSize(c.w, c.h);
     eng::GameObject* canvas = test::makeCanvas(*t);
     eng::GameObject* bar = test::makeRect(*t, "bar", canvas, {0, -50}, {200, 100}, {0.5f, 1});
+    eng::GameObject* right = test::makeRect(*t, "right", canvas, {-100, 0}, {200, 100}, {1, 0.5f});
+    eng::GameObject* left = test::makeRect(*t, "left", canvas, {100, 0}, {200, 100}, {0, 0.5f});
     t->updateLayout();
+    EXPECT_FLOAT_EQ(right->localPosition.x, 440);
+    t->setScreenSize(c.w, c.h);
+    t->updateLayout();
+    EXPECT_FLOAT_EQ(right->localPosition.x, c.refWidth / 2 - 100);
+    EXPECT_FLOAT_EQ(left->localPosition.x, -c.refWidth / 2 + 100);
+    EXPECT_EQ(right->get<eng::RectTransform>()->anchoredPosition(), (eng::Vec2{-100, 0}));
+    eng::Vec2 edge[4];
+    ASSERT_TRUE(t->worldQuad(right, edge));
+    EXPECT_NEAR(edge[1].x, c.refWidth / 2 * eng::kWorldPerRef, kTol);  // flush with the screen's right edge
     const auto* rt = canvas->get<eng::RectTransform>();
     EXPECT_FLOAT_EQ(rt->size().x, c.refWidth);
     EXPECT_FLOAT_EQ(rt->size().y, 1920);
