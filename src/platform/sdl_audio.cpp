@@ -40,14 +40,14 @@ const SdlAudio::Clip* SdlAudio::clip(const std::string& name) {
     if (it != clips_.end()) return it->second.ok ? &it->second : nullptr;
     Clip c;
     const std::string path = dir_ + "/" + name + ".wav";
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
-        const int bytesPerFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-        if (bytesPerFrame > 0 && spec.freq > 0)
+    if (SDL_LoadWAV(path.c_str(), &format, &buf, &len)) {
+        const int bytesPerFrame = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+        if (bytesPerFrame > 0 && format.freq > 0)
             c.seconds =
-                static_cast<float>(len / static_cast<Uint32>(bytesPerFrame)) / static_cast<float>(spec.freq);
+                static_cast<float>(len / static_cast<Uint32>(bytesPerFrame)) / static_cast<float>(format.freq);
         SDL_FreeWAV(buf);
         c.ok = true;
         if (open_) {
