@@ -82,7 +82,10 @@ struct Scene {
     }
 };
 
-void BM_RenderStaticScene(benchmark::State& state) {
+// Renders a frame per iteration after change(scene, frame number) ran; with
+// labelsStay, a label rasterised again after the caches filled is an error.
+template <class Change>
+void renderFrames(benchmark::State& state, Change change, bool labelsStay) {
     Scene s;
     if (!s.backend) {
         state.SkipWithError("no offscreen back end");
@@ -90,60 +93,43 @@ void BM_RenderStaticScene(benchmark::State& state) {
     }
     s.backend->renderer().render(s.world);  // fills the caches
     const uint64_t before = s.renderer->textRasterisations;
-    for (auto _ : state) s.backend->renderer().render(s.world);
+    int frame = 0;
+    for (auto _ : state) {
+        change(s, ++frame);
+        s.backend->renderer().render(s.world);
+    }
     const double frames = static_cast<double>(state.iterations());
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["text_rasterisations_per_frame"] =
         static_cast<double>(s.renderer->textRasterisations - before) / frames;
-    if (s.renderer->textRasterisations != before)
+    if (labelsStay && s.renderer->textRasterisations != before)
         state.SkipWithError("unchanged labels were rasterised again");
+}
+
+void BM_RenderStaticScene(benchmark::State& state) {
+    renderFrames(
+        state, [](Scene&, int) {}, true);
 }
 BENCHMARK(BM_RenderStaticScene)->Unit(benchmark::kMillisecond);
 
 // Every sprite turns every frame (the software renderer's slowest copy), the labels
 // stay: still no text rasterised.
 void BM_RenderMovingSprites(benchmark::State& state) {
-    Scene s;
-    if (!s.backend) {
-        state.SkipWithError("no offscreen back end");
-        return;
-    }
-    s.backend->renderer().render(s.world);
-    const uint64_t before = s.renderer->textRasterisations;
-    int frame = 0;
-    for (auto _ : state) {
-        ++frame;
-        for (size_t i = 0; i < s.sprites.size(); ++i)
-            s.sprites[i]->localRotation = static_cast<float>((static_cast<int>(i) * 37 + frame * 3) % 360);
-        s.backend->renderer().render(s.world);
-    }
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    state.counters["text_rasterisations_per_frame"] =
-        static_cast<double>(s.renderer->textRasterisations - before) / frames;
-    if (s.renderer->textRasterisations != before)
-        state.SkipWithError("unchanged labels were rasterised again");
+    renderFrames(
+        state,
+        [](Scene& s, int frame) {
+            for (size_t i = 0; i < s.sprites.size(); ++i)
+                s.sprites[i]->localRotation =
+                    static_cast<float>((static_cast<int>(i) * 37 + frame * 3) % 360);
+        },
+        true);
 }
 BENCHMARK(BM_RenderMovingSprites)->Unit(benchmark::kMillisecond);
 
 // One label changes per frame: exactly one rasterisation per frame.
 void BM_RenderOneChangingLabel(benchmark::State& state) {
-    Scene s;
-    if (!s.backend) {
-        state.SkipWithError("no offscreen back end");
-        return;
-    }
-    s.backend->renderer().render(s.world);
-    const uint64_t before = s.renderer->textRasterisations;
-    int n = 0;
-    for (auto _ : state) {
-        s.labels[0]->text = "Coins " + std::to_string(++n);
-        s.backend->renderer().render(s.world);
-    }
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    state.counters["text_rasterisations_per_frame"] =
-        static_cast<double>(s.renderer->textRasterisations - before) / frames;
+    renderFrames(
+        state, [](Scene& s, int frame) { s.labels[0]->text = "Coins " + std::to_string(frame); }, false);
 }
 BENCHMARK(BM_RenderOneChangingLabel)->Unit(benchmark::kMillisecond);
 

@@ -54,27 +54,22 @@ void centre_box_val::onFixedStep() {
 }
 
 void centre_box_val::finalcalculationstype1() {
-    if (codeOf(leftoperator) == 0) {
-        showText("--");
-        alloperatorsused = false;
-    } else if (isfirstline) {
-        alloperatorsused = true;
-    } else if (previousLineComplete()) {
-        alloperatorsused = true;
-    }
+    updateoperatorsused(codeOf(leftoperator) != 0);
     bottomcalculationtype1();
 }
 
 void centre_box_val::finalcalculationstype2() {
-    if (codeOf(leftoperator) == 0 || codeOf(rightoperator) == 0) {
+    updateoperatorsused(codeOf(leftoperator) != 0 && codeOf(rightoperator) != 0);
+    bottomcalculationtype2();
+}
+
+void centre_box_val::updateoperatorsused(bool tileschosen) {
+    if (!tileschosen) {
         showText("--");
         alloperatorsused = false;
-    } else if (isfirstline) {
-        alloperatorsused = true;
-    } else if (previousLineComplete()) {
+    } else if (isfirstline || previousLineComplete()) {
         alloperatorsused = true;
     }
-    bottomcalculationtype2();
 }
 
 void centre_box_val::bottomcalculationtype1() {

@@ -67,6 +67,9 @@ private:
     void shrinkstep();
     float startValue() const;
     bool previousLineComplete() const;
+    // With every tile of the line chosen, the line counts as complete once the
+    // lines above it are; with one still blank it shows "--" and is incomplete.
+    void updateoperatorsused(bool tileschosen);
     void showText(const char* s);
 };
 

@@ -285,6 +285,20 @@ void World::Internal::runStarts() {
     }
 }
 
+void World::Internal::runSteps(void (Behaviour::*step)()) {
+    // Behaviours added during the pass wait for the next one.
+    for (size_t i = 0, n = behaviours.size(); i < n && i < behaviours.size(); ++i) {
+        Behaviour* b = behaviours[i];
+        if (!stepping(b)) continue;
+        if (!b->started_) {
+            b->started_ = true;
+            b->onStart();
+            if (!stepping(b)) continue;
+        }
+        (b->*step)();
+    }
+}
+
 void World::Internal::runDestroys() {
     for (int guard = 0; destroyPending && guard < 64; ++guard) {
         destroyPending = false;
@@ -561,16 +575,7 @@ void World::step(float unscaledDt) {
         time_.time = in.fixedClock;
         in.runStarts();
         time_.inFixedStep = true;
-        for (size_t i = 0, n = in.behaviours.size(); i < n && i < in.behaviours.size(); ++i) {
-            Behaviour* b = in.behaviours[i];
-            if (!in.stepping(b)) continue;
-            if (!b->started_) {
-                b->started_ = true;
-                b->onStart();
-                if (!in.stepping(b)) continue;
-            }
-            b->onFixedStep();
-        }
+        in.runSteps(&Behaviour::onFixedStep);
         time_.inFixedStep = false;
     }
     if (in.accumulator < 0) in.accumulator = 0;
@@ -579,16 +584,7 @@ void World::step(float unscaledDt) {
     time_.deltaTime = frameDt;
     time_.time = in.scaledClock;
     in.runStarts();
-    for (size_t i = 0, n = in.behaviours.size(); i < n && i < in.behaviours.size(); ++i) {
-        Behaviour* b = in.behaviours[i];
-        if (!in.stepping(b)) continue;
-        if (!b->started_) {
-            b->started_ = true;
-            b->onStart();
-            if (!in.stepping(b)) continue;
-        }
-        b->onFrame();
-    }
+    in.runSteps(&Behaviour::onFrame);
     in.updateScrolls(unscaledDt);
 
     // (5) repeating calls, then routines whose wait is over

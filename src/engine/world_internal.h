@@ -96,6 +96,8 @@ struct World::Internal {
     void flushPending();
     void runStarts();
     bool stepping(Behaviour* b) const;
+    // Calls step on every stepping behaviour, starting first any not yet started.
+    void runSteps(void (Behaviour::*step)());
     void runDestroys();
     void destroyNow(std::vector<GameObject*>& doomed);
 

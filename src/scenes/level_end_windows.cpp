@@ -8,12 +8,12 @@
 #include "level/gametime.h"
 #include "level/lerpcoin.h"
 #include "level/levels_file.h"
-#include "level/menu_animation.h"
 #include "level/star_particles.h"
 #include "level/star_victory.h"
 #include "level/tip_coin.h"
 #include "level/treasure_box.h"
 #include "level/victorycoins.h"
+#include "scenes/scene_kit.h"
 
 namespace scenes {
 namespace {
@@ -23,8 +23,8 @@ using eng::GameObject;
 using eng::Vec2;
 using eng::World;
 
-const Color kInk = Color::hex(0x3B2412);
-const Color kPaper = Color::hex(0xFFF4DC);
+using namespace kit;
+
 const Color kCompleted = Color::hex(0x3E8E41);  // the success green, a shade deeper to read on parchment
 
 // --- the windows (reference units, from the canvas centre)
@@ -37,8 +37,6 @@ constexpr float kButton = 180, kNextButton = 200;
 constexpr float kButtonGap = 250;
 constexpr float kIconFraction = 0.56f;
 
-// Window pop: grow by 0.1 a frame to 1, settle back to 0.9, grow again.
-constexpr float kPopScale = 1, kPopMin = 0.9f, kPopGrow = 0.1f, kPopShrink = 0.05f;
 // Star pop: a quicker growth and a deeper settle.
 constexpr float kStarPopMin = 0.8f, kStarPopGrow = 0.15f, kStarPopShrink = 0.06f;
 
@@ -47,47 +45,10 @@ struct StarPlace {
 };
 constexpr StarPlace kStars[3] = {{-255, 200, 240}, {0, 250, 290}, {255, 200, 240}};
 
-GameObject* uiObject(World& w, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
-                     Vec2 size) {
-    GameObject* o = w.create(name, parent);
-    auto* rt = o->add<eng::RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->sizeDelta = size;
-    rt->setAnchoredPosition(pos);
-    return o;
-}
-
-GameObject* centred(World& w, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
-    return uiObject(w, name, parent, {0.5f, 0.5f}, pos, size);
-}
-
-eng::Image* picture(GameObject* o, const std::string& art, bool takesClicks = false) {
-    auto* img = o->add<eng::Image>();
-    img->sprite = art;
-    img->raycastTarget = takesClicks;
-    img->preserveAspect = true;
-    return img;
-}
-
-eng::Text* text(World& w, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
-                const std::string& s, float fontSize, Color color, const std::string& font = "body") {
-    GameObject* o = centred(w, name, parent, pos, size);
-    auto* t = o->add<eng::Text>();
-    t->text = s;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->font = font;
-    return t;
-}
-
 // A round gold button with a drawn icon on it.
 eng::Button* roundButton(World& w, const std::string& name, GameObject* parent, Vec2 pos, float size,
                          const std::string& icon) {
-    GameObject* o = centred(w, name, parent, pos, {size, size});
-    picture(o, "btn_round", true);
-    auto* b = o->add<eng::Button>();
-    picture(centred(w, "icon", o, {0, 0}, {size * kIconFraction, size * kIconFraction}), icon);
-    return b;
+    return kit::roundButton(w, name, parent, pos, size, icon, kIconFraction)->get<eng::Button>();
 }
 
 void wire(eng::Button* b, level::game_script* gs, void (level::game_script::*op)()) {
@@ -106,12 +67,7 @@ GameObject* window(World& w, const std::string& name, GameObject* canvas, const 
                    const std::string& clip) {
     GameObject* win = centred(w, name, canvas, {0, kPanelY}, kPanelSize);
     picture(win, "panel", true);  // the panel takes the taps that miss its buttons
-    win->localScale = {0, 0, 0};
-    auto* pop = win->add<level::menu_animation>();
-    pop->actualscale = kPopScale;
-    pop->minscale = kPopMin;
-    pop->firstfactor = kPopGrow;
-    pop->secondfactor = kPopShrink;
+    addWindowPop(win);
     win->add<eng::AudioSource>()->clip = clip;
     GameObject* ribbon = uiObject(w, "title", win, {0.5f, 1}, {0, -10}, kRibbonSize);
     picture(ribbon, "title_ribbon");

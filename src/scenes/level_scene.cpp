@@ -16,9 +16,10 @@
 #include "level/game_script.h"
 #include "progress/player_prefs.h"
 #include "scenes/fit_width.h"
-#include "scenes/level_end_windows.h"
 #include "scenes/level_effects.h"
+#include "scenes/level_end_windows.h"
 #include "scenes/level_windows.h"
+#include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 
 namespace scenes {
@@ -30,9 +31,7 @@ using eng::Vec2;
 using eng::Vec3;
 using eng::World;
 
-// --- palette
-const Color kInk = Color::hex(0x3B2412);
-const Color kPaper = Color::hex(0xFFF4DC);
+using namespace kit;
 
 // --- world layout (the view is 10 units tall and 5.625 wide on a 9:16 screen;
 // 192 reference units make one world unit)
@@ -184,24 +183,6 @@ GameObject* operatorTile(World& w, const std::string& name, GameObject* parent, 
 }
 
 // --- interface helpers (reference units)
-GameObject* uiObject(World& w, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
-                     Vec2 size) {
-    GameObject* o = w.create(name, parent);
-    auto* rt = o->add<eng::RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->sizeDelta = size;
-    rt->setAnchoredPosition(pos);
-    return o;
-}
-
-eng::Image* image(GameObject* o, const std::string& art, bool takesClicks) {
-    auto* img = o->add<eng::Image>();
-    img->sprite = art;
-    img->raycastTarget = takesClicks;
-    img->preserveAspect = true;
-    return img;
-}
-
 // A label filling the part of its parent between the fractions x0 and x1 of its width.
 eng::Text* label(World& w, const std::string& name, GameObject* parent, float x0, float x1,
                  const std::string& s, float size, Color color = kInk) {
@@ -222,7 +203,7 @@ eng::Text* label(World& w, const std::string& name, GameObject* parent, float x0
 GameObject* button(World& w, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, float size,
                    const std::string& art) {
     GameObject* o = uiObject(w, name, parent, anchor, pos, {size, size});
-    image(o, art, true);
+    picture(o, art, true);
     o->add<eng::Button>();
     return o;
 }
@@ -424,21 +405,21 @@ void buildLevelScene(World& w, const level::LevelData& data) {
     button(w, "challenge", canvas, topRight, {-115, -285}, 150, "btn_challenge");
 
     GameObject* timeHolder = uiObject(w, "Time_Holder", canvas, topCentre, {0, -115}, {300, 100});
-    image(timeHolder, "pill_time", false);
+    picture(timeHolder, "pill_time", false);
     label(w, "text", timeHolder, 0.32f, 0.95f, minutesSeconds(data.time), 56);
 
     GameObject* coins = uiObject(w, "Coin_holder", canvas, topRight, {-170, -285}, {270, 90});
-    image(coins, "pill_coin", false);
+    picture(coins, "pill_coin", false);
     label(w, "text", coins, 0.33f, 0.95f, std::to_string(w.prefs().getInt(progress::kTotalCoins)), 50);
 
     // The level's ribbon under the pause button, balancing the coin holder.
     GameObject* ribbon = uiObject(w, "ribbon", canvas, topLeft, {215, -285}, {360, 92});
-    image(ribbon, "ribbon", false);
+    picture(ribbon, "ribbon", false);
     label(w, "levelnumber", ribbon, 0.14f, 0.86f, "Level", 50, kPaper)->font = "title";
 
     GameObject* tips = button(w, "Tips", canvas, bottomRight, {-125, 120}, 170, "btn_hint");
     GameObject* price = uiObject(w, "price", tips, {0.5f, 0}, {0, 0}, {132, 66});
-    image(price, "price_badge", false);
+    picture(price, "price_badge", false);
     label(w, "coinscount", price, 0.42f, 0.95f, "50", 42);
 
     buildLevelWindows(w, cam, canvas);

@@ -8,10 +8,10 @@
 #include "level/coinhandling.h"
 #include "level/game_script.h"
 #include "level/lerpcoin.h"
-#include "level/menu_animation.h"
 #include "level/video_click.h"
 #include "menus/audio_sound.h"
 #include "progress/player_prefs.h"
+#include "scenes/scene_kit.h"
 
 namespace scenes {
 namespace {
@@ -21,9 +21,8 @@ using eng::GameObject;
 using eng::Vec2;
 using eng::World;
 
-// --- palette
-const Color kInk = Color::hex(0x3B2412);
-const Color kPaper = Color::hex(0xFFF4DC);
+using namespace kit;
+
 const Color kOverlay = Color::hex(0x000000, 0.55f);
 
 // --- sizes, reference units
@@ -34,61 +33,25 @@ constexpr float kBigButton = 220;    // resume, restart, menu
 constexpr float kSmallButton = 180;  // music, sound, rate
 constexpr float kCloseButton = 150;
 constexpr float kIconShare = 0.58f;  // an icon's share of its round button
+constexpr float kIconLift = 0.02f;   // an icon's lift on its round button
 constexpr float kTitleFont = 66;
 constexpr float kCaptionFont = 44;
 constexpr float kBodyFont = 50;
 
-// --- the pop of every window: from scale 0 up to 1, down to 0.9 and back
-constexpr float kPopScale = 1, kPopMin = 0.9f, kPopGrow = 0.1f, kPopShrink = 0.05f;
-
-GameObject* ui(World& w, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
-               Vec2 anchor = {0.5f, 0.5f}) {
-    GameObject* o = w.create(name, parent);
-    auto* rt = o->add<eng::RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->sizeDelta = size;
-    rt->setAnchoredPosition(pos);
-    return o;
-}
-
-eng::Image* picture(GameObject* o, const std::string& art, bool takesClicks, bool keepAspect = true) {
-    auto* img = o->add<eng::Image>();
-    img->sprite = art;
-    img->raycastTarget = takesClicks;
-    img->preserveAspect = keepAspect;
-    return img;
-}
-
-eng::Text* text(World& w, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
-                const std::string& s, float fontSize, Color color = kInk, const std::string& font = "body") {
-    GameObject* o = ui(w, name, parent, pos, size);
-    auto* t = o->add<eng::Text>();
-    t->text = s;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->font = font;
-    return t;
-}
-
 // A round gold button with a drawn icon on it.
 GameObject* roundButton(World& w, const std::string& name, GameObject* parent, Vec2 pos, float size,
                         const std::string& icon) {
-    GameObject* o = ui(w, name, parent, pos, {size, size});
-    picture(o, "btn_round", true);
-    o->add<eng::Button>();
-    GameObject* i = ui(w, "icon", o, {0, size * 0.02f}, {size * kIconShare, size * kIconShare});
-    picture(i, icon, false);
-    return o;
+    return kit::roundButton(w, name, parent, pos, size, icon, kIconShare, kIconLift);
 }
 
 // A wide gold button with an icon at its left and a label.
 GameObject* wideButton(World& w, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
                        const std::string& icon, const std::string& caption) {
-    GameObject* o = ui(w, name, parent, pos, size);
+    GameObject* o = centred(w, name, parent, pos, size);
     picture(o, "btn_wide", true, false);
     o->add<eng::Button>();
     const float iconSize = size.y * 0.62f;
-    picture(ui(w, "icon", o, {-size.x / 2 + size.y * 0.62f, size.y * 0.04f}, {iconSize, iconSize}), icon,
+    picture(centred(w, "icon", o, {-size.x / 2 + size.y * 0.62f, size.y * 0.04f}, {iconSize, iconSize}), icon,
             false);
     text(w, "text", o, {size.y * 0.32f, size.y * 0.04f}, {size.x - size.y * 1.1f, size.y * 0.8f}, caption,
          kCaptionFont);
@@ -99,15 +62,10 @@ GameObject* wideButton(World& w, const std::string& name, GameObject* parent, Ve
 // its first opening pops it up from nothing.
 GameObject* window(World& w, const std::string& name, GameObject* canvas, Vec2 pos, Vec2 size,
                    const std::string& panel, const std::string& title) {
-    GameObject* o = ui(w, name, canvas, pos, size);
+    GameObject* o = centred(w, name, canvas, pos, size);
     picture(o, panel, true, false);
-    o->localScale = {0, 0, 0};
-    auto* pop = o->add<level::menu_animation>();
-    pop->actualscale = kPopScale;
-    pop->minscale = kPopMin;
-    pop->firstfactor = kPopGrow;
-    pop->secondfactor = kPopShrink;
-    GameObject* ribbon = ui(w, "title", o, {0, size.y / 2 - kRibbonH * 0.30f}, {kRibbonW, kRibbonH});
+    addWindowPop(o);
+    GameObject* ribbon = centred(w, "title", o, {0, size.y / 2 - kRibbonH * 0.30f}, {kRibbonW, kRibbonH});
     picture(ribbon, "title_ribbon", false);
     text(w, "text", ribbon, {0, kRibbonH * 0.06f}, {kRibbonW * 0.7f, kRibbonH * 0.8f}, title, kTitleFont,
          kPaper, "title");
@@ -123,11 +81,11 @@ void onClick(GameObject* o, std::function<void()> fn) {
 // A flying coin "coin_win" resting on its sibling "icon": the label group
 // "holder" with its "text" shows "+50" during a flight.
 void flyingCoin(World& w, GameObject* parent, Vec2 pos, float size) {
-    picture(ui(w, "icon", parent, pos, {size, size}), "coin", false);
-    GameObject* coin = ui(w, "coin_win", parent, pos, {size, size});
+    picture(centred(w, "icon", parent, pos, {size, size}), "coin", false);
+    GameObject* coin = centred(w, "coin_win", parent, pos, {size, size});
     picture(coin, "coin", false);
     coin->add<level::lerpcoin>();
-    GameObject* holder = ui(w, "holder", coin, {0, size * 0.75f}, {size * 1.4f, size * 0.6f});
+    GameObject* holder = centred(w, "holder", coin, {0, size * 0.75f}, {size * 1.4f, size * 0.6f});
     picture(holder, "price_badge", false, false);
     text(w, "text", holder, {0, 0}, {size * 1.3f, size * 0.55f}, "+50", kCaptionFont);
     holder->setActive(false);
@@ -185,7 +143,7 @@ GameObject* buildShopWindow(World& w, GameObject* canvas, level::game_script* gs
     GameObject* win = window(w, "shopwindow", canvas, {0, -60}, {kPanelW, kPanelH}, "panel", "Coins");
 
     // The balance, counting towards the saved one as coins arrive.
-    GameObject* balance = ui(w, "balance", win, {0, 250}, {480, 160});
+    GameObject* balance = centred(w, "balance", win, {0, 250}, {480, 160});
     picture(balance, "pill_coin", false);
     eng::Text* count = text(w, "text", balance, {60, 0}, {300, 120}, "0", 72);
     count->text = std::to_string(w.prefs().getInt(progress::kTotalCoins));
@@ -193,7 +151,7 @@ GameObject* buildShopWindow(World& w, GameObject* canvas, level::game_script* gs
     counter->cointextval = &count->gameObject();
 
     // The video row: its label is laid out by the coins-window behaviour.
-    GameObject* row = ui(w, "video", win, {0, -10}, {900, 300});
+    GameObject* row = centred(w, "video", win, {0, -10}, {900, 300});
     flyingCoin(w, row, {-300, 0}, 190);
     text(w, "text", row, {150, 0}, {600, 240}, "Watch video AD & get 50 Coins", kBodyFont);
 
@@ -225,7 +183,7 @@ GameObject* buildChallengeWindow(World& w, GameObject* canvas, level::game_scrip
 }
 
 GameObject* buildVideoCoin(World& w, GameObject* parent) {
-    GameObject* offer = ui(w, "video_coin", parent, {0, 0}, {kPanelW, 300});
+    GameObject* offer = centred(w, "video_coin", parent, {0, 0}, {kPanelW, 300});
     picture(offer, "panel_wide", true, false);
     flyingCoin(w, offer, {-355, 0}, 160);
     text(w, "text", offer, {-85, 0}, {330, 220}, "Free coins for a short video", kCaptionFont);
@@ -253,7 +211,7 @@ void buildLevelWindows(World& w, GameObject* camera, GameObject* canvas) {
     GameObject* chime = w.create("hint_sound");
     chime->add<eng::AudioSource>()->clip = "hint";
 
-    GameObject* black = ui(w, "black", canvas, {0, 0}, {0, 0});
+    GameObject* black = centred(w, "black", canvas, {0, 0}, {0, 0});
     {
         auto* rt = black->get<eng::RectTransform>();
         rt->anchorMin = {0, 0};

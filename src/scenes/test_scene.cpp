@@ -1,6 +1,7 @@
 #include "scenes/test_scene.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/log.h"
 #include "game_config.h"
@@ -9,6 +10,28 @@ namespace scenes {
 namespace {
 
 void addAdButton(eng::World& w, eng::GameObject* canvas);
+
+// A wide flat-coloured button at the canvas's centre line with a label filling
+// it; the label's text comes back through label.
+eng::Button* labelledButton(eng::World& w, const std::string& name, eng::GameObject* canvas, float y,
+                            eng::Color colour, const std::string& caption, eng::Text*& label) {
+    eng::GameObject* button = w.create(name, canvas);
+    auto* br = button->add<eng::RectTransform>();
+    br->sizeDelta = {560, 180};
+    br->setAnchoredPosition({0, y});
+    button->add<eng::Image>()->color = colour;
+    auto* b = button->add<eng::Button>();
+    eng::GameObject* o = w.create("Label", button);
+    auto* lr = o->add<eng::RectTransform>();
+    lr->anchorMin = {0, 0};
+    lr->anchorMax = {1, 1};
+    lr->sizeDelta = {0, 0};
+    label = o->add<eng::Text>();
+    label->text = caption;
+    label->fontSize = 72;
+    label->color = eng::Color::hex(0xFFF4D6);
+    return b;
+}
 
 void buildTestScene(eng::World& w) {
     using eng::Color;
@@ -34,24 +57,8 @@ void buildTestScene(eng::World& w) {
     canvas->add<eng::RectTransform>();
     canvas->add<eng::Canvas>();
 
-    eng::GameObject* button = w.create("Button", canvas);
-    auto* br = button->add<eng::RectTransform>();
-    br->anchorMin = br->anchorMax = {0.5f, 0.5f};
-    br->sizeDelta = {560, 180};
-    br->setAnchoredPosition({0, -520});
-    auto* img = button->add<eng::Image>();
-    img->color = Color::hex(0xC9782E);
-    auto* b = button->add<eng::Button>();
-
-    eng::GameObject* label = w.create("Label", button);
-    auto* lr = label->add<eng::RectTransform>();
-    lr->anchorMin = {0, 0};
-    lr->anchorMax = {1, 1};
-    lr->sizeDelta = {0, 0};
-    auto* text = label->add<eng::Text>();
-    text->text = "Tap me";
-    text->fontSize = 72;
-    text->color = Color::hex(0xFFF4D6);
+    eng::Text* text = nullptr;
+    auto* b = labelledButton(w, "Button", canvas, -520, Color::hex(0xC9782E), "Tap me", text);
 
     // The label counts the clicks: "Tapped 1", "Tapped 2", ...
     eng::CompRef<eng::Text> ref(text);
@@ -69,21 +76,9 @@ void buildTestScene(eng::World& w) {
 // the ad is logged as "Test ad: <event>".
 void addAdButton(eng::World& w, eng::GameObject* canvas) {
     using eng::Color;
-    eng::GameObject* button = w.create("AdButton", canvas);
-    auto* br = button->add<eng::RectTransform>();
-    br->sizeDelta = {560, 180};
-    br->setAnchoredPosition({0, -760});
-    button->add<eng::Image>()->color = Color::hex(0x2E6FA8);
-    auto* b = button->add<eng::Button>();
-    eng::GameObject* label = w.create("Label", button);
-    auto* lr = label->add<eng::RectTransform>();
-    lr->anchorMin = {0, 0};
-    lr->anchorMax = {1, 1};
-    lr->sizeDelta = {0, 0};
-    auto* text = label->add<eng::Text>();
-    text->text = "Load ad";
-    text->fontSize = 72;
-    text->color = Color::hex(0xFFF4D6);
+    eng::Text* text = nullptr;
+    auto* b = labelledButton(w, "AdButton", canvas, -760, Color::hex(0x2E6FA8), "Load ad", text);
+    eng::GameObject* button = &b->gameObject();
 
     struct State {
         std::shared_ptr<eng::RewardedAd> ad;

@@ -161,26 +161,28 @@ TEST(DesktopAds, WatchAndSkipFromTheScript) {
 }
 
 TEST(DesktopAds, FailOptionAndNeverOption) {
-    {
-        platform::DesktopAdSdk sdk(platform::DesktopAdSdk::Mode::Fail);
+    const struct {
+        const char* name;
+        platform::DesktopAdSdk::Mode mode;
+        double wait;
+        Strings events;
+    } cases[] = {
+        {"fail",
+         platform::DesktopAdSdk::Mode::Fail,
+         1,
+         {"failed to load: No fill (desktop test option --ads-fail)"}},
+        {"never", platform::DesktopAdSdk::Mode::Never, 10, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::DesktopAdSdk sdk(c.mode);
         AdWorld aw(sdk);
         auto ad = sdk.createRewardedAd("unit");
         AdRecorder rec;
         rec.attach(*ad, aw.world.find("Owner"));
         ad->load({});
-        aw.seconds(1);
-        EXPECT_EQ(rec.events, Strings{"failed to load: No fill (desktop test option --ads-fail)"});
-        EXPECT_FALSE(ad->isLoaded());
-    }
-    {
-        platform::DesktopAdSdk sdk(platform::DesktopAdSdk::Mode::Never);
-        AdWorld aw(sdk);
-        auto ad = sdk.createRewardedAd("unit");
-        AdRecorder rec;
-        rec.attach(*ad, aw.world.find("Owner"));
-        ad->load({});
-        aw.seconds(10);
-        EXPECT_TRUE(rec.events.empty());
+        aw.seconds(c.wait);
+        EXPECT_EQ(rec.events, c.events);
         EXPECT_FALSE(ad->isLoaded());
     }
 }

@@ -31,6 +31,29 @@ const char* name(Op o) {
     return n[static_cast<int>(o)];
 }
 
+// Brings about what is open before the operation runs.
+void openFirst(level::game_script* g, Before b) {
+    switch (b) {
+        case Before::Nothing:
+            break;
+        case Before::Pause:
+            g->displaypausemenu();
+            break;
+        case Before::Shop:
+            g->displayshopmenu();
+            break;
+        case Before::Challenge:
+            g->displaychallengemenu();
+            break;
+        case Before::Victory:
+            g->victorydisplayed = true;
+            break;
+        case Before::Failure:
+            g->faileddisplayed = true;
+            break;
+    }
+}
+
 TEST_F(Windows, EveryOperationOpensClosesOrIsRefused) {
     const struct {
         Before before;
@@ -60,25 +83,7 @@ TEST_F(Windows, EveryOperationOpensClosesOrIsRefused) {
         open();  // a fresh level for every case
         level::game_script* g = gs();
         ASSERT_NE(g, nullptr);
-        switch (c.before) {
-            case Before::Nothing:
-                break;
-            case Before::Pause:
-                g->displaypausemenu();
-                break;
-            case Before::Shop:
-                g->displayshopmenu();
-                break;
-            case Before::Challenge:
-                g->displaychallengemenu();
-                break;
-            case Before::Victory:
-                g->victorydisplayed = true;
-                break;
-            case Before::Failure:
-                g->faileddisplayed = true;
-                break;
-        }
+        openFirst(g, c.before);
         w.frames(3);
         switch (c.op) {
             case Op::ShowPause:
@@ -200,25 +205,7 @@ TEST_F(Windows, TheBackKey) {
         SCOPED_TRACE(std::string("back with ") + name(c.before) + " open");
         open();
         level::game_script* g = gs();
-        switch (c.before) {
-            case Before::Nothing:
-                break;
-            case Before::Pause:
-                g->displaypausemenu();
-                break;
-            case Before::Shop:
-                g->displayshopmenu();
-                break;
-            case Before::Challenge:
-                g->displaychallengemenu();
-                break;
-            case Before::Victory:
-                g->victorydisplayed = true;
-                break;
-            case Before::Failure:
-                g->faileddisplayed = true;
-                break;
-        }
+        openFirst(g, c.before);
         tw.frames(2);
         tw.pressBack();
         EXPECT_EQ(g->gamepausedstatus, c.paused);
