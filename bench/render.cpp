@@ -16,15 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game's art when it is there, else a square of our own.
+// A folder beside the benchmark with the build's fonts and a square of our own.
 std::string benchAssets() {
-    const fs::path root = fs::path("bench-render-assets");
+    const fs::path exeDir = fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path root = exeDir / "bench-render-assets";
     fs::create_directories(root / "art");
     fs::create_directories(root / "fonts");
-    std::error_code ec;
     for (const char* font : {"body.ttf", "title.ttf"})
-        fs::copy_file(fs::path("assets/fonts") / font, root / "fonts" / font,
-                      fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(exeDir / "assets/fonts" / font, root / "fonts" / font, fs::copy_options::overwrite_existing);
     std::FILE* f = std::fopen((root / "art/bench_tile.svg").string().c_str(), "w");
     if (f) {
         std::fputs(
@@ -82,10 +81,10 @@ struct Scene {
     }
 };
 
-// Renders a frame per iteration after change(scene, frame number) ran; with
-// labelsStay, a label rasterised again after the caches filled is an error.
+// Renders a frame per iteration after change(scene, frame number) ran. Each frame
+// must rasterise exactly labelsChanging labels once the caches are filled.
 template <class Change>
-void renderFrames(benchmark::State& state, Change change, bool labelsStay) {
+void renderFrames(benchmark::State& state, Change change, int labelsChanging) {
     Scene s;
     if (!s.backend) {
         state.SkipWithError("no offscreen back end");
@@ -93,6 +92,10 @@ void renderFrames(benchmark::State& state, Change change, bool labelsStay) {
     }
     s.backend->renderer().render(s.world);  // fills the caches
     const uint64_t before = s.renderer->textRasterisations;
+    if (before < s.labels.size()) {
+        state.SkipWithError("the labels were not drawn (fonts missing?)");
+        return;
+    }
     int frame = 0;
     for (auto _ : state) {
         change(s, ++frame);
@@ -102,13 +105,13 @@ void renderFrames(benchmark::State& state, Change change, bool labelsStay) {
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["text_rasterisations_per_frame"] =
         static_cast<double>(s.renderer->textRasterisations - before) / frames;
-    if (labelsStay && s.renderer->textRasterisations != before)
-        state.SkipWithError("unchanged labels were rasterised again");
+    if (s.renderer->textRasterisations - before != static_cast<uint64_t>(labelsChanging) * state.iterations())
+        state.SkipWithError("unchanged labels were rasterised again, or a changed one was not");
 }
 
 void BM_RenderStaticScene(benchmark::State& state) {
     renderFrames(
-        state, [](Scene&, int) {}, true);
+        state, [](Scene&, int) {}, 0);
 }
 BENCHMARK(BM_RenderStaticScene)->Unit(benchmark::kMillisecond);
 
@@ -122,14 +125,14 @@ void BM_RenderMovingSprites(benchmark::State& state) {
                 s.sprites[i]->localRotation =
                     static_cast<float>((static_cast<int>(i) * 37 + frame * 3) % 360);
         },
-        true);
+        0);
 }
 BENCHMARK(BM_RenderMovingSprites)->Unit(benchmark::kMillisecond);
 
 // One label changes per frame: exactly one rasterisation per frame.
 void BM_RenderOneChangingLabel(benchmark::State& state) {
     renderFrames(
-        state, [](Scene& s, int frame) { s.labels[0]->text = "Coins " + std::to_string(frame); }, false);
+        state, [](Scene& s, int frame) { s.labels[0]->text = "Coins " + std::to_string(frame); }, 1);
 }
 BENCHMARK(BM_RenderOneChangingLabel)->Unit(benchmark::kMillisecond);
 
