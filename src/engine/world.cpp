@@ -655,7 +655,16 @@ void World::setScreenSize(int widthPx, int heightPx) {
 }
 
 void World::updateLayout() {
-    const float width = kRefHeight * static_cast<float>(screenW_) / static_cast<float>(screenH_);
+    // 1920 reference units fill the view's height and the width follows the screen;
+    // on screens narrower than 9:16 the canvas keeps 1080 units of width and grows
+    // taller instead, so that a layout designed 1080 wide always fits across.
+    const float aspect = static_cast<float>(screenW_) / static_cast<float>(screenH_);
+    float width = kRefHeight * aspect, height = kRefHeight;
+    if (width < kRefWidth) {
+        width = kRefWidth;
+        height = kRefWidth / aspect;
+    }
+    const float scale = kViewHeight / height;
     for (size_t i = 0; i < in_->order.size(); ++i) {
         GameObject* o = in_->order[i];
         if (!o->get<Canvas>()) continue;
@@ -665,8 +674,8 @@ void World::updateLayout() {
         RectTransform* rt = o->get<RectTransform>();
         if (!rt) rt = o->add<RectTransform>();
         rt->anchorMin = rt->anchorMax = Vec2{0.5f, 0.5f};
-        rt->sizeDelta = Vec2{width, kRefHeight};
-        o->localScale = Vec3{kWorldPerRef, kWorldPerRef, kWorldPerRef};
+        rt->sizeDelta = Vec2{width, height};
+        o->localScale = Vec3{scale, scale, scale};
     }
     // Parents before children, so that every rect syncs against its parent's final rect.
     std::vector<GameObject*> stack;
@@ -930,7 +939,8 @@ void World::pointerMove(Vec2 p) {
     updateLayout();
     if (!in.dragging) {
         const float dx = p.x - in.downPos.x, dy = p.y - in.downPos.y;
-        if (std::sqrt(dx * dx + dy * dy) / kWorldPerRef <= 20.0f) return;
+        const float worldPerRef = std::fabs(so->lossyScale().y);
+        if (worldPerRef == 0 || std::sqrt(dx * dx + dy * dy) / worldPerRef <= 20.0f) return;
         in.dragging = true;
         sv->dragging_ = true;
         sv->velocity = 0;

@@ -27,7 +27,8 @@
 namespace eng {
 
 // World units: the camera shows 10 units of height; the canvas is 1920 reference
-// units tall, so one reference unit is this many world units.
+// units tall (taller on screens narrower than 9:16, where it keeps 1080 of width),
+// so one reference unit is kWorldPerRef world units on a 9:16 or wider screen.
 inline constexpr float kViewHeight = 10.0f;
 inline constexpr float kRefHeight = 1920.0f;
 inline constexpr float kRefWidth = 1080.0f;

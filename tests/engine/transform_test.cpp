@@ -180,14 +180,15 @@ TEST(Rects, StretchedAnchorsSizeFromTheParentSpan) {
 
 struct CanvasCase {
     int w, h;
-    float refWidth;
+    float refWidth, refHeight;
 };
 
 class CanvasSizes : public ::testing::TestWithParam<CanvasCase> {};
 
 // Laid out first on a 1080 x 1920 screen, then resized: edge-anchored children
-// follow their edges, whatever the screen was before.
-TEST_P(CanvasSizes, FillTheViewHeightAndStretchTheWidthWithTheScreen) {
+// follow their edges, whatever the screen was before. Wider screens widen the
+// canvas; narrower ones keep its 1080 units across and make it taller.
+TEST_P(CanvasSizes, FillTheViewAndKeepAtLeast1080UnitsAcross) {
     test::TestWorld t;
     const CanvasCase& c = GetParam();
     eng::GameObject* canvas = test::makeCanvas(*t);
@@ -203,21 +204,24 @@ TEST_P(CanvasSizes, FillTheViewHeightAndStretchTheWidthWithTheScreen) {
     EXPECT_EQ(right->get<eng::RectTransform>()->anchoredPosition(), (eng::Vec2{-100, 0}));
     eng::Vec2 edge[4];
     ASSERT_TRUE(t->worldQuad(right, edge));
-    EXPECT_NEAR(edge[1].x, c.refWidth / 2 * eng::kWorldPerRef, kTol);  // flush with the screen's right edge
+    const float worldPerRef = 10.0f / c.refHeight;
+    EXPECT_NEAR(edge[1].x, c.refWidth / 2 * worldPerRef, kTol);  // flush with the screen's right edge
+    EXPECT_NEAR(edge[1].x, 5.0f * c.w / c.h, kTol);
     const auto* rt = canvas->get<eng::RectTransform>();
     EXPECT_FLOAT_EQ(rt->size().x, c.refWidth);
-    EXPECT_FLOAT_EQ(rt->size().y, 1920);
-    EXPECT_FLOAT_EQ(canvas->localScale.x, eng::kWorldPerRef);
+    EXPECT_FLOAT_EQ(rt->size().y, c.refHeight);
+    EXPECT_FLOAT_EQ(canvas->localScale.x, worldPerRef);
     // The bar hangs from the top of the view: its top edge at y = +5 world units.
     eng::Vec2 q[4];
     ASSERT_TRUE(t->worldQuad(bar, q));
     EXPECT_NEAR(q[2].y, 5.0f, kTol);
-    EXPECT_NEAR(q[2].x - q[3].x, 200 * eng::kWorldPerRef, kTol);
+    EXPECT_NEAR(q[2].x - q[3].x, 200 * worldPerRef, kTol);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, CanvasSizes,
-                         ::testing::Values(CanvasCase{1080, 1920, 1080}, CanvasCase{1080, 2400, 864},
-                                           CanvasCase{1536, 2048, 1440}),
+                         ::testing::Values(CanvasCase{1080, 1920, 1080, 1920}, CanvasCase{1080, 2400, 1080, 2400},
+                                           CanvasCase{540, 1170, 1080, 2340},
+                                           CanvasCase{1536, 2048, 1440, 1920}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
