@@ -640,6 +640,8 @@ void Input::release(int key) { held_.erase(std::remove(held_.begin(), held_.end(
 
 // The keys that went down in the frame just ended no longer count as "down"; keys
 // pressed since stay pending for the next frame. Calling it is optional.
+void Input::consume(int key) { down_.erase(std::remove(down_.begin(), down_.end(), key), down_.end()); }
+
 void Input::endFrame() { down_.clear(); }
 
 void Input::beginFrame() {

@@ -53,6 +53,9 @@ public:
     // Back ends call these between frames.
     void press(int key);
     void release(int key);
+    // Something in front of the game (a full-screen video) took the key this frame:
+    // it no longer reads as went-down.
+    void consume(int key);
     void endFrame();
 
 private:

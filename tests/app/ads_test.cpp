@@ -105,6 +105,35 @@ TEST(DesktopAds, ClosingBeforeTheRewardEarnsNothing) {
     EXPECT_EQ(rec.events, (Strings{"loaded", "opening", "closed"}));
 }
 
+// A behaviour that notes whether the game saw the back key go down.
+struct BackWatcher : eng::Behaviour {
+    int seen = 0;
+    void onFrame() override { seen += world().input().getKeyDown(eng::kBackKey) ? 1 : 0; }
+};
+
+TEST(DesktopAds, TheBackKeyClosesTheVideoAndNeverReachesTheGame) {
+    platform::DesktopAdSdk sdk;
+    AdWorld aw(sdk);
+    auto* watcher = aw.world.find("Other")->add<BackWatcher>();
+    auto ad = sdk.createRewardedAd("unit");
+    AdRecorder rec;
+    rec.attach(*ad, aw.world.find("Owner"));
+    ad->load({});
+    aw.seconds(0.6);
+    ad->show();
+    aw.seconds(1);
+    aw.world.input().press(eng::kBackKey);
+    aw.seconds(0.1);
+    aw.world.input().release(eng::kBackKey);
+    EXPECT_EQ(watcher->seen, 0);
+    EXPECT_FALSE(sdk.showing());
+    EXPECT_EQ(aw.world.findPath("AdVideo"), nullptr);
+    EXPECT_EQ(rec.events, (Strings{"loaded", "opening", "closed"}));
+    aw.world.input().press(eng::kBackKey);  // with no video the game has the key again
+    aw.seconds(0.1);
+    EXPECT_EQ(watcher->seen, 1);
+}
+
 TEST(DesktopAds, TheOverlayTakesTapsMeantForWhatLiesBelow) {
     platform::DesktopAdSdk sdk;
     AdWorld aw(sdk);
