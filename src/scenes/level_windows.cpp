@@ -8,6 +8,7 @@
 #include "level/coinhandling.h"
 #include "level/game_script.h"
 #include "level/lerpcoin.h"
+#include "level/network_button.h"
 #include "level/video_click.h"
 #include "menus/audio_sound.h"
 #include "progress/player_prefs.h"
@@ -189,6 +190,7 @@ GameObject* buildVideoCoin(World& w, GameObject* parent) {
     text(w, "text", offer, {-85, 0}, {330, 220}, "Free coins for a short video", kCaptionFont);
     GameObject* button = wideButton(w, "videobutton", offer, {270, 0}, {320, 150}, "icon_video", "+50");
     button->add<level::video_click>();
+    button->add<level::network_button>();
     offer->setActive(false);
     return offer;
 }

@@ -148,7 +148,7 @@ TEST_F(Ads, EventsForALevelThatHasGoneReachNobody) {
     EXPECT_EQ(tw.prefs.getInt(progress::kTotalCoins), 500);
 }
 
-TEST_F(Ads, TheVideoButtonNeedsANetworkFromOneFrameToTheNext) {
+TEST_F(Ads, TheVideoButtonsNeedANetworkFromOneFrameToTheNext) {
     open();
     auto* button = tw.obj(kVideoButton)->get<eng::Button>();
     EXPECT_TRUE(button->interactable);
@@ -164,6 +164,15 @@ TEST_F(Ads, TheVideoButtonNeedsANetworkFromOneFrameToTheNext) {
         tw.frames(1);
         EXPECT_EQ(button->interactable, c.usable) << static_cast<int>(c.network);
     }
+    // The video offer beside the challenge window follows the network the same way.
+    gs()->displaychallengemenu();
+    auto* offer = tw.obj("Canvas/video_coin/videobutton")->get<eng::Button>();
+    for (auto& c : cases) {
+        tw.devices.network.value = c.network;
+        tw.frames(1);
+        EXPECT_EQ(offer->interactable, c.usable) << static_cast<int>(c.network);
+    }
+    gs()->destroychallengemenu();
     tw.devices.network.value = eng::Reachability::NotReachable;
     gs()->displayshopmenu();
     settle();
