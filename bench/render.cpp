@@ -23,7 +23,8 @@ std::string benchAssets() {
     fs::create_directories(root / "art");
     fs::create_directories(root / "fonts");
     for (const char* font : {"body.ttf", "title.ttf"})
-        fs::copy_file(exeDir / "assets/fonts" / font, root / "fonts" / font, fs::copy_options::overwrite_existing);
+        fs::copy_file(exeDir / "assets/fonts" / font, root / "fonts" / font,
+                      fs::copy_options::overwrite_existing);
     std::FILE* f = std::fopen((root / "art/bench_tile.svg").string().c_str(), "w");
     if (f) {
         std::fputs(

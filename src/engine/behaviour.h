@@ -23,7 +23,7 @@ public:
     virtual void onStart() {}
     virtual void onFrame() {}
     virtual void onFixedStep() {}
-    virtual void onTap() {}  // a tap landed on this object's collider
+    virtual void onTap() {}          // a tap landed on this object's collider
     virtual void onAfterRender() {}  // on a camera's object, after that camera rendered
     virtual void onAppPause(bool /*paused*/) {}
     virtual void onDestroy() {}

@@ -25,7 +25,9 @@ public:
     GameObject* get() const;
     GameObject* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
-    bool operator==(const ObjRef& o) const { return world_ == o.world_ && slot_ == o.slot_ && gen_ == o.gen_; }
+    bool operator==(const ObjRef& o) const {
+        return world_ == o.world_ && slot_ == o.slot_ && gen_ == o.gen_;
+    }
 
 private:
     World* world_ = nullptr;
@@ -84,8 +86,8 @@ public:
 
     Vec3 position() const;  // world position
     void setPosition(Vec3 world);
-    float rotation() const;     // world rotation, degrees
-    Vec3 lossyScale() const;    // world scale (product of local scales)
+    float rotation() const;                        // world rotation, degrees
+    Vec3 lossyScale() const;                       // world scale (product of local scales)
     Vec3 transformPoint(Vec3 local) const;         // local -> world
     Vec3 inverseTransformPoint(Vec3 world) const;  // world -> local
 

@@ -19,8 +19,8 @@ struct RoutineTask;  // the world's record of one running top-level routine
 // What a suspended routine waits for.
 struct Wait {
     enum Kind : uint8_t { None, ScaledSeconds, RealSeconds, NextFrame, EndOfFrame, Child } kind = None;
-    double until = 0;        // clock value at which a seconds-wait is over
-    uint64_t afterFrame = 0; // never resumes in or before this frame (a 0 s wait lasts a frame)
+    double until = 0;         // clock value at which a seconds-wait is over
+    uint64_t afterFrame = 0;  // never resumes in or before this frame (a 0 s wait lasts a frame)
 };
 
 class Routine {
@@ -29,7 +29,9 @@ public:
         Wait wait;
         RoutineTask* task = nullptr;
         std::coroutine_handle<promise_type> parent;  // set while a parent awaits this one
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Routine get_return_object() {
+            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct Final {
             bool await_ready() noexcept { return false; }

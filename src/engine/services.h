@@ -20,8 +20,12 @@ class World;
 template <class... Args>
 class Event {
 public:
-    void add(ObjRef owner, std::function<void(Args...)> fn) { handlers_.push_back({owner, std::move(fn), owner ? true : false}); }
-    void addUnowned(std::function<void(Args...)> fn) { handlers_.push_back({ObjRef{}, std::move(fn), false}); }
+    void add(ObjRef owner, std::function<void(Args...)> fn) {
+        handlers_.push_back({owner, std::move(fn), owner ? true : false});
+    }
+    void addUnowned(std::function<void(Args...)> fn) {
+        handlers_.push_back({ObjRef{}, std::move(fn), false});
+    }
     void operator()(Args... args) const {
         auto copy = handlers_;
         for (auto& h : copy)

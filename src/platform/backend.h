@@ -13,7 +13,7 @@ namespace platform {
 
 struct BackendOptions {
     bool headless = false;
-    int width = 540;    // window (or surface) size in pixels; 9:16 by default
+    int width = 540;  // window (or surface) size in pixels; 9:16 by default
     int height = 960;
     std::string assetDir = "assets";  // holds art/, fonts/, sounds/
     bool vsync = true;

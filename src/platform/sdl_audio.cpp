@@ -46,8 +46,8 @@ const SdlAudio::Clip* SdlAudio::clip(const std::string& name) {
     if (SDL_LoadWAV(path.c_str(), &format, &buf, &len)) {
         const int bytesPerFrame = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
         if (bytesPerFrame > 0 && format.freq > 0)
-            c.seconds =
-                static_cast<float>(len / static_cast<Uint32>(bytesPerFrame)) / static_cast<float>(format.freq);
+            c.seconds = static_cast<float>(len / static_cast<Uint32>(bytesPerFrame)) /
+                        static_cast<float>(format.freq);
         SDL_FreeWAV(buf);
         c.ok = true;
         if (open_) {

@@ -219,7 +219,8 @@ TEST_P(CanvasSizes, FillTheViewAndKeepAtLeast1080UnitsAcross) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, CanvasSizes,
-                         ::testing::Values(CanvasCase{1080, 1920, 1080, 1920}, CanvasCase{1080, 2400, 1080, 2400},
+                         ::testing::Values(CanvasCase{1080, 1920, 1080, 1920},
+                                           CanvasCase{1080, 2400, 1080, 2400},
                                            CanvasCase{540, 1170, 1080, 2340},
                                            CanvasCase{1536, 2048, 1440, 1920}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });

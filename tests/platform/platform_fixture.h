@@ -2,16 +2,14 @@
 // sounds (and the game's fonts), a headless back end and pixel reading.
 #pragma once
 
-#include <unistd.h>
-
-#include <functional>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,7 +76,8 @@ inline std::string assetDir() {
         fs::create_directories(root / "fonts");
         fs::create_directories(root / "sounds");
         const auto copyFrom = [](const fs::path& src) {
-            return [src](const fs::path& to) { fs::copy_file(src, to, fs::copy_options::overwrite_existing); };
+            return
+                [src](const fs::path& to) { fs::copy_file(src, to, fs::copy_options::overwrite_existing); };
         };
         for (auto& e : fs::directory_iterator(fs::path(OI_SOURCE_DIR) / "tests/platform/data"))
             publish(root / "art" / e.path().filename(), copyFrom(e.path()));
