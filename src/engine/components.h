@@ -26,11 +26,13 @@ public:
 };
 
 // Text standing in the world, centred on the object. fontSize is the line height
-// in world units at scale 1.
+// in world units at scale 1. A text wider than maxWidth (world units at scale 1;
+// 0: no limit) is drawn uniformly smaller, so it fits, about the same anchor.
 class WorldText : public Component {
 public:
     std::string text;
     float fontSize = 0.5f;
+    float maxWidth = 0;
     Color color = Color::hex(0x3B2412);
     HAlign align = HAlign::Center;
     std::string font = "body";  // "body" or "title"

@@ -74,6 +74,7 @@ DrawList buildDrawList(World& world) {
                 it.valign = VAlign::Middle;
                 it.wrap = false;
                 it.font = wt->font;
+                it.fitWidth = std::max(0.0f, wt->maxWidth * std::fabs(s.x));
                 worldItems.push_back({wt->sortingOrder, o->serial(), std::move(it)});
             }
         }

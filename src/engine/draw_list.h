@@ -30,6 +30,9 @@ struct DrawItem {
     VAlign valign = VAlign::Middle;
     bool wrap = false;
     std::string font;
+    // Label: the widest it may be drawn, in world units (0: no limit); a wider one
+    // is drawn uniformly smaller, keeping its anchor (centre, or the aligned side).
+    float fitWidth = 0;
     bool hasClip = false;  // inside a scroll view: draw only within clip (world)
     Rect clip;
     bool interfaceItem = false;
@@ -37,8 +40,8 @@ struct DrawItem {
 
 struct DrawList {
     Color background;
-    Vec2 cameraCentre;       // world point at the middle of the screen
-    float viewHeight = 10;   // world units shown from bottom to top
+    Vec2 cameraCentre;      // world point at the middle of the screen
+    float viewHeight = 10;  // world units shown from bottom to top
     std::vector<DrawItem> items;
 };
 

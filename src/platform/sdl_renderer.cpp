@@ -45,6 +45,20 @@ std::string readFile(const std::string& path, bool& ok) {
     return s.str();
 }
 
+// The widest line of a text ("\n" breaks lines) in pixels at a font.
+int widestLine(TTF_Font* f, const std::string& text) {
+    int widest = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        int w = 0, h = 0;
+        if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        start = end + 1;
+    }
+    return widest;
+}
+
 }  // namespace
 
 FrameRect fitFrame(int outputW, int outputH) {
@@ -520,17 +534,36 @@ SdlRenderer::CachedTexture* SdlRenderer::textTexture(const std::string& text, co
 void SdlRenderer::drawLabel(const eng::DrawItem& it) {
     if (it.text.empty() || it.color.a <= 0) return;
     const float ppu = mapping_.pixelsPerUnit();
-    const float pxSize = std::fabs(it.fontSize) * ppu;
+    float pxSize = std::fabs(it.fontSize) * ppu;
     if (pxSize < 1.0f) return;
-    const int q = std::min(quantise(pxSize), 512);
-    const float scale = pxSize / static_cast<float>(q);  // drawn size / rasterised size
+    const std::string& fontName = it.font.empty() ? "body" : it.font;
     const float boxW = std::fabs(it.size.x) * ppu, boxH = std::fabs(it.size.y) * ppu;
-    const int wrap = (it.wrap && boxW > 0) ? std::max(1, static_cast<int>(std::floor(boxW / scale))) : 0;
+    const bool wrapped = it.wrap && boxW > 0;
+    const float fitPx = it.fitWidth > 0 ? it.fitWidth * ppu : 0;
+    int q = std::min(quantise(pxSize), 512);
+    if (fitPx > 0 && !wrapped) {
+        // Too wide a text is set in a smaller size (measured, not rasterised), so it
+        // stays as sharp as any other label of that size.
+        if (TTF_Font* f = font(fontName, q)) {
+            const float wide = static_cast<float>(widestLine(f, it.text)) * pxSize / static_cast<float>(q);
+            if (wide > fitPx) {
+                pxSize *= fitPx / wide;
+                if (pxSize < 1.0f) return;
+                q = std::min(quantise(pxSize), 512);
+            }
+        }
+    }
+    const float scale = pxSize / static_cast<float>(q);  // drawn size / rasterised size
+    const int wrap = wrapped ? std::max(1, static_cast<int>(std::floor(boxW / scale))) : 0;
     const uint32_t rgb = (static_cast<uint32_t>(channel(it.color.r)) << 16) |
                          (static_cast<uint32_t>(channel(it.color.g)) << 8) | channel(it.color.b);
-    CachedTexture* t = textTexture(it.text, it.font.empty() ? "body" : it.font, q, wrap, it.align, rgb);
+    CachedTexture* t = textTexture(it.text, fontName, q, wrap, it.align, rgb);
     if (!t) return;
-    const float tw = t->w * scale, th = t->h * scale;
+    float tw = t->w * scale, th = t->h * scale;
+    if (fitPx > 0 && tw > fitPx) {  // the rendered line may run a little wider than measured
+        th *= fitPx / tw;
+        tw = fitPx;
+    }
     // Place the text inside its box (or, with no box, against the object's centre).
     float x = 0, y = 0;  // top-left relative to the box centre, screen axes
     switch (it.align) {

@@ -128,10 +128,11 @@ void buildVictoryWindow(World& w, GameObject* canvas, level::game_script* gs) {
     // The flying coin, last so that it flies over everything in the window.
     GameObject* coin = centred(w, "coin_win", win, {0, -135}, {110, 110});
     coin->add<level::lerpcoin>();
-    // The amount floats over the coin, so it stays readable where the coin lands.
+    // The amount floats over the coin, so it stays readable where the coin lands;
+    // the coin writes it ("+5") at its first step.
     GameObject* holder = centred(w, "holder", coin, {0, 0}, {220, 240});
     picture(centred(w, "coin", holder, {0, 0}, {110, 110}), "coin");
-    text(w, "text", holder, {0, 95}, {220, 80}, "+0", 64, kCompleted, "title")->wrap = false;
+    text(w, "text", holder, {0, 95}, {220, 80}, "", 64, kCompleted, "title")->wrap = false;
     holder->setActive(false);
 
     gs->victorywindow = win;

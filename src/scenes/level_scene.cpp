@@ -36,7 +36,9 @@ using namespace kit;
 // --- world layout (the view is 10 units tall and 5.625 wide on a 9:16 screen;
 // 192 reference units make one world unit)
 constexpr float kViewW = 5.625f;
-constexpr float kBoardTop = 1.30f;      // just under the chests
+constexpr float kBoardTop = 1.20f;      // the top plank's edge, under the chests and the shore
+constexpr float kRaftAbove = 0.12f;     // the log ends showing above the top plank
+constexpr float kRaftBelow = 0.15f;     // and below the bottom one
 constexpr float kBoardBottom = -3.90f;  // above the bottom controls
 constexpr float kPlankW = 5.55f;
 constexpr float kPlankH = 0.88f;        // the plank art, a little flatter than drawn
@@ -53,6 +55,17 @@ constexpr float kChestX = 1.50f, kChestY = 1.86f;
 constexpr float kChestW = 1.24f, kChestH = kChestW * 5.0f / 6.0f;
 constexpr float kStarY = 2.80f, kStarSize = 1.02f;
 constexpr float kStarFont = 0.42f;
+// How wide a text may be drawn on its shape, world units at scale 1: inside a
+// number box's paper, a badge's paper centre, a star's face, a cloud's puffs.
+constexpr float kBoxTextShare = 0.80f;
+constexpr float kBadgeTextW = kBadge * 0.66f;
+constexpr float kStarTextW = kStarSize * 0.50f;
+constexpr float kCloudTextW = kCloudW * 0.70f;
+// The hint label on its badge: the font sizes 0.6 / 0.4 draw at 0.38 / 0.26, the
+// symbol as large as the badge's red face allows.
+constexpr float kHintBadge = 0.46f;
+constexpr float kHintScale = 0.64f;
+constexpr float kHintTextW = kHintBadge * 0.72f / kHintScale;
 
 // Slots of a board row, left to right: start (first number or incoming arrow),
 // tile, number, tile, number, result.
@@ -90,8 +103,10 @@ GameObject* sprite(World& w, const std::string& name, GameObject* parent, const 
     return o;
 }
 
+// A text on a shape, drawn smaller when it grows wider than maxWidth.
 eng::WorldText* worldText(World& w, const std::string& name, GameObject* parent, Vec3 pos,
-                          const std::string& text, float size, int order, Color color = kInk) {
+                          const std::string& text, float size, int order, float maxWidth,
+                          Color color = kInk) {
     GameObject* o = w.create(name, parent);
     o->localPosition = pos;
     auto* t = o->add<eng::WorldText>();
@@ -99,6 +114,7 @@ eng::WorldText* worldText(World& w, const std::string& name, GameObject* parent,
     t->fontSize = size;
     t->color = color;
     t->sortingOrder = order;
+    t->maxWidth = maxWidth;
     return t;
 }
 
@@ -125,8 +141,8 @@ GameObject* numberBox(World& w, const std::string& name, GameObject* parent, flo
                       float value) {
     GameObject* o = sprite(w, name, parent, "number_box", {x, 0, 0}, {size, size}, kOrderItem);
     auto* nb = o->add<board::numberbox>();
-    const float font = fitFont({eng::numberText(value)}, size * 0.80f);
-    worldText(w, "text", o, {0, 0, 0}, "", font, kOrderText);
+    const float font = fitFont({eng::numberText(value)}, size * kBoxTextShare);
+    worldText(w, "text", o, {0, 0, 0}, "", font, kOrderText, size * kBoxTextShare);
     nb->txt = o->child("text");
     return o;
 }
@@ -169,14 +185,15 @@ GameObject* operatorTile(World& w, const std::string& name, GameObject* parent, 
 
     // The hint badge at the tile's upper-right corner, shown once bought.
     GameObject* holder = sprite(w, "hintholder", o, "hint_badge", {kTile * 0.40f, kTile * 0.40f, 0},
-                                {0.46f, 0.46f}, kOrderHint);
+                                {kHintBadge, kHintBadge}, kOrderHint);
     holder->tag = "hint";
     holder->get<eng::SpriteRenderer>()->setEnabled(false);
     GameObject* label = w.create("hint", holder);
-    label->localScale = {0.55f, 0.55f, 1};  // the label's font sizes 0.6 / 0.4 draw at 0.33 / 0.22
+    label->localScale = {kHintScale, kHintScale, 1};
     label->add<board::hint>();
     auto* t = label->add<eng::WorldText>();
     t->color = kPaper;
+    t->maxWidth = kHintTextW;
     t->sortingOrder = kOrderHint + 1;
     label->setActive(false);
     return o;
@@ -267,10 +284,10 @@ void buildLevelScene(World& w, const level::LevelData& data) {
     auto number = [&] { return nextNumber < eq.numbers.size() ? eq.numbers[nextNumber++] : 0.0f; };
     SolutionTexts sol = solutionTexts(eq, kinds);
     sol.results.push_back("-100");
-    const float badgeFont = fitFont(sol.results, kBadge * 0.78f);
-    const float starFont = fitFont({sol.last, "-100", eng::numberText(board::leftToRightTotal(eq))},
-                                   kStarSize * 0.62f, kStarFont);
-    const float cloudFont = fitFont(sol.clouds, kCloudW * 0.62f, 0.32f, 0.24f);
+    const float badgeFont = fitFont(sol.results, kBadgeTextW);
+    const float starFont =
+        fitFont({sol.last, "-100", eng::numberText(board::leftToRightTotal(eq))}, kStarTextW, kStarFont);
+    const float cloudFont = fitFont(sol.clouds, kCloudTextW, 0.32f, 0.24f);
 
     // The background, with mirrored copies at its sides for windows wider than 9:16.
     GameObject* background =
@@ -291,8 +308,8 @@ void buildLevelScene(World& w, const level::LevelData& data) {
     GameObject* boardRoot = w.create("Board");
     if (n > 0) {
         const float top = rows.front() + kPlankH / 2, bottom = rows.back() - kPlankH / 2;
-        sprite(w, "raft", boardRoot, "raft", {0, (top + bottom) / 2, 0},
-               {kPlankW - 0.5f, top - bottom + 0.30f}, kOrderRaft);
+        sprite(w, "raft", boardRoot, "raft", {0, (top + bottom + kRaftAbove - kRaftBelow) / 2, 0},
+               {kPlankW - 0.5f, top - bottom + kRaftAbove + kRaftBelow}, kOrderRaft);
     }
     GameObject* first = numberBox(w, "firstnumber", boardRoot, slotX(0) - 0.02f, 0.74f, number());
     first->localPosition.y = n > 0 ? rows.front() : 0;
@@ -332,11 +349,11 @@ void buildLevelScene(World& w, const level::LevelData& data) {
             box = sprite(w, "centre_number", line, "star_gold", {kChestX, kStarY - ly, 0},
                          {kStarSize, kStarSize}, kOrderStar);
             box->add<eng::AudioSource>()->clip = "victory";
-            worldText(w, "text", box, {0, -0.06f, 0}, "--", starFont, kOrderStar + 1);
+            worldText(w, "text", box, {0, -0.06f, 0}, "--", starFont, kOrderStar + 1, kStarTextW);
         } else {
             box = sprite(w, "centre_number", line, "result_badge", {slotX(5), 0, 0}, {kBadge, kBadge},
                          kOrderItem);
-            worldText(w, "text", box, {0, 0, 0}, "--", badgeFont, kOrderText);
+            worldText(w, "text", box, {0, 0, 0}, "--", badgeFont, kOrderText, kBadgeTextW);
         }
         auto* c = box->add<board::centre_box_val>();
         c->leftbox = leftNum;
@@ -357,7 +374,7 @@ void buildLevelScene(World& w, const level::LevelData& data) {
             }
             GameObject* cloud =
                 sprite(w, "cloud", line, "cloud", {cx, cy, 0}, {kCloudW, kCloudH}, kOrderCloud);
-            worldText(w, "text", cloud, {0, -0.05f, 0}, "", cloudFont, kOrderCloud + 1);
+            worldText(w, "text", cloud, {0, -0.05f, 0}, "", cloudFont, kOrderCloud + 1, kCloudTextW);
             cloud->setActive(false);
             c->cloudnumber = cloud;
         }
@@ -379,11 +396,12 @@ void buildLevelScene(World& w, const level::LevelData& data) {
     targetText->fontSize = starFont;
     targetText->color = kInk;
     targetText->sortingOrder = 4;
+    targetText->maxWidth = kStarTextW;
     gs->targetnumberballoon = target;
     sprite(w, "empty_chest", isle, "chest_empty", {kChestX, kChestY, 0}, {kChestW, kChestH}, kOrderChest);
     GameObject* finalStar =
         sprite(w, "final_star", isle, "star_gold", {kChestX, kStarY, 0}, {kStarSize, kStarSize}, 3);
-    worldText(w, "text", finalStar, {0, -0.06f, 0}, "", starFont, 4);
+    worldText(w, "text", finalStar, {0, -0.06f, 0}, "", starFont, 4, kStarTextW);
     finalStar->setActive(false);
     if (lastBox) {
         auto* c = lastBox->get<board::centre_box_val>();
@@ -408,9 +426,22 @@ void buildLevelScene(World& w, const level::LevelData& data) {
     picture(timeHolder, "pill_time", false);
     label(w, "text", timeHolder, 0.32f, 0.95f, minutesSeconds(data.time), 56);
 
-    GameObject* coins = uiObject(w, "Coin_holder", canvas, topRight, {-170, -285}, {270, 90});
+    // The coin pill's pivot is its coin icon (the picture's coin is centred a sixth
+    // of the way in), so a flying coin lands on the icon, beside the balance. Its
+    // anchored position is that of the icon: the pill's rect spans -305 .. -35.
+    constexpr Vec2 kCoinPill{270, 90};
+    constexpr float kCoinIcon = 1.0f / 6.0f;
+    GameObject* coins =
+        uiObject(w, "Coin_holder", canvas, topRight, {-305 + kCoinIcon * kCoinPill.x, -285}, kCoinPill);
+    coins->get<eng::RectTransform>()->pivot = {kCoinIcon, 0.5f};
     picture(coins, "pill_coin", false);
     label(w, "text", coins, 0.33f, 0.95f, std::to_string(w.prefs().getInt(progress::kTotalCoins)), 50);
+    // An invisible, taller tap area: the pill is thinner than a finger. It keeps
+    // 24 units clear of the challenge button above.
+    GameObject* coinsHit = centred(w, "taparea", coins, {0, -4}, {300, 150});
+    auto* hitImage = coinsHit->add<eng::Image>();
+    hitImage->color = Color{1, 1, 1, 0};
+    hitImage->raycastTarget = true;
 
     // The level's ribbon under the pause button, balancing the coin holder.
     GameObject* ribbon = uiObject(w, "ribbon", canvas, topLeft, {215, -285}, {360, 92});

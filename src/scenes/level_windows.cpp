@@ -80,7 +80,8 @@ void onClick(GameObject* o, std::function<void()> fn) {
 }
 
 // A flying coin "coin_win" resting on its sibling "icon": the label group
-// "holder" with its "text" shows "+50" during a flight.
+// "holder" with its "text" shows the amount ("+50") during a flight; the coin
+// writes it at its first step, so it starts empty.
 void flyingCoin(World& w, GameObject* parent, Vec2 pos, float size) {
     picture(centred(w, "icon", parent, pos, {size, size}), "coin", false);
     GameObject* coin = centred(w, "coin_win", parent, pos, {size, size});
@@ -88,7 +89,7 @@ void flyingCoin(World& w, GameObject* parent, Vec2 pos, float size) {
     coin->add<level::lerpcoin>();
     GameObject* holder = centred(w, "holder", coin, {0, size * 0.75f}, {size * 1.4f, size * 0.6f});
     picture(holder, "price_badge", false, false);
-    text(w, "text", holder, {0, 0}, {size * 1.3f, size * 0.55f}, "+50", kCaptionFont);
+    text(w, "text", holder, {0, 0}, {size * 1.3f, size * 0.55f}, "", kCaptionFont);
     holder->setActive(false);
 }
 

@@ -328,6 +328,33 @@ TEST(DrawList, WorldItemsBySortingOrderThenCreationThenTheInterface) {
     EXPECT_NEAR(dl.items[5].size.x, 200 * eng::kWorldPerRef, 1e-5);
 }
 
+TEST(DrawList, AWorldTextsWidthLimitFollowsItsWorldScale) {
+    test::TestWorld t;
+    eng::GameObject* board = t->create("board");
+    board->localScale = {0.5f, 0.5f, 1};
+    struct Case {
+        const char* name;
+        eng::Vec3 scale;
+        float maxWidth, fitWidth;
+    } cases[] = {{"plain", {1, 1, 1}, 0.9f, 0.45f},     // under the half-size board
+                 {"grown", {3, 1, 1}, 0.9f, 1.35f},     // the width limit follows x, not y
+                 {"mirrored", {-2, 1, 1}, 0.9f, 0.9f},  // a mirrored label keeps a positive limit
+                 {"free", {1, 1, 1}, 0, 0}};
+    for (const Case& c : cases) {
+        eng::GameObject* o = t->create(c.name, board);
+        o->localScale = c.scale;
+        auto* wt = o->add<eng::WorldText>();
+        wt->text = "-601737.5";
+        wt->maxWidth = c.maxWidth;
+    }
+    const eng::DrawList dl = eng::buildDrawList(*t);
+    ASSERT_EQ(dl.items.size(), std::size(cases));
+    for (size_t i = 0; i < dl.items.size(); ++i) {
+        EXPECT_EQ(dl.items[i].object->name, cases[i].name);
+        EXPECT_NEAR(dl.items[i].fitWidth, cases[i].fitWidth, 1e-6) << cases[i].name;
+    }
+}
+
 TEST(Audio, SourcesPlayThroughTheDeviceAndOneShotsEnd) {
     test::TestWorld t;
     eng::GameObject* o = t->create("sfx");

@@ -305,6 +305,62 @@ TEST_F(RenderTest, LabelsWrapAndAlignInTheirBox) {
     }
 }
 
+TEST_F(RenderTest, WorldTextsShrinkToTheirWidthLimitKeepingTheirAnchor) {
+    auto b = open();  // 96 pixels to the world unit, the centre at pixel (270, 480)
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, 0xFFFFFF);
+    eng::GameObject* o = world.create("badge");
+    auto* wt = o->add<eng::WorldText>();
+    wt->fontSize = 1;
+    wt->color = eng::Color::hex(0x000000);
+    struct Case {
+        const char* text;
+        eng::HAlign align;
+        float scale, maxWidth;
+        int left, right;  // where the ink may reach, pixels
+        bool shrinks;
+    } cases[] = {
+        {"-2.948514E+07", eng::HAlign::Center, 1, 1.5f, 270 - 72, 270 + 72, true},
+        {"-2.948514E+07", eng::HAlign::Left, 1, 1.5f, 270, 270 + 144, true},
+        {"-2.948514E+07", eng::HAlign::Right, 1, 1.5f, 270 - 144, 270, true},
+        {"-601737.5", eng::HAlign::Center, 0.5f, 2, 270 - 48, 270 + 48, true},  // the limit scales too
+        {"7", eng::HAlign::Center, 1, 1.5f, 270 - 72, 270 + 72, false},         // fits: full size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        wt->text = c.text;
+        wt->align = c.align;
+        wt->maxWidth = c.maxWidth;
+        o->localScale = {c.scale, c.scale, 1};
+        b->renderer().render(world);
+        Frame f(*b);
+        int minX = 10000, maxX = -1, minY = 10000, maxY = -1;
+        for (int y = 0; y < f.h; ++y)
+            for (int x = 0; x < f.w; ++x)
+                if (f.at(x, y).r < 160) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+        ASSERT_GE(maxX, 0) << "no ink";
+        EXPECT_GE(minX, c.left - 1);
+        EXPECT_LE(maxX, c.right + 1);
+        EXPECT_NEAR((minY + maxY) / 2.0, 480, 8) << "stays on its line";
+        const int tall = maxY - minY;
+        if (c.shrinks) {
+            // Shrunk uniformly: it fills most of the room, and its height went down with it.
+            EXPECT_GT(maxX - minX, (c.right - c.left) * 8 / 10);
+            EXPECT_LT(tall, 96 * c.scale * 0.5f);
+        } else {
+            EXPECT_GT(tall, 96 * 0.55f);
+        }
+        if (c.align == eng::HAlign::Center) {
+            EXPECT_NEAR((minX + maxX) / 2.0, 270, 4);
+        }
+    }
+}
+
 TEST_F(RenderTest, ScrollViewClipsItsContent) {
     auto b = open();
     ASSERT_TRUE(b);

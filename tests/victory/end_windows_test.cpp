@@ -2,6 +2,7 @@
 // stars, the last level, the timer label and the failure window.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "end_fixture.h"
@@ -22,17 +23,23 @@ protected:
         choose(1, 1);
     }
     bool holderEverShown = false;
+    std::set<std::string> shownAmounts;  // what the reward coin's label showed, frame by frame
+    void watchHolder() {
+        if (!tw.active("Canvas/victorywindow/coin_win/holder")) return;
+        holderEverShown = true;
+        shownAmounts.insert(tw.text("Canvas/victorywindow/coin_win/holder/text"));
+    }
     // Runs until the window is open, watching the reward coin's label.
     bool untilWindow() {
         return runUntil([&] {
-            holderEverShown = holderEverShown || tw.active("Canvas/victorywindow/coin_win/holder");
+            watchHolder();
             return victoryShown();
         });
     }
     void settle(int frames) {
         for (int i = 0; i < frames; ++i) {
             tw.frames(1);
-            holderEverShown = holderEverShown || tw.active("Canvas/victorywindow/coin_win/holder");
+            watchHolder();
         }
     }
 };
@@ -51,6 +58,7 @@ TEST_F(EndWindows, AFirstWinCreditsAndUnlocksAtOnceAReplayEarnsNothing) {
     };
     for (auto& c : cases) {
         holderEverShown = false;
+        shownAmounts.clear();
         eng::clearLog();
         progress(c.target, 500);
         winLevel(c.level);
@@ -64,8 +72,11 @@ TEST_F(EndWindows, AFirstWinCreditsAndUnlocksAtOnceAReplayEarnsNothing) {
         EXPECT_EQ(holderEverShown, c.coinFlies) << c.level;
         EXPECT_EQ(TestWorld::logged("I AM IN!!!!!!!!!!!!!"), c.coinFlies) << c.level;
         if (c.coinFlies) {
-            EXPECT_EQ(tw.text("Canvas/victorywindow/coin_win/holder/text"),
-                      "+" + std::to_string(c.coinsAfter - 500));
+            const std::string amount = "+" + std::to_string(c.coinsAfter - 500);
+            EXPECT_EQ(tw.text("Canvas/victorywindow/coin_win/holder/text"), amount);
+            // Never another amount on the way (a "+0" before the flight starts).
+            for (const std::string& shown : shownAmounts)
+                EXPECT_TRUE(shown.empty() || shown == amount) << c.level << " showed " << shown;
         }
         // The flight itself adds nothing: the balance is still the one credited at the opening.
         EXPECT_EQ(pref(progress::kTotalCoins), c.coinsAfter) << c.level;

@@ -299,6 +299,37 @@ TEST_F(Windows, TheLevelsButtonsOpenAndCloseTheWindowsWithAClick) {
     }
 }
 
+TEST_F(Windows, TheCoinPillTakesAFingerSizedTapAndItsCoinsLandBesideTheBalance) {
+    open();
+    tw.seconds(1.5f);  // the controls slide in first
+    eng::GameObject* pill = tw.obj("Canvas/Coin_holder");
+    eng::Vec2 centre;
+    ASSERT_TRUE(tw->screenCentre(pill, centre));
+    // The pill is 90 units tall; a press 65 units above or below its middle still
+    // opens the coins window, one 100 units below does not.
+    const struct {
+        float dy;
+        bool opens;
+    } cases[] = {{65, true}, {-65, true}, {0, true}, {-100, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.dy);
+        tw.tapAt({centre.x, centre.y + c.dy * eng::kWorldPerRef});
+        EXPECT_EQ(shown("Canvas/shopwindow"), c.opens);
+        if (shown("Canvas/shopwindow")) {
+            settle();
+            ASSERT_TRUE(tw.tap("Canvas/shopwindow/close"));
+        }
+    }
+    // A flying coin ends at the pill's position: on its icon, left of the balance.
+    eng::GameObject* balance = tw.obj("Canvas/Coin_holder/text");
+    eng::Vec2 balanceCentre;
+    ASSERT_TRUE(tw->screenCentre(balance, balanceCentre));
+    const float balanceLeft =
+        balanceCentre.x - balance->get<eng::RectTransform>()->size().x * eng::kWorldPerRef / 2;
+    EXPECT_LT(pill->position().x, balanceLeft);
+    EXPECT_NEAR(pill->position().y, centre.y, 1e-3);
+}
+
 TEST_F(Windows, TheOverlayTakesTheTapsMeantForWhatLiesUnderIt) {
     open();
     tw.seconds(1.5f);  // the controls slide in first

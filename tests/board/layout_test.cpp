@@ -1,0 +1,90 @@
+// The level screen's layout over every board shape: the board stays under the
+// chests, its planks never overlap, and every number is kept inside its shape.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board_fixture.h"
+
+namespace test {
+namespace {
+
+class Layout : public BoardTest {
+protected:
+    // An equation with the numbers the line kinds ask for: one, then one or two a line.
+    static std::string equationFor(const std::vector<int>& kinds) {
+        std::string e = "3";
+        for (int k : kinds)
+            for (int i = 0; i < k; ++i) e += "+3";
+        return e;
+    }
+    // The sprite's box in the world (the objects here are neither rotated nor mirrored).
+    struct Box {
+        float bottom, top, width;
+    };
+    Box box(const std::string& path) {
+        eng::GameObject* o = tw.obj(path);
+        EXPECT_TRUE(o) << path;
+        if (!o) return {};
+        const auto* sr = o->get<eng::SpriteRenderer>();
+        EXPECT_TRUE(sr) << path;
+        if (!sr) return {};
+        const eng::Vec3 s = o->lossyScale();
+        const float y = o->position().y, h = sr->size.y * s.y / 2;
+        return {y - h, y + h, sr->size.x * s.x};
+    }
+};
+
+const std::vector<std::vector<int>> kShapes = {
+    {1}, {2}, {1, 2}, {2, 2, 1}, {1, 2, 2, 2, 1}, {2, 1, 1, 1, 2}, {2, 2, 1, 2, 1}, {2, 2, 2, 2, 2},
+};
+
+TEST_F(Layout, TheBoardStaysUnderTheChestsAndItsPlanksApart) {
+    for (size_t k = 0; k < kShapes.size(); ++k) {
+        const std::vector<int>& kinds = kShapes[k];
+        SCOPED_TRACE(equationFor(kinds));
+        open(equationFor(kinds), kinds, std::to_string(k + 1));  // a scene of its own per shape
+        const float chests = std::min(
+            {box("Isle/treasure").bottom, box("Isle/chest_cover").bottom, box("Isle/empty_chest").bottom});
+        EXPECT_LT(box("Board/raft").top, chests);
+        for (size_t i = 1; i < kinds.size(); ++i)
+            EXPECT_LE(box(line(static_cast<int>(i + 1)) + "/plank").top,
+                      box(line(static_cast<int>(i)) + "/plank").bottom)
+                << "line " << i + 1;
+    }
+}
+
+TEST_F(Layout, EveryNumberOnTheBoardAndTheIsleIsKeptInsideItsShape) {
+    open(equationFor({2, 2, 1}), {2, 2, 1});
+    std::vector<std::string> shapes = {"Board/firstnumber", "Isle/final_star"};
+    for (int n = 1; n <= 3; ++n) {
+        shapes.push_back(line(n) + "/left_number");
+        shapes.push_back(line(n) + "/centre_number");
+    }
+    for (int n = 1; n <= 2; ++n) {
+        shapes.push_back(line(n) + "/right_number");
+        shapes.push_back(line(n) + "/cloud");
+    }
+    for (const std::string& shape : shapes) {
+        SCOPED_TRACE(shape);
+        eng::GameObject* text = tw.obj(shape + "/text");
+        ASSERT_TRUE(text);
+        const auto* wt = text->get<eng::WorldText>();
+        ASSERT_TRUE(wt);
+        EXPECT_GT(wt->maxWidth, 0);
+        EXPECT_LT(wt->maxWidth * text->lossyScale().x, box(shape).width * 0.85f);
+    }
+    // The target sits on its star itself; a hint's symbol on its badge, scaled.
+    const auto* target = tw.obj("Isle/target")->get<eng::WorldText>();
+    EXPECT_GT(target->maxWidth, 0);
+    EXPECT_LT(target->maxWidth, box("Isle/target").width * 0.85f);
+    eng::GameObject* hint = tw.obj(tilePath(1) + "/hintholder/hint");
+    const auto* symbol = hint->get<eng::WorldText>();
+    EXPECT_GT(symbol->maxWidth, 0);
+    EXPECT_LT(symbol->maxWidth * hint->lossyScale().x, box(tilePath(1) + "/hintholder").width * 0.85f);
+}
+
+}  // namespace
+}  // namespace test
