@@ -89,13 +89,43 @@ TEST_F(Setup, TheTargetIsTheStrictLeftToRightTotal) {
     }
 }
 
-TEST_F(Setup, ALeadingMinusGivesAFirstNumberOfZero) {
-    open("-5+2", {1, 1});
-    EXPECT_EQ(val("Board/firstnumber"), 0);
-    EXPECT_EQ(val(line(1) + "/left_number"), 5);
-    EXPECT_EQ(val(line(2) + "/left_number"), 2);
-    EXPECT_EQ(label(1, false)->hinttxt, "-");
-    EXPECT_EQ(label(2, false)->hinttxt, "+");
+TEST_F(Setup, EmptyAndUnreadablePiecesPutZeroOnTheBoard) {
+    const struct {
+        const char* equation;
+        std::vector<int> lines;
+        std::vector<float> numbers;  // first number, then each line's left box
+        std::vector<const char*> hints;
+    } cases[] = {
+        {"-5+2", {1, 1}, {0, 5, 2}, {"-", "+"}},  // a leading "-" cuts off an empty piece
+        {"5--3", {1, 1}, {5, 0, 3}, {"-", "-"}},  // so do two operators in a row
+        {"2X3", {}, {0}, {}},                     // neither "X" nor "*" is an operator
+        {"2*3+1", {1}, {0, 1}, {"+"}},
+    };
+    int scene = 0;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.equation);
+        open(c.equation, c.lines, "case" + std::to_string(++scene));
+        EXPECT_EQ(val("Board/firstnumber"), c.numbers[0]);
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            const int n = static_cast<int>(i) + 1;
+            EXPECT_EQ(val(line(n) + "/left_number"), c.numbers[i + 1]) << "line " << n;
+            EXPECT_EQ(label(n, false)->hinttxt, c.hints[i]) << "line " << n;
+        }
+        EXPECT_EQ(controller()->hintspossible, static_cast<int>(c.hints.size()));
+    }
+}
+
+TEST_F(Setup, NumberBoxesShowTheirNumbersUnshortened) {
+    // Only the result boxes round to one decimal; a number box shows what the
+    // equation says.
+    open("0.05+2.25x3", {1, 1});
+    tw.frames(1);
+    EXPECT_EQ(tw.text("Board/firstnumber/text"), "0.05");
+    EXPECT_EQ(tw.text(line(1) + "/left_number/text"), "2.25");
+    choose(1, 1);
+    tw.frames(2);
+    EXPECT_EQ(result(1), "2.3");
+    EXPECT_EQ(box(1)->answer, 0.05f + 2.25f);
 }
 
 TEST_F(Setup, NotANumberTargetShowsNaN) {

@@ -117,6 +117,9 @@ TEST_F(Chain, ACloudWaitsForTheLinesBeforeIt) {
     choose(2, kPlus);
     tw.frames(2);
     EXPECT_FALSE(cloudShown(2)) << "the first line is incomplete";
+    // The intermediate value is computed all the same, from the first line's
+    // untouched answer of 0.
+    EXPECT_EQ(box(2)->cloudanswer, 2.0f);
     choose(1, kPlus);
     tw.frames(2);
     EXPECT_TRUE(cloudShown(2));
@@ -165,6 +168,23 @@ TEST_F(Chain, DivisionByZeroCarriesInfinityOn) {
     EXPECT_EQ(box(1)->answer, std::numeric_limits<float>::infinity());
     EXPECT_EQ(box(2)->answer, std::numeric_limits<float>::infinity());
     EXPECT_EQ(result(2), "Infinity");
+}
+
+TEST_F(Chain, AnInfiniteTargetCanBeReachedButNotANumberNever) {
+    const struct {
+        const char* equation;
+        bool won;
+    } cases[] = {{"12/0", true}, {"0/0", false}};
+    int scene = 0;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.equation);
+        open(c.equation, {1}, "case" + std::to_string(++scene));
+        choose(1, kDivide);
+        tw.frames(2);
+        EXPECT_EQ(std::isinf(box(1)->answer), c.won);
+        EXPECT_EQ(std::isnan(box(1)->answer), !c.won);
+        EXPECT_EQ(controller()->victoryachieved, c.won);
+    }
 }
 
 TEST_F(Chain, NothingIsEvaluatedBeforeTheControllerAllowsIt) {

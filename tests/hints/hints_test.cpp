@@ -80,6 +80,20 @@ TEST_F(Hints, TheyComeInTheEquationsOrderAndThenStop) {
     EXPECT_TRUE(gs()->shopdisplayed);
 }
 
+TEST_F(Hints, EveryLabelNumberedNextIsShownWhereverItsHolderStands) {
+    open(kEquation, kKinds);
+    // Renumber the labels against the holders' order, the next number twice.
+    const int numbers[] = {2, 1, 1};
+    for (int k = 0; k < 3; ++k)
+        tw.obj(std::string(kHolders[k]) + "/hint")->get<board::hint>()->hintnumber = numbers[k];
+    gs()->tipoption();
+    EXPECT_FALSE(hintShown(tw, kHolders[0]));
+    EXPECT_TRUE(hintShown(tw, kHolders[1]));
+    EXPECT_TRUE(hintShown(tw, kHolders[2]));
+    gs()->tipoption();
+    EXPECT_TRUE(hintShown(tw, kHolders[0]));
+}
+
 TEST_F(Hints, TheChimeFollowsTheSoundChoice) {
     tw.prefs.setInt(progress::kSound, 1);
     open(kEquation, kKinds);
