@@ -14,6 +14,10 @@ class animation : public eng::Behaviour {
 public:
     eng::AnimationCurve slideCurve;  // shared by the five slides
 
+private:
+    eng::ObjRef timer, coin, punch, pause, hint;  // found under "Canvas" at start
+
+public:
     // End positions; only x and y are used.
     eng::Vec3 timerfinalPosition;
     eng::Vec3 coinfinalPosition;
@@ -21,18 +25,20 @@ public:
     eng::Vec3 pausefinalPosition;
     eng::Vec3 hintfinalPosition;
 
-    void onStart() override;
-
 private:
-    eng::Routine MoveObject();
-
-    eng::ObjRef timer, coin, punch, pause, hint;
+    // Where each control stood when the sequence started.
     eng::Vec3 timerinitialPosition;
     eng::Vec3 coininitialPosition;
     eng::Vec3 punchinitialPosition;
     eng::Vec3 pauseinitialPosition;
     eng::Vec3 hintinitialPosition;
     float time = 0.1f;
+
+public:
+    void onStart() override;
+
+private:
+    eng::Routine MoveObject();
 };
 
 }  // namespace effects

@@ -1,5 +1,6 @@
 // Rewarded videos in a level: the SDK and the first ad at the level's start, the
 // video offer beside the challenge window, and the six ad events.
+#include <memory>
 #include <string>
 
 #include "engine/log.h"
@@ -27,6 +28,10 @@ void game_script::startrewardedvideo() {
 }
 
 void game_script::requestrewardedad() {
+    // The ad asked for before lives on with its handlers, so its events still reach
+    // this controller. The newest ad holds it; discarding the newest with the
+    // controller discards them all.
+    std::shared_ptr<eng::RewardedAd> previous = std::move(rewardedAd);
     rewardedAd = world().services().ads->createRewardedAd(config::kAdUnitId);
     const eng::ObjRef owner = &gameObject();
     rewardedAd->onLoaded.add(owner, [this](eng::RewardedAd& s) { HandleRewardedAdLoaded(s); });
@@ -37,7 +42,10 @@ void game_script::requestrewardedad() {
         owner, [this](eng::RewardedAd& s, const eng::AdError& e) { HandleRewardedAdFailedToShow(s, e); });
     rewardedAd->onUserEarnedReward.add(
         owner, [this](eng::RewardedAd& s, const eng::AdReward& r) { HandleUserEarnedReward(s, r); });
-    rewardedAd->onClosed.add(owner, [this](eng::RewardedAd& s) { HandleRewardedAdClosed(s); });
+    rewardedAd->onClosed.add(owner, [this, previous](eng::RewardedAd& s) {
+        (void)previous;  // held for as long as this ad lives
+        HandleRewardedAdClosed(s);
+    });
     rewardedAd->load(eng::AdRequest{});
 }
 

@@ -64,13 +64,18 @@ TEST_F(Ads, ATapWithNoAdLoadedShowsNothingAndAsksForANewOne) {
     gs()->displayshopmenu();
     settle();
     const int before = adsCreated();
-    const auto old = gs()->rewardedAd;  // kept alive here to count its load too
+    const eng::RewardedAd* old = gs()->rewardedAd.get();
     ASSERT_TRUE(tw.tap(kVideoButton));
     EXPECT_EQ(logCount("You have clicked the button!"), 1);
     EXPECT_FALSE(ads.showing());
     EXPECT_EQ(adsCreated(), before + 1);
-    EXPECT_NE(gs()->rewardedAd, old);
-    EXPECT_EQ(ads.pendingLoads(), 2) << "the new ad is loading, and the old one still is";
+    EXPECT_NE(gs()->rewardedAd.get(), old);
+    // A newer request replaces the handle but not the earlier ads: each is still
+    // loading, and each load reaches the controller.
+    EXPECT_EQ(ads.pendingLoads(), adsCreated());
+    ads.completeLoads();
+    tw.frames(1);
+    EXPECT_EQ(logCount("HandleRewardedAdLoaded event received"), adsCreated());
 }
 
 TEST_F(Ads, ClosedBeforeTheRewardNoCoinAndANewRequest) {
@@ -184,27 +189,49 @@ TEST_F(Ads, TheVideoButtonsNeedANetworkFromOneFrameToTheNext) {
 
 TEST_F(Ads, TheCoinsWindowLabelsItsOffer) {
     open();
+    // Whatever the scene gives the labels, the behaviour lays them out when it
+    // starts: a fresh one over labels set otherwise.
     eng::GameObject* label = tw.obj("Canvas/shopwindow/video/text");
     auto* t = label->get<eng::Text>();
+    auto* rt = label->get<eng::RectTransform>();
+    auto* b = tw.obj(std::string(kVideoButton) + "/text")->get<eng::Text>();
+    t->text = b->text = "?";
+    t->fontSize = b->fontSize = 12;
+    label->localPosition = {-40, 33, 0};
+    rt->setSize({100, 77});
+    level::button_interface* fresh = nullptr;
+    tw->build([&] {
+        fresh = tw.obj("Main Camera")->add<level::button_interface>();
+        fresh->videobutton = tw.obj(kVideoButton);
+    });
+    tw.frames(1);
     EXPECT_EQ(t->text, "Watch video AD & get 50 Coins");
     EXPECT_EQ(t->fontSize, 50);
     EXPECT_EQ(label->localPosition.x, 150);
-    EXPECT_EQ(label->get<eng::RectTransform>()->size().x, 600);
-    auto* b = tw.obj(std::string(kVideoButton) + "/text")->get<eng::Text>();
+    EXPECT_EQ(label->localPosition.y, 33) << "the height on the row stays as designed";
+    EXPECT_EQ(rt->size(), (eng::Vec2{600, 77}));
     EXPECT_EQ(b->text, "Watch AD");
     EXPECT_EQ(b->fontSize, 40);
+    EXPECT_EQ(fresh->shopwindow.get(), tw.obj("Canvas/shopwindow"));
+    EXPECT_EQ(fresh->nextlevelbutton.get(), tw.obj("Canvas/victorywindow/next"));
 }
 
 TEST_F(Ads, TheHintButtonIsUsableWhileHintsRemain) {
     open("2+3x4", {1, 1});
     auto* tips = tw.obj("Canvas/Tips")->get<eng::Button>();
     ASSERT_EQ(gs()->hintspossible, 2);
+    auto* badge = tw.obj("Canvas/Tips/price")->get<eng::Image>();
+    auto* price = tw.obj("Canvas/Tips/price/coinscount")->get<eng::Text>();
     for (int bought = 0; bought < 2; ++bought) {
         EXPECT_TRUE(tips->interactable) << bought;
+        EXPECT_TRUE(badge->enabled() && price->enabled()) << bought;
         gs()->tipoption();
         tw.frames(1);
     }
     EXPECT_FALSE(tips->interactable);
+    tw.frames(1);
+    EXPECT_FALSE(badge->enabled()) << "the price badge goes with the last hint";
+    EXPECT_FALSE(price->enabled());
 }
 
 TEST_F(Ads, OnTheLastLevelTheNextButtonIsOffAndTheGameIsCompleted) {

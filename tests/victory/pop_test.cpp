@@ -2,6 +2,7 @@
 // scale, and the victory star that waits for it.
 #include <gtest/gtest.h>
 
+#include "level/game_script.h"
 #include "level/menu_animation.h"
 #include "level/star_victory.h"
 #include "support/test_world.h"
@@ -152,6 +153,43 @@ TEST_F(Pop, AStarWaitsForTheWindowAndThenShowsTheNext) {
     EXPECT_FALSE(next->activeSelf());
     tw.frames(1);
     EXPECT_TRUE(next->activeSelf());
+}
+
+// Stars 1 and 2 show the next one only while their place is below the stars the
+// controller awards; the third always shows what follows it.
+TEST_F(Pop, AStarShowsTheNextOnlyBelowTheStarsAcquired) {
+    level::game_script* gs = nullptr;
+    tw->build([&] {
+        gs = tw->create("Main Camera")->add<level::game_script>();
+        gs->setEnabled(false);  // only the holder of starsacquired here
+    });
+    tw.frames(17);
+    ASSERT_TRUE(pop->animdone);
+    const struct {
+        int starid, stars;
+        bool shows;
+    } cases[] = {{1, 3, true},  {2, 3, true},  {1, 2, true}, {1, 1, false},
+                 {2, 2, false}, {2, 1, false}, {3, 1, true}, {3, 3, true}};
+    for (auto& c : cases) {
+        eng::GameObject* next = nullptr;
+        tw->build([&] {
+            eng::GameObject* star = tw->create("star", win);
+            star->localScale = {0, 0, 0};
+            auto* sv = star->add<level::star_victory>();
+            sv->actualscale = 1;
+            sv->minscale = 0.9f;
+            sv->firstfactor = 0.1f;
+            sv->secondfactor = 0.05f;
+            sv->starid = c.starid;
+            sv->parentanimationdone = win;
+            next = tw->create("next", win);
+            next->setActive(false);
+            sv->nextstar = next;
+        });
+        gs->starsacquired = c.stars;
+        tw.frames(25);  // the star's own pop ends in its 17th frame
+        EXPECT_EQ(next->activeSelf(), c.shows) << "star " << c.starid << " of " << c.stars;
+    }
 }
 
 }  // namespace
