@@ -17,19 +17,12 @@ level::LevelSet& levelStore() {
 }
 
 // Stand-ins until the splash and the menu are built. The splash goes on to the menu
-// at its first frame, as the real one will after its logos; the menu runs the
+// at the end of its first frame, as the real one will after its logos; the menu runs the
 // first-run initialisation (its first step, so a fresh store gets level 1 and 500
 // coins) and opens the player's current level, since there is no map to choose from.
 class open_menu : public eng::Behaviour {
 public:
-    void onFrame() override {
-        if (done_) return;
-        done_ = true;
-        world().loadScene("Main_Menu");
-    }
-
-private:
-    bool done_ = false;
+    void onStart() override { world().loadScene("Main_Menu"); }
 };
 
 class open_current_level : public eng::Behaviour {
