@@ -1,0 +1,180 @@
+#include "scenes/tutorial_window.h"
+
+#include <string>
+
+#include "engine/components.h"
+#include "progress/sound_effect.h"
+#include "scenes/scene_kit.h"
+#include "tutorial/tutorial.h"
+
+namespace scenes {
+namespace {
+
+using eng::GameObject;
+using eng::Vec2;
+using eng::World;
+
+using namespace kit;
+
+// The pirate's sentences, said in the order 1-5, 7, 6, 8 while the picture is put
+// together: the chest and the line "4 ? 2", a tap that gives plus, the cloud with
+// the number to make, every sign in turn, and the answer 2 filling the chest.
+const char* const kLines[8] = {
+    "Ahoy, matey! Let me show you how to play.",
+    "Every puzzle hides a treasure chest for you to fill.",
+    "Here's a line: 4, a tile, then 2. Its answer goes to the chest.",
+    "Tap the tile between the numbers to put a sign on it.",
+    "One tap gives plus. But is plus the sign we need?",
+    "Each tap brings the next sign. Divide! 4 \u00F7 2 makes 2.",
+    "The cloud shows the number we must make: 2.",
+    "The answer matches, so the treasure is ours. Well done!",
+};
+
+// --- sizes and places, reference units, from the window's centre
+constexpr Vec2 kWindowSize{1000, 1600};
+constexpr Vec2 kWindowPos{0, -20};
+constexpr float kRibbonW = 640, kRibbonH = 128;
+constexpr float kTitleFont = 66;
+constexpr Vec2 kBoard{0, 190};  // the centre of the puzzle picture
+constexpr Vec2 kBoardSize{900, 820};
+constexpr float kButton = 150;
+
+// Places on the puzzle picture, from its centre.
+constexpr Vec2 kLine{0, -110};
+constexpr Vec2 kLineSize{860, 146};
+constexpr float kFourX = -300, kTileX = -130, kTwoX = 40, kEqualsX = 165, kAnswerX = 300;
+constexpr float kBox = 130, kTile = 140, kBadge = 140;
+constexpr float kRowY = -285, kRowTile = 110, kRowStep = 160;
+constexpr Vec2 kChest{230, 215};
+constexpr Vec2 kChestSize{230, 192};
+constexpr Vec2 kCloud{-230, 270};
+constexpr Vec2 kCloudSize{300, 150};
+constexpr Vec2 kStar{230, 300};
+constexpr float kStarSize = 210;
+
+constexpr Vec2 kPirate{-290, -530};
+constexpr float kPirateSize = 400;
+constexpr Vec2 kBubble{170, -400};
+constexpr Vec2 kBubbleSize{620, 372};
+constexpr float kSpeechFont = 46;
+constexpr float kNumberFont = 96;
+
+Vec2 onBoard(Vec2 p) { return {kBoard.x + p.x, kBoard.y + p.y}; }
+Vec2 tileOnBoard() { return onBoard({kLine.x + kTileX, kLine.y}); }
+
+GameObject* art(World& w, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
+                const std::string& sprite) {
+    GameObject* o = centred(w, name, parent, pos, size);
+    picture(o, sprite);
+    return o;
+}
+
+eng::Text* number(World& w, const std::string& name, GameObject* parent, float size, const std::string& s,
+                  float font = kNumberFont) {
+    eng::Text* t = text(w, name, parent, {0, 0}, {size, size}, s, font);
+    t->wrap = false;
+    return t;
+}
+
+// The line "4 ? 2 = --" on its plank; returns the answer label.
+eng::Text* buildLine(World& w, GameObject* line) {
+    picture(line, "plank", false, false);
+    number(w, "text", art(w, "four", line, {kFourX, 0}, {kBox, kBox}, "number_box"), kBox, "4");
+    art(w, "tile", line, {kTileX, 0}, {kTile, kTile}, "tile_blank");
+    number(w, "text", art(w, "two", line, {kTwoX, 0}, {kBox, kBox}, "number_box"), kBox, "2");
+    text(w, "equals", line, {kEqualsX, 0}, {90, kBox}, "=", kNumberFont);
+    GameObject* badge = art(w, "result", line, {kAnswerX, 0}, {kBadge, kBadge}, "result_badge");
+    return number(w, "answer", badge, kBadge, "--", 72);
+}
+
+// One sign of the row under the line. A tap turns the line's tile to the sign
+// too, so each sign also carries a face lying on the tile.
+GameObject* rowSign(World& w, const std::string& name, GameObject* win, int index,
+                    const std::string& sprite) {
+    const Vec2 pos = onBoard({(index - 1.5f) * kRowStep, kRowY});
+    GameObject* o = art(w, name, win, pos, {kRowTile, kRowTile}, sprite);
+    const Vec2 tile = tileOnBoard();
+    art(w, "face", o, {tile.x - pos.x, tile.y - pos.y}, {kTile, kTile}, sprite);
+    return o;
+}
+
+}  // namespace
+
+GameObject* buildTutorialWindow(World& w, GameObject* canvas) {
+    GameObject* win = centred(w, "tutorialwindow", canvas, kWindowPos, kWindowSize);
+    picture(win, "panel", true, false);
+    auto* lesson = win->add<tutorial::tutorial>();
+
+    GameObject* ribbon =
+        centred(w, "title", win, {0, kWindowSize.y / 2 - kRibbonH * 0.30f}, {kRibbonW, kRibbonH});
+    picture(ribbon, "title_ribbon");
+    text(w, "text", ribbon, {0, kRibbonH * 0.06f}, {kRibbonW * 0.7f, kRibbonH * 0.8f}, "How to play",
+         kTitleFont, kPaper, "title");
+
+    // The puzzle picture, drawn back to front.
+    lesson->back = art(w, "back", win, kBoard, kBoardSize, "lesson_board");
+    GameObject* line = centred(w, "line", win, onBoard(kLine), kLineSize);
+    lesson->answer = buildLine(w, line);
+    lesson->line = line;
+    lesson->plus = art(w, "plus", win, tileOnBoard(), {kTile, kTile}, "tile_plus");
+
+    GameObject* cloud = art(w, "cloud", win, onBoard(kCloud), kCloudSize, "cloud");
+    number(w, "text", cloud, kCloudSize.y, "2");
+    lesson->cloud = cloud;
+
+    lesson->oplus = rowSign(w, "oplus", win, 0, "tile_plus");
+    lesson->ominus = rowSign(w, "ominus", win, 1, "tile_minus");
+    lesson->omultiply = rowSign(w, "omultiply", win, 2, "tile_multiply");
+    lesson->divide = rowSign(w, "divide", win, 3, "tile_divide");
+
+    GameObject* chest = art(w, "treasureempty", win, onBoard(kChest), kChestSize, "chest_empty");
+    GameObject* tag = art(w, "tag", chest, {0, kChestSize.y / 2 + 30}, {120, 120}, "result_badge");
+    lesson->emptytreasuretext = number(w, "emptytreasuretext", tag, 120, "??", 60);
+    lesson->treasureempty = chest;
+    lesson->treasurefilled = art(w, "treasurefilled", win, onBoard(kChest), kChestSize, "chest_open");
+    GameObject* star = art(w, "bigstar", win, onBoard(kStar), {kStarSize, kStarSize}, "star_big");
+    number(w, "text", star, kStarSize * 0.6f, "2", 84);
+    lesson->bigstar = star;
+
+    // Hands: the first points up at the tile, the second taps it from above.
+    const Vec2 tile = tileOnBoard();
+    GameObject* hand1 = art(w, "hand1", win, {tile.x + 25, tile.y - 145}, {160, 160}, "hand_point");
+    hand1->localRotation = 12;
+    lesson->hand1 = hand1;
+    GameObject* hand2 = art(w, "hand2", win, {tile.x, tile.y + 115}, {150, 150}, "hand_point");
+    hand2->localRotation = 180;
+    lesson->hand2 = hand2;
+
+    // The pirate and his speech bubble.
+    lesson->pirate = art(w, "pirate", win, kPirate, {kPirateSize, kPirateSize}, "pirate");
+    GameObject* bubble = art(w, "bubble", win, kBubble, kBubbleSize, "speech_bubble");
+    eng::Text* say = text(w, "textbox", bubble, {0, kBubbleSize.y * 0.06f},
+                          {kBubbleSize.x * 0.86f, kBubbleSize.y * 0.62f}, "", kSpeechFont);
+    lesson->textbox = say;
+    lesson->bubble = bubble;
+
+    std::string* lines[8] = {&lesson->line1, &lesson->line2, &lesson->line3, &lesson->line4,
+                             &lesson->line5, &lesson->line6, &lesson->line7, &lesson->line8};
+    for (int i = 0; i < 8; ++i) *lines[i] = kLines[i];
+
+    // Replay: a clean start from the rest state, whatever the lesson was doing.
+    GameObject* replay = roundButton(w, "replay", win, {kWindowSize.x / 2 - 120, -kWindowSize.y / 2 + 110},
+                                     kButton, "icon_restart", 0.58f, 0.02f);
+    eng::CompRef<tutorial::tutorial> ref(lesson);
+    replay->get<eng::Button>()->addListener([ref] {
+        tutorial::tutorial* t = ref.get();
+        if (!t) return;
+        progress::playSoundEffect(t->world(), "click");
+        t->stopAllRoutines();
+        t->resetstate();
+        t->displaytutorial();
+    });
+    roundButton(w, "close", win, {kWindowSize.x / 2 - 95, kWindowSize.y / 2 - 95}, kButton, "icon_close",
+                0.58f, 0.02f);
+
+    lesson->resetstate();
+    win->setActive(false);
+    return win;
+}
+
+}  // namespace scenes
