@@ -2,7 +2,8 @@
 # Installs the Debian packages the game needs, only those missing. Safe to re-run.
 set -euo pipefail
 pkgs=(cmake g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-      nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-quicksand fonts-comfortaa)
+      nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-quicksand fonts-comfortaa
+      xvfb desktop-file-utils appstream)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -11,5 +12,8 @@ if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+# Wait (up to 10 minutes) for another package manager that holds the lock rather
+# than failing at once.
+lock=(-o DPkg::Lock::Timeout=600)
+$sudo apt-get "${lock[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y -qq "${missing[@]}"

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/asset_dir.h"
 #include "app/options.h"
 #include "app/script_runner.h"
 #include "engine/file_writer.h"
@@ -97,7 +98,9 @@ int runGame(const app::Options& opt, const std::string& program, std::string& re
         }
     }
 
-    const fs::path assets = executableDir(program.c_str()) / "assets";
+    const char* assetOverride = std::getenv("OI_ASSET_DIR");
+    const fs::path assets = app::findAssetDir(executableDir(program.c_str()),
+                                              assetOverride ? assetOverride : "", config::kInstalledAssetDir);
     const std::string levelsFile = opt.levels.empty() ? (assets / "levels.json").string() : opt.levels;
     try {
         scenes::setLevels(level::loadLevels(levelsFile));
@@ -222,6 +225,9 @@ int main(int argc, char** argv) {
     switch (app::parseOptions(args, opt, error)) {
         case app::ParseStatus::Help:
             std::cout << app::usage(program);
+            return 0;
+        case app::ParseStatus::Version:
+            std::cout << "operator-isle " << config::kVersion << "\n";
             return 0;
         case app::ParseStatus::Error:
             std::cerr << program << ": " << error << "\n\n" << app::usage(program);

@@ -31,6 +31,9 @@ ParseStatus parseOptions(const std::vector<std::string>& args, Options& out, std
         if (a == "--help" || a == "-h") {
             out.help = true;
             return ParseStatus::Help;
+        } else if (a == "--version") {
+            out.version = true;
+            return ParseStatus::Version;
         } else if (a == "--scene") {
             if (!value(out.scene)) return ParseStatus::Error;
         } else if (a == "--data-dir") {
@@ -100,7 +103,11 @@ std::string usage(const std::string& program) {
            "  --ads-never       rewarded ads never finish loading\n"
            "  --width W         window (or surface) width in pixels (default 540)\n"
            "  --height H        window (or surface) height in pixels (default 960)\n"
-           "  --help            show this text and exit\n";
+           "  --version         print the game's version and exit\n"
+           "  --help            show this text and exit\n"
+           "\n"
+           "Environment:\n"
+           "  OI_ASSET_DIR      read the art, sounds, fonts and levels from this folder\n";
 }
 
 }  // namespace app

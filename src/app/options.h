@@ -23,9 +23,10 @@ struct Options {
     int width = 540;
     int height = 960;
     bool help = false;
+    bool version = false;
 };
 
-enum class ParseStatus { Ok, Help, Error };
+enum class ParseStatus { Ok, Help, Version, Error };
 
 // Reads argv[1..]. On Error, `error` says what is wrong (the caller prints it with
 // the usage and exits with 2).
