@@ -7,12 +7,9 @@
 #include "engine/world.h"
 #include "game_config.h"
 #include "level/game_script.h"
+#include "level/lerpcoin.h"
 
 namespace level {
-
-namespace {
-constexpr int kVideoReward = 50;  // whatever the ad itself reports
-}
 
 void game_script::startrewardedvideo() {
     world().services().ads->initialize([] {});
@@ -80,8 +77,9 @@ void game_script::HandleUserEarnedReward(eng::RewardedAd& /*sender*/, const eng:
 void game_script::HandleRewardedAdClosed(eng::RewardedAd& /*sender*/) {
     eng::log("HandleRewardedAdClosed event received");
     if (userrewarded) {
-        // The coin of the offer the player is looking at: the coins window's row,
-        // else the offer beside the challenge window.
+        // The 50 coins (whatever the ad reports) are the player's now; the coin of
+        // the offer the player is looking at, the coins window's row, else the offer
+        // beside the challenge window, flies to show them.
         eng::GameObject* coin = nullptr;
         if (shopwindow) {
             if (shopdisplayed) {
@@ -90,7 +88,7 @@ void game_script::HandleRewardedAdClosed(eng::RewardedAd& /*sender*/) {
                 coin = canvas->child("video_coin/coin_win");
             }
         }
-        if (coin) startRoutine(coinfloat(coin, kVideoReward));
+        payvideoreward(*this, coin);
         userrewarded = false;
     }
     requestrewardedad();

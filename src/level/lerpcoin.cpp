@@ -20,12 +20,23 @@ void showHolder(eng::GameObject& coin, bool on) {
 
 }  // namespace
 
-eng::Routine runcoinfloat(eng::ObjRef gameobj, int coincount) {
+eng::Routine runcoinfloat(eng::ObjRef gameobj, int coincount, CoinFlight flight) {
     co_await eng::Seconds{0.1f};
     eng::GameObject* coin = gameobj.get();
     if (!coin) co_return;
-    if (auto* lc = coin->get<lerpcoin>()) lc->startstarmotion(coincount);
+    if (flight == CoinFlight::ShowsOnly) {
+        if (!coin->activeInHierarchy()) co_return;
+        if (auto* lc = coin->get<lerpcoin>()) lc->showstarmotion(coincount);
+    } else if (auto* lc = coin->get<lerpcoin>()) {
+        lc->startstarmotion(coincount);
+    }
     showHolder(*coin, true);
+}
+
+void payvideoreward(eng::Behaviour& owner, eng::ObjRef coin) {
+    eng::Prefs& prefs = owner.world().prefs();
+    prefs.setInt(progress::kTotalCoins, prefs.getInt(progress::kTotalCoins) + kVideoReward);
+    if (coin) owner.startRoutine(runcoinfloat(coin, kVideoReward, CoinFlight::ShowsOnly));
 }
 
 void lerpcoin::onStart() {
@@ -38,12 +49,18 @@ void lerpcoin::onStart() {
 void lerpcoin::startstarmotion(int coins) {
     rewardcoin = coins;
     startmotion = true;
+    paidbefore_ = false;
+}
+
+void lerpcoin::showstarmotion(int coins) {
+    startstarmotion(coins);
+    paidbefore_ = true;
 }
 
 void lerpcoin::credit() {
     givereward = true;
-    bool add = true;
-    if (world().activeSceneName() != kMenuScene) {
+    bool add = !paidbefore_;
+    if (add && world().activeSceneName() != kMenuScene) {
         // Only the victory window's own coin skips the credit: its coins went to
         // the balance when the window opened. Any other coin (a watched video)
         // always pays, even while the victory window is shown.

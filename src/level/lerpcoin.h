@@ -1,6 +1,7 @@
 // A flying coin "coin_win": shows "+" and its amount on its child "holder", flies
-// to "Coin_holder", credits the amount once, plays the coin sound on arrival and
-// goes back to rest at its parent's child "icon".
+// to "Coin_holder", credits the amount once (unless the balance already holds it),
+// plays the coin sound on arrival and goes back to rest at its parent's child
+// "icon".
 #pragma once
 
 #include "engine/behaviour.h"
@@ -19,16 +20,34 @@ public:
     void onStart() override;
     void onFixedStep() override;
     void onDisable() override;
+    // A flight that credits its coins at its first step.
     void startstarmotion(int coins);
+    // A flight for coins the balance already holds: it shows them and adds nothing.
+    void showstarmotion(int coins);
     eng::Routine resetstar();
 
 private:
     void credit();
     void backToRest();
+    bool paidbefore_ = false;  // the current flight only shows its coins
+};
+
+// What a coin float's flight does with its amount.
+enum class CoinFlight {
+    Credits,    // adds it to "totalcoins" as it starts (a victory coin excepted)
+    ShowsOnly,  // the balance holds it already
 };
 
 // The steps of a coin float, shared by the level and the menu controllers: wait
-// 0.1 s, start gameobj's flight with coincount coins, show its "holder".
-eng::Routine runcoinfloat(eng::ObjRef gameobj, int coincount);
+// 0.1 s, start gameobj's flight with coincount coins, show its "holder". A flight
+// that only shows its coins is dropped when the coin is not on screen by then (its
+// window was closed): there is nothing to show, and it should not fly later.
+eng::Routine runcoinfloat(eng::ObjRef gameobj, int coincount, CoinFlight flight = CoinFlight::Credits);
+
+// The reward of a watched rewarded video, in any scene. The coins go to
+// "totalcoins" at once, exactly once, whatever window is open; the flight of coin
+// (may be null) that the owner then runs only shows them.
+inline constexpr int kVideoReward = 50;
+void payvideoreward(eng::Behaviour& owner, eng::ObjRef coin);
 
 }  // namespace level

@@ -192,9 +192,11 @@ void DesktopAdSdk::update(eng::World& world) {
             events_.push_back([ad] { ad->onOpening(*ad); });
         } else if (!video_.root) {
             video_.closeRequested = true;  // the overlay went with its world
-        } else if (world.input().getKeyDown(eng::kBackKey)) {
-            // The video has the screen: the back key closes it, as its close
-            // control does, and the game underneath never sees the key.
+        }
+        if (world.input().getKeyDown(eng::kBackKey)) {
+            // The video has the screen from the moment it was asked for, even in the
+            // frame it opens: the back key closes it, as its close control does, and
+            // the game underneath never sees the key.
             world.input().consume(eng::kBackKey);
             video_.closeRequested = true;
         }

@@ -121,7 +121,7 @@ TEST_F(Ads, AWatchedVideoSendsFiftyCoinsFromTheOfferOnShow) {
         tw.frames(1);
         EXPECT_EQ(adsCreated(), before + 2) << "one request on the reward, one on the close";
         EXPECT_FALSE(gs()->userrewarded);
-        EXPECT_EQ(tw.prefs.getInt(progress::kTotalCoins), 500) << "the coin pays when it starts to fly";
+        EXPECT_EQ(tw.prefs.getInt(progress::kTotalCoins), 550) << "paid as the video closes";
         tw.seconds(0.2f);
         EXPECT_TRUE(tw.obj(c.flying)->get<level::lerpcoin>()->startmotion);
         EXPECT_TRUE(shown(std::string(c.flying) + "/holder"));
