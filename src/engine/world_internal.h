@@ -139,5 +139,7 @@ bool insideLocalBox(const GameObject* o, Rect box, Vec2 p);
 bool scrollExtent(const ScrollView& sv, float& viewBottom, float& viewTop, float& contentBottom,
                   float& contentTop);
 void moveContentY(const ScrollView& sv, float deltaViewLocal);
+// Moves content so that it cannot scroll past its ends; true when it had to.
+bool clampContent(const ScrollView& sv);
 
 }  // namespace eng

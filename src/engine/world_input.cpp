@@ -1,0 +1,231 @@
+// Keys, pointer presses and hit tests.
+//
+// Pointer events are handled when pointerDown/Move/Up are called (back ends and
+// the script runner call them between frames); onTap and button clicks therefore
+// run before the next frame's steps.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/world.h"
+#include "engine/world_internal.h"
+
+namespace eng {
+
+// --- input
+
+bool Input::getKeyDown(int key) const { return std::find(down_.begin(), down_.end(), key) != down_.end(); }
+
+bool Input::getKey(int key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
+
+void Input::press(int key) {
+    if (!getKey(key)) held_.push_back(key);
+    if (std::find(pendingDown_.begin(), pendingDown_.end(), key) == pendingDown_.end())
+        pendingDown_.push_back(key);
+}
+
+void Input::release(int key) { held_.erase(std::remove(held_.begin(), held_.end(), key), held_.end()); }
+
+// The keys that went down in the frame just ended no longer count as "down"; keys
+// pressed since stay pending for the next frame. Calling it is optional.
+void Input::consume(int key) { down_.erase(std::remove(down_.begin(), down_.end(), key), down_.end()); }
+
+void Input::endFrame() { down_.clear(); }
+
+void Input::beginFrame() {
+    down_ = std::move(pendingDown_);
+    pendingDown_.clear();
+}
+
+// --- interface order and hit tests
+
+std::vector<World::Internal::UiEntry> World::Internal::interfaceOrder() const {
+    w.updateLayout();
+    std::vector<GameObject*> canvases;
+    struct ClipOf {
+        const GameObject* content;
+        Rect clip;
+    };
+    std::vector<ClipOf> clips;
+    for (GameObject* o : order) {
+        if (o->doomed_ || !o->activeInHierarchy()) continue;
+        if (const Canvas* cv = o->get<Canvas>(); cv && cv->enabled()) {
+            bool nested = false;
+            for (GameObject* a = o->parent_; a && !nested; a = a->parent_)
+                nested = a->get<Canvas>() != nullptr;
+            if (!nested) canvases.push_back(o);
+        }
+        if (const ScrollView* sv = o->get<ScrollView>(); sv && sv->enabled())
+            if (const GameObject* content = sv->content.get())
+                if (const auto* rt = o->get<RectTransform>()) {
+                    Vec2 c[4];
+                    rectCorners(o, rt, c);
+                    clips.push_back({content, boundsOf(c)});
+                }
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
+        return a->get<Canvas>()->sortingOrder < b->get<Canvas>()->sortingOrder;
+    });
+    std::vector<UiEntry> out;
+    struct Frame {
+        GameObject* obj;
+        bool hasClip;
+        Rect clip;
+    };
+    for (GameObject* cv : canvases) {
+        std::vector<Frame> stack{{cv, false, {}}};
+        while (!stack.empty()) {
+            Frame f = stack.back();
+            stack.pop_back();
+            if (f.obj->doomed_ || !f.obj->active_) continue;
+            for (auto& c : clips)
+                if (c.content == f.obj) {
+                    f.hasClip = true;
+                    f.clip = c.clip;
+                }
+            out.push_back({f.obj, f.hasClip, f.clip});
+            const auto& ch = f.obj->children_;
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back({*it, f.hasClip, f.clip});
+        }
+    }
+    return out;
+}
+
+GameObject* World::Internal::hitInterface(Vec2 p) const {
+    const auto list = interfaceOrder();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        GameObject* o = it->obj;
+        bool takes = false;
+        if (const auto* img = o->get<Image>(); img && img->enabled() && img->raycastTarget) takes = true;
+        if (const auto* t = o->get<Text>(); t && t->enabled() && t->raycastTarget) takes = true;
+        if (o->get<Button>()) takes = true;
+        if (!takes) continue;
+        const auto* rt = o->get<RectTransform>();
+        if (!rt || !insideLocalBox(o, rt->localRect(), p)) continue;
+        if (it->hasClip && !it->clip.contains(p)) continue;
+        return o;
+    }
+    return nullptr;
+}
+
+GameObject* World::Internal::hitCollider(Vec2 p) const {
+    GameObject* best = nullptr;
+    int bestOrder = 0;
+    for (GameObject* o : order) {
+        if (o->doomed_) continue;
+        const auto* col = o->get<Collider>();
+        if (!col || !col->enabled() || !o->activeInHierarchy()) continue;
+        const Rect box{-col->size.x / 2, -col->size.y / 2, col->size.x, col->size.y};
+        if (!insideLocalBox(o, box, p)) continue;
+        const auto* sr = o->get<SpriteRenderer>();
+        const int so = sr ? sr->sortingOrder : 0;
+        if (!best || so >= bestOrder) {  // creation order: a later object wins a tie
+            best = o;
+            bestOrder = so;
+        }
+    }
+    return best;
+}
+
+GameObject* World::hitTest(Vec2 worldPos) const {
+    if (GameObject* o = in_->hitInterface(worldPos)) return o;
+    return in_->hitCollider(worldPos);
+}
+
+namespace {
+
+Button* nearestButton(GameObject* o, GameObject** owner) {
+    for (GameObject* a = o; a; a = a->parent())
+        if (auto* b = a->get<Button>()) {
+            *owner = a;
+            return b;
+        }
+    return nullptr;
+}
+
+}  // namespace
+
+void World::pointerDown(Vec2 p) {
+    auto& in = *in_;
+    const Internal::Busy busy(in.callbacks);
+    if (GameObject* prev = in.pressButton.get())
+        if (auto* b = prev->get<Button>()) b->pressed_ = false;
+    in.pointerIsDown = true;
+    in.downPos = p;
+    in.dragging = false;
+    in.pressButton = {};
+    in.pressScroll = {};
+    if (GameObject* hit = in.hitInterface(p)) {
+        GameObject* owner = nullptr;
+        if (Button* b = nearestButton(hit, &owner); b && b->interactable && b->enabled()) {
+            b->pressed_ = true;
+            in.pressButton = owner;
+        }
+        for (GameObject* a = hit; a; a = a->parent())
+            if (auto* sv = a->get<ScrollView>(); sv && sv->enabled()) {
+                in.pressScroll = a;
+                sv->velocity = 0;
+                const GameObject* content = sv->content.get();
+                in.dragStartY = content ? content->localPosition.y : 0;
+                break;
+            }
+        return;
+    }
+    if (GameObject* o = in.hitCollider(p)) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+            if (b && b->enabled_ && b->created_) b->onTap();
+        }
+    }
+}
+
+void World::pointerMove(Vec2 p) {
+    auto& in = *in_;
+    if (!in.pointerIsDown) return;
+    GameObject* so = in.pressScroll.get();
+    ScrollView* sv = so ? so->get<ScrollView>() : nullptr;
+    GameObject* content = sv ? sv->content.get() : nullptr;
+    if (!content) return;
+    updateLayout();
+    if (!in.dragging) {
+        const float dx = p.x - in.downPos.x, dy = p.y - in.downPos.y;
+        const float worldPerRef = std::fabs(so->lossyScale().y);
+        if (worldPerRef == 0 || std::sqrt(dx * dx + dy * dy) / worldPerRef <= 20.0f) return;
+        in.dragging = true;
+        sv->dragging_ = true;
+        sv->velocity = 0;
+        in.lastFrameY = content->localPosition.y;
+        if (GameObject* bo = in.pressButton.get())
+            if (auto* b = bo->get<Button>()) b->pressed_ = false;
+        in.pressButton = {};
+    }
+    const GameObject* cp = content->parent();
+    const float sy = cp ? cp->lossyScale().y : 1.0f;
+    if (sy == 0) return;
+    content->localPosition.y = in.dragStartY + (p.y - in.downPos.y) / sy;
+    if (auto* rt = content->get<RectTransform>()) rt->sync();
+    clampContent(*sv);
+}
+
+void World::pointerUp(Vec2 p) {
+    auto& in = *in_;
+    const Internal::Busy busy(in.callbacks);
+    if (!in.pointerIsDown) return;
+    in.pointerIsDown = false;
+    if (GameObject* so = in.pressScroll.get())
+        if (auto* sv = so->get<ScrollView>()) sv->dragging_ = false;
+    GameObject* bo = in.pressButton.get();
+    Button* pressed = bo ? bo->get<Button>() : nullptr;
+    if (pressed) pressed->pressed_ = false;
+    const bool wasDragging = in.dragging;
+    in.dragging = false;
+    in.pressButton = {};
+    in.pressScroll = {};
+    if (!pressed || wasDragging) return;
+    GameObject* hit = in.hitInterface(p);
+    GameObject* owner = nullptr;
+    if (!hit || nearestButton(hit, &owner) != pressed || owner != bo) return;
+    if (pressed->interactable && pressed->enabled() && !bo->doomed_ && bo->activeInHierarchy())
+        pressed->click();
+}
+
+}  // namespace eng
