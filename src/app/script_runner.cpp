@@ -148,6 +148,13 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& c) {
     return "";
 }
 
+// Makes the folders a file is to be written in; a failure shows when the file is written.
+void makeParentFolders(const std::string& file) {
+    std::error_code ec;
+    const auto parent = std::filesystem::path(file).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+}
+
 nlohmann::ordered_json vec(eng::Vec3 v) { return nlohmann::ordered_json::array({v.x, v.y, v.z}); }
 
 }  // namespace
@@ -271,162 +278,204 @@ ScriptResult ScriptRunner::runText(std::string_view text, const std::string& fil
 ScriptResult ScriptRunner::run(const Script& script) {
     file_ = script.file;
     logStart_ = eng::logLines().size();
-    const std::string windowClosed = "expected the window open, got it closed";
     for (const ScriptCommand& c : script.commands) {
-        auto failed = [&](const std::string& what) { return ScriptResult{1, fail(c, what)}; };
-        auto frames = [&](long long count) {
-            for (long long i = 0; i < count; ++i)
-                if (!frame()) return false;
-            return true;
-        };
-        switch (c.kind) {
-            case Kind::Scene:
-                if (!world_.hasScene(c.arg))
-                    return failed("expected a scene " + quote(c.arg) + ", got none such");
-                // Between frames is where the game's own loads happen (at the end of
-                // a frame); then the new scene runs its first frame.
-                world_.loadSceneNow(c.arg);
-                if (!frames(1)) return failed(windowClosed);
-                break;
-            case Kind::Frames:
-                if (!frames(c.number)) return failed(windowClosed);
-                break;
-            case Kind::Tap: {
-                eng::GameObject* o = world_.findPath(c.arg);
-                if (!o) return failed("expected an object " + quote(c.arg) + " to tap, got none");
-                if (!o->activeInHierarchy())
-                    return failed("expected " + quote(c.arg) + " shown to tap, got it inactive");
-                eng::Vec2 at;
-                if (!world_.screenCentre(o, at))
-                    return failed("expected " + quote(c.arg) + " shown to tap, got nothing of it on screen");
-                world_.pointerDown(at);
-                if (!frames(1)) return failed(windowClosed);
-                world_.pointerUp(at);
-                if (!frames(1)) return failed(windowClosed);
-                break;
-            }
-            case Kind::KeyBack:
-                world_.input().press(eng::kBackKey);
-                if (!frames(1)) return failed(windowClosed);
-                world_.input().release(eng::kBackKey);
-                break;
-            case Kind::HoldBack:
-                world_.input().press(eng::kBackKey);
-                break;
-            case Kind::ReleaseBack:
-                world_.input().release(eng::kBackKey);
-                break;
-            case Kind::AppPause:
-                world_.appPause(true);
-                break;
-            case Kind::AppResume:
-                world_.appPause(false);
-                break;
-            case Kind::PrefSet:
-                world_.prefs().setInt(c.arg, static_cast<int32_t>(c.number));
-                break;
-            case Kind::Network: {
-                if (!host_.network) return failed("expected a network service to set, got none");
-                using O = platform::DesktopNetwork::Override;
-                host_.network->setOverride(c.arg == "online"    ? O::Online
-                                           : c.arg == "offline" ? O::Offline
-                                                                : O::None);
-                break;
-            }
-            case Kind::ExpectText: {
-                eng::GameObject* o = world_.findPath(c.arg);
-                if (!o)
-                    return failed("expected text " + quote(c.text) + " at " + quote(c.arg) +
-                                  ", got no object");
-                const std::string* shown = nullptr;
-                if (auto* t = o->get<eng::Text>())
-                    shown = &t->text;
-                else if (auto* wt = o->get<eng::WorldText>())
-                    shown = &wt->text;
-                if (!shown)
-                    return failed("expected text " + quote(c.text) + " at " + quote(c.arg) +
-                                  ", got an object with no text");
-                if (*shown != c.text)
-                    return failed("expected text " + quote(c.text) + " at " + quote(c.arg) + ", got " +
-                                  quote(*shown));
-                break;
-            }
-            case Kind::ExpectActive: {
-                eng::GameObject* o = world_.findPath(c.arg);
-                const std::string want =
-                    std::string("expected ") + quote(c.arg) + " active " + (c.yes ? "yes" : "no");
-                if (!o) return failed(want + ", got no object");
-                const bool active = o->activeInHierarchy();
-                if (active != c.yes) {
-                    std::string got = active ? "yes" : "no";
-                    if (!active && o->activeSelf()) got += " (its own flag is on, a parent is inactive)";
-                    return failed(want + ", got " + got);
-                }
-                break;
-            }
-            case Kind::ExpectExists: {
-                eng::GameObject* o = world_.findPath(c.arg);
-                const bool exists = o && !o->markedForDestroy();
-                if (exists != c.yes)
-                    return failed(std::string("expected ") + quote(c.arg) +
-                                  (c.yes ? " to exist" : " not to exist") + ", got " +
-                                  (exists ? "an object" : "no object"));
-                break;
-            }
-            case Kind::ExpectPref: {
-                const int32_t v = world_.prefs().getInt(c.arg);
-                if (v != c.number)
-                    return failed("expected pref " + quote(c.arg) + " " + std::to_string(c.number) +
-                                  ", got " + std::to_string(v) +
-                                  (world_.prefs().has(c.arg) ? "" : " (not set)"));
-                break;
-            }
-            case Kind::ExpectScene:
-                if (world_.activeSceneName() != c.arg)
-                    return failed("expected scene " + quote(c.arg) + ", got " +
-                                  quote(world_.activeSceneName()));
-                break;
-            case Kind::ExpectLog: {
-                const auto& lines = eng::logLines();
-                const size_t from = logStart_ <= lines.size() ? logStart_ : 0;
-                bool found = false;
-                for (size_t i = from; i < lines.size() && !found; ++i) found = lines[i] == c.text;
-                if (!found) {
-                    std::string got = "no such line since the script began";
-                    if (lines.size() > from) got += " (last: " + quote(lines.back()) + ")";
-                    return failed("expected log line " + quote(c.text) + ", got " + got);
-                }
-                break;
-            }
-            case Kind::Screenshot: {
-                std::error_code ec;
-                const auto parent = std::filesystem::path(c.arg).parent_path();
-                if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-                if (!host_.screenshot || !host_.screenshot(c.arg))
-                    return failed("expected a screenshot written to " + quote(c.arg) + ", got a failure");
-                break;
-            }
-            case Kind::Dump: {
-                std::error_code ec;
-                const auto parent = std::filesystem::path(c.arg).parent_path();
-                if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-                std::ofstream out(c.arg, std::ios::binary | std::ios::trunc);
-                out << dumpWorldJson(world_) << "\n";
-                out.close();
-                if (!out) return failed("expected the dump written to " + quote(c.arg) + ", got a failure");
-                break;
-            }
-            case Kind::AdWatch:
-            case Kind::AdSkip: {
-                const bool watch = c.kind == Kind::AdWatch;
-                if (!host_.ads || !(watch ? host_.ads->watchCurrent() : host_.ads->skipCurrent()))
-                    return failed("expected an ad video showing, got none");
-                if (!frames(1)) return failed(windowClosed);
-                break;
-            }
-        }
+        const std::string what = (this->*handlerFor(c.kind))(c);
+        if (!what.empty()) return {1, fail(c, what)};
     }
     return {0, ""};
+}
+
+// A switch rather than a map: a new kind without its handler does not compile.
+ScriptRunner::Handler ScriptRunner::handlerFor(Kind kind) {
+    switch (kind) {
+        case Kind::Scene:
+            return &ScriptRunner::scene;
+        case Kind::Frames:
+            return &ScriptRunner::frames;
+        case Kind::Tap:
+            return &ScriptRunner::tap;
+        case Kind::KeyBack:
+            return &ScriptRunner::keyBack;
+        case Kind::HoldBack:
+            return &ScriptRunner::holdBack;
+        case Kind::ReleaseBack:
+            return &ScriptRunner::releaseBack;
+        case Kind::AppPause:
+            return &ScriptRunner::appPause;
+        case Kind::AppResume:
+            return &ScriptRunner::appResume;
+        case Kind::PrefSet:
+            return &ScriptRunner::prefSet;
+        case Kind::Network:
+            return &ScriptRunner::network;
+        case Kind::ExpectText:
+            return &ScriptRunner::expectText;
+        case Kind::ExpectActive:
+            return &ScriptRunner::expectActive;
+        case Kind::ExpectExists:
+            return &ScriptRunner::expectExists;
+        case Kind::ExpectPref:
+            return &ScriptRunner::expectPref;
+        case Kind::ExpectScene:
+            return &ScriptRunner::expectScene;
+        case Kind::ExpectLog:
+            return &ScriptRunner::expectLog;
+        case Kind::Screenshot:
+            return &ScriptRunner::screenshot;
+        case Kind::Dump:
+            return &ScriptRunner::dump;
+        case Kind::AdWatch:
+            return &ScriptRunner::ad;
+        case Kind::AdSkip:
+            return &ScriptRunner::ad;
+    }
+    return nullptr;
+}
+
+std::string ScriptRunner::runFrames(long long count) {
+    for (long long i = 0; i < count; ++i)
+        if (!frame()) return "expected the window open, got it closed";
+    return "";
+}
+
+std::string ScriptRunner::scene(const ScriptCommand& c) {
+    if (!world_.hasScene(c.arg)) return "expected a scene " + quote(c.arg) + ", got none such";
+    // Between frames is where the game's own loads happen (at the end of a frame);
+    // then the new scene runs its first frame.
+    world_.loadSceneNow(c.arg);
+    return runFrames(1);
+}
+
+std::string ScriptRunner::frames(const ScriptCommand& c) { return runFrames(c.number); }
+
+std::string ScriptRunner::tap(const ScriptCommand& c) {
+    eng::GameObject* o = world_.findPath(c.arg);
+    if (!o) return "expected an object " + quote(c.arg) + " to tap, got none";
+    if (!o->activeInHierarchy()) return "expected " + quote(c.arg) + " shown to tap, got it inactive";
+    eng::Vec2 at;
+    if (!world_.screenCentre(o, at))
+        return "expected " + quote(c.arg) + " shown to tap, got nothing of it on screen";
+    world_.pointerDown(at);
+    if (std::string e = runFrames(1); !e.empty()) return e;
+    world_.pointerUp(at);
+    return runFrames(1);
+}
+
+std::string ScriptRunner::keyBack(const ScriptCommand&) {
+    world_.input().press(eng::kBackKey);
+    if (std::string e = runFrames(1); !e.empty()) return e;
+    world_.input().release(eng::kBackKey);
+    return "";
+}
+
+std::string ScriptRunner::holdBack(const ScriptCommand&) {
+    world_.input().press(eng::kBackKey);
+    return "";
+}
+
+std::string ScriptRunner::releaseBack(const ScriptCommand&) {
+    world_.input().release(eng::kBackKey);
+    return "";
+}
+
+std::string ScriptRunner::appPause(const ScriptCommand&) {
+    world_.appPause(true);
+    return "";
+}
+
+std::string ScriptRunner::appResume(const ScriptCommand&) {
+    world_.appPause(false);
+    return "";
+}
+
+std::string ScriptRunner::prefSet(const ScriptCommand& c) {
+    world_.prefs().setInt(c.arg, static_cast<int32_t>(c.number));
+    return "";
+}
+
+std::string ScriptRunner::network(const ScriptCommand& c) {
+    if (!host_.network) return "expected a network service to set, got none";
+    using O = platform::DesktopNetwork::Override;
+    host_.network->setOverride(c.arg == "online" ? O::Online : c.arg == "offline" ? O::Offline : O::None);
+    return "";
+}
+
+std::string ScriptRunner::expectText(const ScriptCommand& c) {
+    const std::string want = "expected text " + quote(c.text) + " at " + quote(c.arg);
+    eng::GameObject* o = world_.findPath(c.arg);
+    if (!o) return want + ", got no object";
+    const std::string* shown = nullptr;
+    if (auto* t = o->get<eng::Text>())
+        shown = &t->text;
+    else if (auto* wt = o->get<eng::WorldText>())
+        shown = &wt->text;
+    if (!shown) return want + ", got an object with no text";
+    if (*shown != c.text) return want + ", got " + quote(*shown);
+    return "";
+}
+
+std::string ScriptRunner::expectActive(const ScriptCommand& c) {
+    eng::GameObject* o = world_.findPath(c.arg);
+    const std::string want = std::string("expected ") + quote(c.arg) + " active " + (c.yes ? "yes" : "no");
+    if (!o) return want + ", got no object";
+    const bool active = o->activeInHierarchy();
+    if (active == c.yes) return "";
+    std::string got = active ? "yes" : "no";
+    if (!active && o->activeSelf()) got += " (its own flag is on, a parent is inactive)";
+    return want + ", got " + got;
+}
+
+std::string ScriptRunner::expectExists(const ScriptCommand& c) {
+    eng::GameObject* o = world_.findPath(c.arg);
+    const bool exists = o && !o->markedForDestroy();
+    if (exists == c.yes) return "";
+    return std::string("expected ") + quote(c.arg) + (c.yes ? " to exist" : " not to exist") + ", got " +
+           (exists ? "an object" : "no object");
+}
+
+std::string ScriptRunner::expectPref(const ScriptCommand& c) {
+    const int32_t v = world_.prefs().getInt(c.arg);
+    if (v == c.number) return "";
+    return "expected pref " + quote(c.arg) + " " + std::to_string(c.number) + ", got " + std::to_string(v) +
+           (world_.prefs().has(c.arg) ? "" : " (not set)");
+}
+
+std::string ScriptRunner::expectScene(const ScriptCommand& c) {
+    if (world_.activeSceneName() == c.arg) return "";
+    return "expected scene " + quote(c.arg) + ", got " + quote(world_.activeSceneName());
+}
+
+std::string ScriptRunner::expectLog(const ScriptCommand& c) {
+    const auto& lines = eng::logLines();
+    const size_t from = logStart_ <= lines.size() ? logStart_ : 0;
+    for (size_t i = from; i < lines.size(); ++i)
+        if (lines[i] == c.text) return "";
+    std::string got = "no such line since the script began";
+    if (lines.size() > from) got += " (last: " + quote(lines.back()) + ")";
+    return "expected log line " + quote(c.text) + ", got " + got;
+}
+
+std::string ScriptRunner::screenshot(const ScriptCommand& c) {
+    makeParentFolders(c.arg);
+    if (!host_.screenshot || !host_.screenshot(c.arg))
+        return "expected a screenshot written to " + quote(c.arg) + ", got a failure";
+    return "";
+}
+
+std::string ScriptRunner::dump(const ScriptCommand& c) {
+    makeParentFolders(c.arg);
+    std::ofstream out(c.arg, std::ios::binary | std::ios::trunc);
+    out << dumpWorldJson(world_) << "\n";
+    out.close();
+    if (!out) return "expected the dump written to " + quote(c.arg) + ", got a failure";
+    return "";
+}
+
+std::string ScriptRunner::ad(const ScriptCommand& c) {
+    const bool watch = c.kind == Kind::AdWatch;
+    if (!host_.ads || !(watch ? host_.ads->watchCurrent() : host_.ads->skipCurrent()))
+        return "expected an ad video showing, got none";
+    return runFrames(1);
 }
 
 std::string dumpWorldJson(eng::World& world) {

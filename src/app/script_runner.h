@@ -84,7 +84,33 @@ public:
     ScriptResult runText(std::string_view text, const std::string& file);
 
 private:
+    // One command: "" when it held, else what went wrong ("expected ..., got ...").
+    using Handler = std::string (ScriptRunner::*)(const ScriptCommand&);
+    static Handler handlerFor(ScriptCommand::Kind kind);
+
+    std::string scene(const ScriptCommand& c);
+    std::string frames(const ScriptCommand& c);
+    std::string tap(const ScriptCommand& c);
+    std::string keyBack(const ScriptCommand& c);
+    std::string holdBack(const ScriptCommand& c);
+    std::string releaseBack(const ScriptCommand& c);
+    std::string appPause(const ScriptCommand& c);
+    std::string appResume(const ScriptCommand& c);
+    std::string prefSet(const ScriptCommand& c);
+    std::string network(const ScriptCommand& c);
+    std::string expectText(const ScriptCommand& c);
+    std::string expectActive(const ScriptCommand& c);
+    std::string expectExists(const ScriptCommand& c);
+    std::string expectPref(const ScriptCommand& c);
+    std::string expectScene(const ScriptCommand& c);
+    std::string expectLog(const ScriptCommand& c);
+    std::string screenshot(const ScriptCommand& c);
+    std::string dump(const ScriptCommand& c);
+    std::string ad(const ScriptCommand& c);
+
     bool frame();
+    // Runs count frames; "" when they ran, else the closed-window failure.
+    std::string runFrames(long long count);
     std::string fail(const ScriptCommand& c, const std::string& what) const;
     eng::World& world_;
     ScriptHost host_;
