@@ -15,10 +15,11 @@ eng::Routine wiggle(eng::ObjRef target) {
 void shake_icon::onStart() { startRoutine(movingaction()); }
 
 eng::Routine shake_icon::movingaction() {
-    co_await eng::Seconds{start};
-    co_await wiggle(&gameObject());
-    co_await eng::Seconds{frequency};
-    startRoutine(movingaction());
+    for (;;) {
+        co_await eng::Seconds{start};
+        co_await wiggle(&gameObject());
+        co_await eng::Seconds{frequency};
+    }
 }
 
 }  // namespace effects

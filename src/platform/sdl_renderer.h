@@ -152,7 +152,6 @@ private:
     int maxTextureSize_ = 4096;
     SDL_Texture* frameTex_ = nullptr;
     int frameTexW_ = 0, frameTexH_ = 0;
-    bool drawnFrame_ = false;
     bool clipSet_ = false;
     int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
 };
