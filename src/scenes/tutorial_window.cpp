@@ -5,6 +5,7 @@
 #include "engine/components.h"
 #include "progress/sound_effect.h"
 #include "scenes/scene_kit.h"
+#include "tutorial/rest_picture.h"
 #include "tutorial/tutorial.h"
 
 namespace scenes {
@@ -25,9 +26,9 @@ const char* const kLines[8] = {
     "Here's a line: 4, a tile, then 2. Its answer goes to the chest.",
     "Tap the tile between the numbers to put a sign on it.",
     "One tap gives plus. But is plus the sign we need?",
-    "Each tap brings the next sign. Divide! 4 \u00F7 2 makes 2.",
-    "The cloud shows the number we must make: 2.",
-    "The answer matches, so the treasure is ours. Well done!",
+    "Each tap gives the next sign. Divide: 4 \u00F7 2 = 2!",
+    "The cloud shows the number to make: 2.",
+    "The answer matches the cloud: the treasure is ours!",
 };
 
 // --- sizes and places, reference units, from the window's centre
@@ -45,17 +46,17 @@ constexpr Vec2 kLineSize{860, 146};
 constexpr float kFourX = -300, kTileX = -130, kTwoX = 40, kEqualsX = 165, kAnswerX = 300;
 constexpr float kBox = 130, kTile = 140, kBadge = 140;
 constexpr float kRowY = -285, kRowTile = 110, kRowStep = 160;
-constexpr Vec2 kChest{230, 215};
+constexpr Vec2 kChest{250, 215};
 constexpr Vec2 kChestSize{230, 192};
-constexpr Vec2 kCloud{-230, 270};
+constexpr Vec2 kCloud{-270, 270};
 constexpr Vec2 kCloudSize{300, 150};
-constexpr Vec2 kStar{230, 300};
-constexpr float kStarSize = 210;
+constexpr Vec2 kStar{10, 250};
+constexpr float kStarSize = 230;
 
 constexpr Vec2 kPirate{-290, -530};
 constexpr float kPirateSize = 400;
-constexpr Vec2 kBubble{170, -400};
-constexpr Vec2 kBubbleSize{620, 372};
+constexpr Vec2 kBubble{160, -400};
+constexpr Vec2 kBubbleSize{660, 380};
 constexpr float kSpeechFont = 46;
 constexpr float kNumberFont = 96;
 
@@ -93,9 +94,27 @@ GameObject* rowSign(World& w, const std::string& name, GameObject* win, int inde
                     const std::string& sprite) {
     const Vec2 pos = onBoard({(index - 1.5f) * kRowStep, kRowY});
     GameObject* o = art(w, name, win, pos, {kRowTile, kRowTile}, sprite);
+    if (index > 0) art(w, "then", o, {-kRowStep / 2, 0}, {36, 48}, "arrow_small");
     const Vec2 tile = tileOnBoard();
     art(w, "face", o, {tile.x - pos.x, tile.y - pos.y}, {kTile, kTile}, sprite);
     return o;
+}
+
+// While no lesson plays, the captain dozes and the window says how to wake him.
+GameObject* buildRestPicture(World& w, GameObject* win) {
+    GameObject* nap = centred(w, "nap", win, {0, 0}, kWindowSize);
+    GameObject* dozing = art(w, "pirate", nap, kPirate, {kPirateSize, kPirateSize}, "pirate");
+    art(w, "eyes", dozing, {0, 0}, {kPirateSize, kPirateSize}, "pirate_eyes_closed");
+    text(w, "zzz", nap, {kPirate.x + 165, kPirate.y + 200}, {200, 120}, "z Z z", 60, kInk, "title");
+    text(w, "title", nap, {kBoard.x, kBoard.y + 250}, {800, 140}, "The captain is napping!", 72, kInk,
+         "title");
+    art(w, "chest", nap, {kBoard.x, kBoard.y + 30}, {300, 250}, "chest_closed");
+    text(w, "text", nap, {kBoard.x, kBoard.y - 190}, {760, 200},
+         "Tap the gold button at the bottom to hear his lesson.", kSpeechFont + 4);
+    GameObject* hand =
+        art(w, "hand", nap, {kWindowSize.x / 2 - 270, -kWindowSize.y / 2 + 150}, {140, 140}, "hand_point");
+    hand->localRotation = -105;
+    return nap;
 }
 
 }  // namespace
@@ -110,6 +129,9 @@ GameObject* buildTutorialWindow(World& w, GameObject* canvas) {
     picture(ribbon, "title_ribbon");
     text(w, "text", ribbon, {0, kRibbonH * 0.06f}, {kRibbonW * 0.7f, kRibbonH * 0.8f}, "How to play",
          kTitleFont, kPaper, "title");
+
+    // Under the lesson, so that the frame in which the captain wakes shows him awake.
+    GameObject* nap = buildRestPicture(w, win);
 
     // The puzzle picture, drawn back to front.
     lesson->back = art(w, "back", win, kBoard, kBoardSize, "lesson_board");
@@ -126,14 +148,17 @@ GameObject* buildTutorialWindow(World& w, GameObject* canvas) {
     lesson->ominus = rowSign(w, "ominus", win, 1, "tile_minus");
     lesson->omultiply = rowSign(w, "omultiply", win, 2, "tile_multiply");
     lesson->divide = rowSign(w, "divide", win, 3, "tile_divide");
+    art(w, "ring", lesson->divide.get(), {0, 0}, {kRowTile * 1.3f, kRowTile * 1.3f}, "tile_ring");
 
     GameObject* chest = art(w, "treasureempty", win, onBoard(kChest), kChestSize, "chest_empty");
     GameObject* tag = art(w, "tag", chest, {0, kChestSize.y / 2 + 30}, {120, 120}, "result_badge");
     lesson->emptytreasuretext = number(w, "emptytreasuretext", tag, 120, "??", 60);
     lesson->treasureempty = chest;
     lesson->treasurefilled = art(w, "treasurefilled", win, onBoard(kChest), kChestSize, "chest_open");
-    GameObject* star = art(w, "bigstar", win, onBoard(kStar), {kStarSize, kStarSize}, "star_big");
-    number(w, "text", star, kStarSize * 0.6f, "2", 84);
+    // The big star stands in its glow, with the number the chest was filled with.
+    GameObject* star = art(w, "bigstar", win, onBoard(kStar), {kStarSize * 1.7f, kStarSize * 1.7f}, "glow");
+    number(w, "text", art(w, "star", star, {0, 0}, {kStarSize, kStarSize}, "star_big"), kStarSize * 0.6f, "2",
+           96);
     lesson->bigstar = star;
 
     // Hands: the first points up at the tile, the second taps it from above.
@@ -152,6 +177,9 @@ GameObject* buildTutorialWindow(World& w, GameObject* canvas) {
                           {kBubbleSize.x * 0.86f, kBubbleSize.y * 0.62f}, "", kSpeechFont);
     lesson->textbox = say;
     lesson->bubble = bubble;
+    auto* watch = win->add<tutorial::rest_picture>();
+    watch->lessonobject = lesson->pirate;
+    watch->restpicture = nap;
 
     std::string* lines[8] = {&lesson->line1, &lesson->line2, &lesson->line3, &lesson->line4,
                              &lesson->line5, &lesson->line6, &lesson->line7, &lesson->line8};

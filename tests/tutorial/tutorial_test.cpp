@@ -265,6 +265,29 @@ TEST_F(TutorialTest, TwoRunsFollowTheirOwnTimetables) {
     EXPECT_EQ(picture(), kEnd);
 }
 
+TEST_F(TutorialTest, TheNappingCaptainShowsOnlyWhileNoLessonIsPlaying) {
+    auto napping = [&] { return tw.active("Canvas/tutorialwindow/nap"); };
+    open();
+    EXPECT_TRUE(napping()) << "before the pirate wakes";
+    // The frame after he wakes (the picture lies under him for that frame).
+    to(0.3);
+    EXPECT_TRUE(tw.active("Canvas/tutorialwindow/pirate"));
+    to(0.3 + 1.0 / 60);
+    EXPECT_FALSE(napping());
+    to(60);
+    EXPECT_FALSE(napping()) << "the end picture";
+    close();
+    open();
+    to(30);
+    EXPECT_TRUE(napping()) << "a reopened window at rest";
+    lesson->displaytutorial();
+    elapsed = 0;
+    to(0.3 - 1.0 / 60);
+    EXPECT_TRUE(napping());
+    to(0.3 + 1.0 / 60);
+    EXPECT_FALSE(napping());
+}
+
 TEST_F(TutorialTest, ReplayClicksAndPlaysTheLessonAfreshFromTheRestState) {
     open();
     to(20);
