@@ -63,6 +63,9 @@ public:
     void destroyshopmenu();
     void displaychallengemenu();
     void destroychallengemenu();
+    // The victory and failure windows stand alone: opening one first closes the
+    // coins and challenge windows, as their own close operations do.
+    void closeplaywindows();
     void clicksound();
     void rateus();
     // Rewarded videos. The handlers are registered with this object as owner, so
@@ -91,6 +94,9 @@ public:
     void rewardcoins();
     // Waits 0.1 s, then starts gameobj's flying coin with coincount coins.
     eng::Routine coinfloat(eng::ObjRef gameobj, int coincount);
+
+private:
+    void hideoverlay();
 };
 
 // A scene name read as a whole decimal number; anything else gives 0.

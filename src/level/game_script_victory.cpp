@@ -23,6 +23,7 @@ void show(const eng::ObjRef& o) {
 
 void game_script::displayvictorymenu() {
     if (victorydisplayed) return;
+    closeplaywindows();
     eng::Prefs& prefs = world().prefs();
     multcount = 5 * (levelnumber / 10) + 5;
     if (levelnumber == prefs.getInt(progress::kTargetLevelNumber)) {
@@ -43,6 +44,7 @@ void game_script::displayvictorymenu() {
 
 void game_script::displayfailedmenu() {
     if (faileddisplayed) return;
+    closeplaywindows();
     faileddisplayed = true;
     freezegametime = true;
     show(failedwindow);

@@ -26,6 +26,11 @@ void rewindPop(const eng::ObjRef& window) {
 
 }  // namespace
 
+// The overlay stays behind an end window whatever closes over it.
+void game_script::hideoverlay() {
+    if (!victorydisplayed && !faileddisplayed) show(black, false);
+}
+
 void game_script::onFrame() {
     if (!world().input().getKeyDown(eng::kBackKey)) return;
     if (gamepausedstatus)
@@ -60,7 +65,7 @@ void game_script::destroypausemenu() {
     gamepausedstatus = false;
     rewindPop(pausewindow);
     show(pausewindow, false);
-    show(black, false);
+    hideoverlay();
     if (!rewardedAd || !rewardedAd->isLoaded()) requestrewardedad();
 }
 
@@ -77,7 +82,7 @@ void game_script::destroyshopmenu() {
     shopdisplayed = false;
     show(shopwindow, false);
     rewindPop(shopwindow);
-    show(black, false);
+    hideoverlay();
     if (shopwindow)
         if (eng::GameObject* loading = shopwindow->child("Loading")) loading->setActive(false);
 }
@@ -95,9 +100,14 @@ void game_script::destroychallengemenu() {
     challengedisplayed = false;
     show(challengewindow, false);
     rewindPop(challengewindow);
-    show(black, false);
+    hideoverlay();
     if (eng::GameObject* canvas = world().find("Canvas"))
         if (eng::GameObject* offer = canvas->child("video_coin")) offer->setActive(false);
+}
+
+void game_script::closeplaywindows() {
+    if (shopdisplayed) destroyshopmenu();
+    if (challengedisplayed) destroychallengemenu();
 }
 
 void game_script::clicksound() {
