@@ -3,16 +3,15 @@
 #include "board/centre_box_val.h"
 #include "board/equation.h"
 #include "board/hint.h"
+#include "board/level_link.h"
 #include "board/line_type.h"
 #include "board/numberbox.h"
 #include "engine/world.h"
-#include "level/game_script.h"
 
 namespace board {
 
 void assign_values::onCreate() {
-    if (auto* cam = world().find("Main Camera"))
-        if (auto* gs = cam->get<level::game_script>()) equation = gs->equation;
+    equation = levelEquation(world());
     extractinfo();
     calculatetotal();
     hintspossible = static_cast<int>(hintsarray.size());

@@ -52,6 +52,9 @@ public:
     void bottomcalculationtype1();
     void bottomcalculationtype2();
     float calculation(eng::ObjRef opertype, float lastnum, float curnum);
+    // The win and what follows it are the level's: victoryparade, Shake,
+    // lerpactivate, delayedvictoryscreen and the flight and shrink steps are
+    // defined in src/level/victory_parade.cpp.
     // The win test of the last line. The first step that finds its exact result
     // equal to the target stops the music, plays the victory sound and starts the
     // parade: shake, flight to `treasure`, shrink, and the victory window.

@@ -1,26 +1,17 @@
 #include "board/operatormath.h"
 
+#include "board/level_link.h"
 #include "engine/components.h"
 #include "engine/world.h"
-#include "level/game_script.h"
-#include "progress/player_prefs.h"
+#include "progress/sound_effect.h"
 
 namespace board {
 
 void operatormath::onTap() {
     // Taps count only while the level is being played: not after the win, nor
     // while a window is open or the board is frozen.
-    if (auto* cam = world().find("Main Camera")) {
-        if (auto* gs = cam->get<level::game_script>()) {
-            if (gs->victoryachieved || gs->gamepausedstatus || gs->shopdisplayed || gs->challengedisplayed ||
-                gs->freezegametime)
-                return;
-        }
-    }
-    if (world().prefs().getInt(progress::kSound) == 0) {
-        if (auto* click = world().find("click"))
-            if (auto* src = click->get<eng::AudioSource>()) src->play();
-    }
+    if (!levelAcceptsInput(world())) return;
+    progress::playSoundEffect(world(), "click");
     if (clickindex < 0 || clickindex > 4) return;
 
     static constexpr int kNext[5] = {1, 2, 3, 4, 1};

@@ -1,7 +1,7 @@
 #include "effects/boxing.h"
 
 #include "engine/world.h"
-#include "level/game_script.h"
+#include "level/controller.h"
 
 namespace effects {
 
@@ -13,11 +13,7 @@ void boxing::onStart() {
 void boxing::move() { startRoutine(movingaction()); }
 
 eng::Routine boxing::movingaction() {
-    eng::GameObject* cam = world().find("Main Camera");
-    if (const auto* gs = cam ? cam->get<level::game_script>() : nullptr) {
-        if (gs->victoryachieved || gs->gamepausedstatus || gs->shopdisplayed || gs->challengedisplayed)
-            co_return;
-    }
+    if (const auto* gs = level::controller(world()); gs && !gs->playing()) co_return;
     constexpr float kShifts[4] = {15, -15, 15, -15};
     for (int i = 0; i < 4; ++i) {
         if (i > 0) co_await eng::Seconds{0.1f};

@@ -2,7 +2,7 @@
 
 #include "effects/shake_icon.h"
 #include "engine/world.h"
-#include "level/game_script.h"
+#include "level/controller.h"
 
 namespace effects {
 
@@ -13,12 +13,10 @@ void shakehead::onStart() {
 void shakehead::move() { startRoutine(movingaction()); }
 
 eng::Routine shakehead::movingaction() {
-    eng::GameObject* cam = world().find("Main Camera");
-    if (const auto* gs = cam ? cam->get<level::game_script>() : nullptr) {
-        if (gs->hintcount >= gs->hintspossible || gs->victoryachieved || gs->gamepausedstatus ||
-            gs->shopdisplayed || gs->challengedisplayed)
-            co_return;
-    }
+    // Nudges the player towards a hint while there is one to buy.
+    if (const auto* gs = level::controller(world());
+        gs && (gs->hintcount >= gs->hintspossible || !gs->playing()))
+        co_return;
     co_await wiggle(&gameObject());
 }
 

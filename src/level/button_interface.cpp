@@ -2,7 +2,7 @@
 
 #include "engine/components.h"
 #include "engine/world.h"
-#include "level/game_script.h"
+#include "level/controller.h"
 
 namespace level {
 
@@ -28,14 +28,12 @@ void button_interface::onStart() {
             label->localPosition.x = 150;
             if (auto* rt = label->get<eng::RectTransform>()) rt->setSize({600, rt->size().y});
         }
-    eng::GameObject* cam = world().find("Main Camera");
-    auto* gs = cam ? cam->get<game_script>() : nullptr;
+    const game_script* gs = controller(world());
     if (gs && gs->victorywindow) nextlevelbutton = gs->victorywindow->child("next");
 }
 
 void button_interface::onFrame() {
-    eng::GameObject* cam = world().find("Main Camera");
-    auto* gs = cam ? cam->get<game_script>() : nullptr;
+    const game_script* gs = controller(world());
     if (!gs) return;
     if (gs->levelnumber == gs->maxlevels) {
         if (auto* b = buttonOf(nextlevelbutton)) b->interactable = false;

@@ -6,7 +6,7 @@
 
 #include "engine/components.h"
 #include "engine/world.h"
-#include "level/game_script.h"
+#include "level/controller.h"
 #include "progress/player_prefs.h"
 
 namespace level {
@@ -42,8 +42,7 @@ void coinhandling::onStart() {
 
 void coinhandling::onFrame() {
     if (world().activeSceneName() != "Main_Menu") {
-        eng::GameObject* cam = world().find("Main Camera");
-        const game_script* gs = cam ? cam->get<game_script>() : nullptr;
+        const game_script* gs = controller(world());
         if (gs && gs->victoryparadeactive) return;
     }
     eng::Text* t = textOf(cointextval);

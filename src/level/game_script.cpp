@@ -52,6 +52,12 @@ void game_script::onStart() {
     startrewardedvideo();
 }
 
+bool game_script::playing() const {
+    return !victoryachieved && !gamepausedstatus && !shopdisplayed && !challengedisplayed;
+}
+
+bool game_script::acceptsInput() const { return playing() && !freezegametime; }
+
 void game_script::restartlevel() {
     world().setTimeScale(1);
     world().loadScene(world().activeSceneIndex());

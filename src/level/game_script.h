@@ -45,6 +45,12 @@ public:
     void onCreate() override;
     void onStart() override;
 
+    // The level is being played: not won, and no pause, coins or challenge window
+    // open. The level's idle twitches run only then.
+    bool playing() const;
+    // Operator tiles take taps: the level is being played and the board is not frozen.
+    bool acceptsInput() const;
+
     // Puts "challenge" level with "Pausebutton" on the other side, and
     // "Coin_holder" at the challenge button's designed height.
     void preparesafearea();

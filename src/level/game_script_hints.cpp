@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "level/game_script.h"
 #include "progress/player_prefs.h"
+#include "progress/sound_effect.h"
 
 namespace level {
 
@@ -20,9 +21,7 @@ void game_script::tipoption() {
         return;
     }
     if (hintcount >= hintspossible) return;
-    if (prefs.getInt(progress::kSound) == 0)
-        if (eng::GameObject* chime = world().find("hint_sound"))
-            if (auto* source = chime->get<eng::AudioSource>()) source->play();
+    progress::playSoundEffect(world(), "hint_sound");
     activatehint();
     prefs.setInt(progress::kTotalCoins, prefs.getInt(progress::kTotalCoins) - kHintPrice);
     ++hintcount;

@@ -6,14 +6,10 @@
 #include "level/lerpcoin.h"
 #include "menus/audio_sound.h"
 #include "progress/player_prefs.h"
+#include "progress/sound_effect.h"
 
 namespace level {
 namespace {
-
-void playSoundOf(eng::World& w, const eng::ObjRef& o) {
-    if (w.prefs().getInt(progress::kSound) != 0 || !o) return;
-    if (auto* a = o->get<eng::AudioSource>()) a->play();
-}
 
 void show(const eng::ObjRef& o) {
     if (o) o->setActive(true);
@@ -39,7 +35,7 @@ void game_script::displayvictorymenu() {
     freezegametime = true;
     show(victorywindow);
     show(black);
-    playSoundOf(world(), victorywindow);
+    progress::playSoundEffect(world(), victorywindow.get());
 }
 
 void game_script::displayfailedmenu() {
@@ -51,7 +47,7 @@ void game_script::displayfailedmenu() {
     show(black);
     if (auto* audio = gameObject().get<menus::audio_sound>())
         if (auto* music = audio->musicsource.get()) music->stop();
-    playSoundOf(world(), failedwindow);
+    progress::playSoundEffect(world(), failedwindow.get());
 }
 
 void game_script::rewardcoins() {

@@ -8,7 +8,7 @@
 #include "game_config.h"
 #include "level/game_script.h"
 #include "level/menu_animation.h"
-#include "progress/player_prefs.h"
+#include "progress/sound_effect.h"
 
 namespace level {
 namespace {
@@ -110,11 +110,7 @@ void game_script::closeplaywindows() {
     if (challengedisplayed) destroychallengemenu();
 }
 
-void game_script::clicksound() {
-    if (world().prefs().getInt(progress::kSound) != 0) return;
-    if (eng::GameObject* click = world().find("click"))
-        if (auto* source = click->get<eng::AudioSource>()) source->play();
-}
+void game_script::clicksound() { progress::playSoundEffect(world(), "click"); }
 
 void game_script::rateus() {
     world().services().url->open(std::string(config::kStoreUrl) +

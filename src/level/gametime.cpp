@@ -5,7 +5,7 @@
 
 #include "engine/components.h"
 #include "engine/world.h"
-#include "level/game_script.h"
+#include "level/controller.h"
 
 namespace level {
 
@@ -18,15 +18,13 @@ std::string timerText(int seconds) {
 }
 
 void gametime::onStart() {
-    if (eng::GameObject* cam = world().find("Main Camera"))
-        if (auto* gs = cam->get<game_script>()) gametimeval = gs->gametime;
+    if (const game_script* gs = controller(world())) gametimeval = gs->gametime;
 }
 
 void gametime::onFrame() {
     if (eng::GameObject* o = gametimetext.get())
         if (auto* t = o->get<eng::Text>()) t->text = timerText(gametimeval);
-    eng::GameObject* cam = world().find("Main Camera");
-    auto* gs = cam ? cam->get<game_script>() : nullptr;
+    game_script* gs = controller(world());
     if (gs && gametimeval <= 0 && !gs->victoryachieved) gs->displayfailedmenu();
 }
 

@@ -6,8 +6,9 @@
 #include "engine/components.h"
 #include "engine/log.h"
 #include "engine/world.h"
-#include "level/game_script.h"
+#include "level/controller.h"
 #include "progress/player_prefs.h"
+#include "progress/sound_effect.h"
 
 namespace level {
 namespace {
@@ -64,8 +65,7 @@ void lerpcoin::credit() {
         // Only the victory window's own coin skips the credit: its coins went to
         // the balance when the window opened. Any other coin (a watched video)
         // always pays, even while the victory window is shown.
-        eng::GameObject* cam = world().find("Main Camera");
-        const game_script* gs = cam ? cam->get<game_script>() : nullptr;
+        const game_script* gs = controller(world());
         if (gs && gs->victorydisplayed && gs->victorywindow &&
             gameObject().parent() == gs->victorywindow.get())
             add = false;
@@ -93,11 +93,7 @@ void lerpcoin::onFixedStep() {
     if (soundplayed) return;
     startmotion = false;
     soundplayed = true;
-    if (world().prefs().getInt(progress::kSound) == 0) {
-        const char* source = world().activeSceneName() == kMenuScene ? "coin_sound" : "Tips";
-        if (eng::GameObject* o = world().find(source))
-            if (auto* a = o->get<eng::AudioSource>()) a->play();
-    }
+    progress::playSoundEffect(world(), world().activeSceneName() == kMenuScene ? "coin_sound" : "Tips");
     startRoutine(resetstar());
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/world.h"
-#include "level/game_script.h"
+#include "level/controller.h"
 #include "level/menu_animation.h"
 
 namespace level {
@@ -19,15 +19,15 @@ void star_victory::startanimation() {
                  firstskrink, secondgrow))
         return;
     if (!nextstar) return;
-    eng::GameObject* cam = world().find("Main Camera");
-    const game_script* gs = cam ? cam->get<game_script>() : nullptr;
+    const game_script* gs = controller(world());
     const int stars = gs ? gs->starsacquired : 0;
     if (starid < stars) nextstar->setActive(true);
     if (starid == 3) {
         nextstar->setActive(true);
         const int last = gs ? gs->maxlevels : 0;
-        if (cam && world().activeSceneName() == std::to_string(last))
-            if (eng::GameObject* particles = cam->child("star_particles")) particles->setActive(true);
+        if (gs && world().activeSceneName() == std::to_string(last))
+            if (eng::GameObject* particles = gs->gameObject().child("star_particles"))
+                particles->setActive(true);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/components.h"
 #include "engine/world.h"
-#include "level/game_script.h"
+#include "level/controller.h"
 
 namespace level {
 
@@ -13,8 +13,7 @@ void treasure_box::onStart() {
 }
 
 bool treasure_box::won() const {
-    eng::GameObject* cam = world().find("Main Camera");
-    const game_script* gs = cam ? cam->get<game_script>() : nullptr;
+    const game_script* gs = controller(world());
     return gs && gs->victoryachieved;
 }
 

@@ -1,13 +1,12 @@
 #include "level/victorycoins.h"
 
 #include "engine/world.h"
-#include "level/game_script.h"
+#include "level/controller.h"
 
 namespace level {
 
 void victorycoins::onStart() {
-    if (eng::GameObject* cam = world().find("Main Camera"))
-        if (auto* gs = cam->get<game_script>()) gs->rewardcoins();
+    if (game_script* gs = controller(world())) gs->rewardcoins();
 }
 
 }  // namespace level

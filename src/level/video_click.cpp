@@ -3,7 +3,7 @@
 #include "engine/components.h"
 #include "engine/log.h"
 #include "engine/world.h"
-#include "level/game_script.h"
+#include "level/controller.h"
 
 namespace level {
 
@@ -18,8 +18,7 @@ void video_click::onStart() {
 
 void video_click::TaskOnClick() {
     eng::log("You have clicked the button!");
-    eng::GameObject* cam = world().find("Main Camera");
-    auto* gs = cam ? cam->get<game_script>() : nullptr;
+    game_script* gs = controller(world());
     if (!gs) return;
     gs->clicksound();
     gs->showrewardedad();

@@ -9,7 +9,7 @@
 #include "effects/shake_icon.h"
 #include "effects/shakehead.h"
 #include "engine/components.h"
-#include "level/game_script.h"
+#include "level/controller.h"
 
 namespace scenes {
 namespace {
@@ -51,8 +51,7 @@ void slideInControls(World& w, GameObject* canvas) {
     // the controls go back to their designed places, moved out of view; the
     // alignment at creation then works on those, and the controls wait aligned.
     const Vec3 designed[4] = {at(timer), at(coin), at(punch), at(pause)};
-    if (GameObject* cam = w.find("Main Camera"))
-        if (auto* gs = cam->get<level::game_script>()) gs->preparesafearea();
+    if (level::game_script* gs = level::controller(w)) gs->preparesafearea();
 
     GameObject* holder = w.create("control_slides");
     auto* a = holder->add<effects::animation>();

@@ -4,7 +4,7 @@
 
 #include "engine/components.h"
 #include "level/coinhandling.h"
-#include "level/game_script.h"
+#include "level/controller.h"
 #include "level/gametime.h"
 #include "level/lerpcoin.h"
 #include "level/levels_file.h"
@@ -153,8 +153,7 @@ void buildFailedWindow(World& w, GameObject* canvas, level::game_script* gs) {
 }  // namespace
 
 void buildLevelEndWindows(World& w, GameObject* canvas) {
-    GameObject* cam = w.find("Main Camera");
-    auto* gs = cam ? cam->get<level::game_script>() : nullptr;
+    level::game_script* gs = level::controller(w);
     if (!gs || !canvas) return;
 
     buildVictoryWindow(w, canvas, gs);
@@ -184,7 +183,7 @@ void buildLevelEndWindows(World& w, GameObject* canvas) {
 
     // The last level ends in a shower of stars in front of every window.
     if (w.activeSceneName() == std::to_string(level::kMaxLevels)) {
-        GameObject* particles = w.create("star_particles", cam);
+        GameObject* particles = w.create("star_particles", &gs->gameObject());
         particles->localPosition = {0, 0, 10};
         particles->add<eng::RectTransform>();
         particles->add<eng::Canvas>()->sortingOrder = 20;
