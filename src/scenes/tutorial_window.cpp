@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "effects/button_grow.h"
 #include "engine/components.h"
 #include "progress/sound_effect.h"
 #include "scenes/scene_kit.h"
@@ -24,7 +25,7 @@ const char* const kLines[8] = {
     "Ahoy, matey! Let me show you how to play.",
     "Every puzzle hides a treasure chest for you to fill.",
     "Here's a line: 4, a tile, then 2. Its answer goes to the chest.",
-    "Tap the tile between the numbers to put a sign on it.",
+    "Tap the tile between 4 and 2 to choose a sign.",
     "One tap gives plus. But is plus the sign we need?",
     "Each tap gives the next sign. Divide: 4 \u00F7 2 = 2!",
     "The cloud shows the number to make: 2.",
@@ -62,6 +63,14 @@ constexpr float kNumberFont = 96;
 
 Vec2 onBoard(Vec2 p) { return {kBoard.x + p.x, kBoard.y + p.y}; }
 Vec2 tileOnBoard() { return onBoard({kLine.x + kTileX, kLine.y}); }
+
+// A gentle breathing of scale, so that a hand seems to tap and the star to shine.
+void breathe(GameObject* o, float amount, float step) {
+    auto* b = o->add<effects::button_grow>();
+    b->max = 1 + amount;
+    b->min = 1 - amount;
+    b->speed = step;
+}
 
 GameObject* art(World& w, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
                 const std::string& sprite) {
@@ -157,17 +166,24 @@ GameObject* buildTutorialWindow(World& w, GameObject* canvas) {
     lesson->treasurefilled = art(w, "treasurefilled", win, onBoard(kChest), kChestSize, "chest_open");
     // The big star stands in its glow, with the number the chest was filled with.
     GameObject* star = art(w, "bigstar", win, onBoard(kStar), {kStarSize * 1.7f, kStarSize * 1.7f}, "glow");
-    number(w, "text", art(w, "star", star, {0, 0}, {kStarSize, kStarSize}, "star_big"), kStarSize * 0.6f, "2",
-           96);
+    GameObject* shine = art(w, "star", star, {0, 0}, {kStarSize, kStarSize}, "star_big");
+    breathe(shine, 0.06f, 0.006f);
+    number(w, "text", shine, kStarSize * 0.6f, "2", 96);
+    // With it, where the bubble spoke, a cheer that stays with the end picture.
+    const Vec2 cheerAt = Vec2{130, -390} - onBoard(kStar);
+    GameObject* cheer = art(w, "welldone", star, cheerAt, {620, 156}, "ribbon");
+    text(w, "text", cheer, {0, 9}, {520, 104}, "Well done, matey!", 50, kPaper, "title")->wrap = false;
     lesson->bigstar = star;
 
     // Hands: the first points up at the tile, the second taps it from above.
     const Vec2 tile = tileOnBoard();
     GameObject* hand1 = art(w, "hand1", win, {tile.x + 25, tile.y - 145}, {160, 160}, "hand_point");
     hand1->localRotation = 12;
+    breathe(hand1, 0.08f, 0.012f);
     lesson->hand1 = hand1;
     GameObject* hand2 = art(w, "hand2", win, {tile.x, tile.y + 115}, {150, 150}, "hand_point");
     hand2->localRotation = 180;
+    breathe(hand2, 0.08f, 0.012f);
     lesson->hand2 = hand2;
 
     // The pirate and his speech bubble.
