@@ -173,8 +173,12 @@ void DesktopAdSdk::update(eng::World& world) {
             ++i;
             continue;
         }
-        if (mode_ == Mode::Fail || ad->unitId_.empty()) {
-            const std::string msg = mode_ == Mode::Fail ? kFailMessage : "No ad unit identifier";
+        const eng::Network* network = world.services().network;
+        const bool offline = network && network->reachability() == eng::Reachability::NotReachable;
+        if (offline || mode_ == Mode::Fail || ad->unitId_.empty()) {
+            const std::string msg = offline               ? kOfflineMessage
+                                    : mode_ == Mode::Fail ? kFailMessage
+                                                          : "No ad unit identifier";
             events_.push_back([ad, msg] { ad->onFailedToLoad(*ad, eng::AdError{msg}); });
         } else {
             ad->loaded_ = true;

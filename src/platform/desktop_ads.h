@@ -1,5 +1,7 @@
 // The desktop's rewarded-ad SDK: ads "load" after a short real-time delay and
 // "play" as a full-screen overlay of engine objects with a real-time countdown.
+// Like a real ad network it needs the device's network: a load that ends while the
+// world's network service reports no reachability fails with "No network".
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,7 @@ public:
     static constexpr const char* kRewardType = "coins";
     static constexpr const char* kOverlayName = "AdVideo";
     static constexpr const char* kFailMessage = "No fill (desktop test option --ads-fail)";
+    static constexpr const char* kOfflineMessage = "No network";
     static constexpr int kOverlaySortingOrder = 1000;
 
     explicit DesktopAdSdk(Mode mode = Mode::Normal);
