@@ -27,7 +27,18 @@ int32_t Prefs::getInt(const std::string& key) const {
     return it == values_.end() ? 0 : it->second;
 }
 
-void Prefs::setInt(const std::string& key, int32_t value) { values_[key] = value; }
+void Prefs::setInt(const std::string& key, int32_t value) {
+    values_[key] = value;
+    noticed_.erase(key);
+}
+
+bool Prefs::firstNotice(const std::string& key) const {
+    const int32_t now = getInt(key);
+    auto [it, fresh] = noticed_.try_emplace(key, now);
+    if (!fresh && it->second == now) return false;
+    it->second = now;
+    return true;
+}
 
 namespace {
 

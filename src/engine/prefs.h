@@ -21,8 +21,16 @@ public:
     bool has(const std::string& key) const { return values_.count(key) != 0; }
     const std::map<std::string, int32_t>& values() const { return values_; }
 
+    // True the first time it is asked while `key` holds its present value, false
+    // after that until the key is written again: readers that reinterpret a stored
+    // value use it to log the fact once rather than at every read.
+    bool firstNotice(const std::string& key) const;
+
 protected:
     std::map<std::string, int32_t> values_;
+
+private:
+    mutable std::map<std::string, int32_t> noticed_;  // key -> the value last noticed
 };
 
 // The store kept in a folder: DIR/prefs.txt and its last good copy DIR/prefs.bak.

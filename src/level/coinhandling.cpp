@@ -35,7 +35,7 @@ int coinStep(int score, int balance) {
 
 void coinhandling::onStart() {
     if (eng::Text* t = textOf(cointextval)) {
-        t->text = std::to_string(world().prefs().getInt(progress::kTotalCoins));
+        t->text = std::to_string(progress::totalCoins(world().prefs()));
         score = readInt(t->text);
     }
 }
@@ -48,7 +48,7 @@ void coinhandling::onFrame() {
     eng::Text* t = textOf(cointextval);
     if (!t) return;
     score = readInt(t->text);
-    score = coinStep(score, world().prefs().getInt(progress::kTotalCoins));
+    score = coinStep(score, progress::totalCoins(world().prefs()));
     t->text = std::to_string(score);
 }
 

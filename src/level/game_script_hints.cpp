@@ -16,14 +16,14 @@ constexpr int kHintPrice = 50;
 
 void game_script::tipoption() {
     eng::Prefs& prefs = world().prefs();
-    if (prefs.getInt(progress::kTotalCoins) < kHintPrice) {
+    if (progress::totalCoins(prefs) < kHintPrice) {
         displayshopmenu();
         return;
     }
     if (hintcount >= hintspossible) return;
     progress::playSoundEffect(world(), "hint_sound");
     activatehint();
-    prefs.setInt(progress::kTotalCoins, prefs.getInt(progress::kTotalCoins) - kHintPrice);
+    progress::addCoins(prefs, -kHintPrice);
     ++hintcount;
 }
 

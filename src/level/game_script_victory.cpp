@@ -22,14 +22,14 @@ void game_script::displayvictorymenu() {
     closeplaywindows();
     eng::Prefs& prefs = world().prefs();
     multcount = 5 * (levelnumber / 10) + 5;
-    if (levelnumber == prefs.getInt(progress::kTargetLevelNumber)) {
+    if (levelnumber == progress::currentLevel(prefs)) {
         // A first win: the coins are the player's from this moment, whatever
         // happens to the window's animation.
         rewarddeserved = true;
-        prefs.setInt(progress::kTotalCoins, prefs.getInt(progress::kTotalCoins) + multcount);
+        progress::addCoins(prefs, multcount);
     }
     victoryparadeactive = true;
-    if (levelnumber != maxlevels && levelnumber == prefs.getInt(progress::kTargetLevelNumber))
+    if (levelnumber != maxlevels && levelnumber == progress::currentLevel(prefs))
         prefs.setInt(progress::kTargetLevelNumber, levelnumber + 1);
     victorydisplayed = true;
     freezegametime = true;

@@ -36,7 +36,7 @@ eng::Routine runcoinfloat(eng::ObjRef gameobj, int coincount, CoinFlight flight)
 
 void payvideoreward(eng::Behaviour& owner, eng::ObjRef coin) {
     eng::Prefs& prefs = owner.world().prefs();
-    prefs.setInt(progress::kTotalCoins, prefs.getInt(progress::kTotalCoins) + kVideoReward);
+    progress::addCoins(prefs, kVideoReward);
     if (coin) owner.startRoutine(runcoinfloat(coin, kVideoReward, CoinFlight::ShowsOnly));
 }
 
@@ -72,7 +72,7 @@ void lerpcoin::credit() {
     }
     if (add) {
         eng::Prefs& prefs = world().prefs();
-        prefs.setInt(progress::kTotalCoins, prefs.getInt(progress::kTotalCoins) + rewardcoin);
+        progress::addCoins(prefs, rewardcoin);
     }
     if (eng::GameObject* t = gameObject().child("holder/text"))
         if (auto* text = t->get<eng::Text>()) text->text = "+" + std::to_string(rewardcoin);

@@ -435,7 +435,7 @@ void buildLevelScene(World& w, const level::LevelData& data) {
         uiObject(w, "Coin_holder", canvas, topRight, {-305 + kCoinIcon * kCoinPill.x, -285}, kCoinPill);
     coins->get<eng::RectTransform>()->pivot = {kCoinIcon, 0.5f};
     picture(coins, "pill_coin", false);
-    label(w, "text", coins, 0.33f, 0.95f, std::to_string(w.prefs().getInt(progress::kTotalCoins)), 50);
+    label(w, "text", coins, 0.33f, 0.95f, std::to_string(progress::totalCoins(w.prefs())), 50);
     // An invisible, taller tap area: the pill is thinner than a finger. It keeps
     // 24 units clear of the challenge button above.
     GameObject* coinsHit = centred(w, "taparea", coins, {0, -4}, {300, 150});

@@ -148,7 +148,7 @@ GameObject* buildShopWindow(World& w, GameObject* canvas, level::game_script* gs
     GameObject* balance = centred(w, "balance", win, {0, 250}, {480, 160});
     picture(balance, "pill_coin", false);
     eng::Text* count = text(w, "text", balance, {60, 0}, {300, 120}, "0", 72);
-    count->text = std::to_string(w.prefs().getInt(progress::kTotalCoins));
+    count->text = std::to_string(progress::totalCoins(w.prefs()));
     auto* counter = balance->add<level::coinhandling>();
     counter->cointextval = &count->gameObject();
 

@@ -30,8 +30,7 @@ public:
     void onStart() override {
         progress::firstRunInit(world().prefs());
         const int count = static_cast<int>(levels().levels.size());
-        const int current =
-            std::clamp(world().prefs().getInt(progress::kTargetLevelNumber), 1, std::max(count, 1));
+        const int current = std::min(progress::currentLevel(world().prefs()), std::max(count, 1));
         world().loadScene(std::to_string(current));
     }
 };
