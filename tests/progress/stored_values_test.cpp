@@ -63,12 +63,15 @@ TEST(StoredValues, AValueReadOutOfRangeIsLoggedOnceUntilItChanges) {
     EXPECT_EQ(eng::logLines().size(), 3u) << "values in range log nothing";
 }
 
+// A stored value, an amount added to it and what the sum must be.
+struct Sum {
+    int32_t stored;
+    int64_t delta;
+    int32_t after;
+};
+
 TEST(StoredValues, SaturatingAddStopsAtTheLimits) {
-    const struct {
-        int32_t a;
-        int64_t b;
-        int32_t sum;
-    } cases[] = {
+    const Sum cases[] = {
         {1, 2, 3},
         {INT_MAX, 1, INT_MAX},
         {INT_MAX - 5, 5, INT_MAX},
@@ -77,15 +80,12 @@ TEST(StoredValues, SaturatingAddStopsAtTheLimits) {
         {INT_MAX, INT64_MIN, INT_MIN},
         {-10, 10, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(progress::saturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    for (const auto& c : cases)
+        EXPECT_EQ(progress::saturatingAdd(c.stored, c.delta), c.after) << c.stored << " + " << c.delta;
 }
 
 TEST(StoredValues, CoinsNeverWrapAndNeverGoBelowZero) {
-    const struct {
-        int32_t stored;
-        int64_t delta;
-        int32_t after;
-    } cases[] = {
+    const Sum cases[] = {
         {500, 15, 515}, {500, -50, 450},   {INT_MAX, 15, INT_MAX}, {INT_MAX - 5, 50, INT_MAX},
         {-500, 15, 15}, {INT_MIN, 50, 50}, {30, -50, 0},
     };
