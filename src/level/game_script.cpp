@@ -37,7 +37,7 @@ void game_script::preparesafearea() {
 }
 
 void game_script::onStart() {
-    maxlevels = kMaxLevels;
+    if (maxlevels <= 0) maxlevels = kMaxLevels;  // a scene that did not say
     levelnumber = levelNumberFromSceneName(world().activeSceneName());
     if (auto* setup = gameObject().get<board::assign_values>()) {
         targetnumber = setup->total;

@@ -14,7 +14,7 @@ namespace level {
 class game_script : public eng::Behaviour {
 public:
     int levelnumber = 0;   // parsed from the scene's name at start
-    int maxlevels = 0;     // 80, set at start
+    int maxlevels = 0;     // the last level: the levels file's count (80 shipped), set by the scene
     int gametime = 0;      // designer: time allowance in seconds
     std::string equation;  // designer: the level's puzzle
     int hintspossible = 0;

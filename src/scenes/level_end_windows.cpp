@@ -7,7 +7,6 @@
 #include "level/controller.h"
 #include "level/gametime.h"
 #include "level/lerpcoin.h"
-#include "level/levels_file.h"
 #include "level/star_particles.h"
 #include "level/star_victory.h"
 #include "level/tip_coin.h"
@@ -182,7 +181,7 @@ void buildLevelEndWindows(World& w, GameObject* canvas) {
     }
 
     // The last level ends in a shower of stars in front of every window.
-    if (w.activeSceneName() == std::to_string(level::kMaxLevels)) {
+    if (w.activeSceneName() == std::to_string(gs->maxlevels)) {
         GameObject* particles = w.create("star_particles", &gs->gameObject());
         particles->localPosition = {0, 0, 10};
         particles->add<eng::RectTransform>();

@@ -274,6 +274,7 @@ void buildLevelScene(World& w, const level::LevelData& data) {
     cam->localPosition = {0, 0, -10};
     cam->add<eng::Camera>()->background = Color::hex(0x0B4F8A);
     auto* gs = cam->add<level::game_script>();
+    gs->maxlevels = levelCount();
     gs->equation = data.equation;
     gs->gametime = data.time;
     auto* setup = cam->add<board::assign_values>();

@@ -52,6 +52,10 @@ void buildMap(eng::World& w) { addCamera(w); }
 
 const level::LevelSet& levels() { return levelStore(); }
 void setLevels(level::LevelSet set) { levelStore() = std::move(set); }
+int levelCount() {
+    const size_t n = levels().levels.size();
+    return n > 0 ? static_cast<int>(n) : level::kMaxLevels;
+}
 
 void registerAll(eng::World& world) {
     world.addScene(kSplash, buildSplash);

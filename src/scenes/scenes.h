@@ -13,6 +13,9 @@ inline constexpr const char* kSplash = "Splash";
 // The levels the level scenes are built from; set once at start-up.
 const level::LevelSet& levels();
 void setLevels(level::LevelSet set);
+// The last level: the loaded file's level count, or the shipped count (80) while
+// no file is loaded (a level scene built straight from its data, as tests do).
+int levelCount();
 
 void registerAll(eng::World& world);
 
