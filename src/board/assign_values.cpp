@@ -14,61 +14,53 @@ void assign_values::onCreate() {
     equation = levelEquation(world());
     extractinfo();
     calculatetotal();
-    hintspossible = static_cast<int>(hintsarray.size());
+    hintspossible = static_cast<int>(parsed.ops.size());
     assignvalues();
     assignlastnumber();
 }
 
 void assign_values::extractinfo() {
     // One parser for the board and the level checker, so both see the same numbers.
-    Equation e = parseEquation(equation);
-    hintslist = e.ops;
-    hintsarray = hintslist;
-    numberslist = e.numbers;
-    numbersarray = numberslist;
+    parsed = parseEquation(equation);
 }
 
-void assign_values::calculatetotal() {
-    total = numbersarray.empty() ? 0.0f : numbersarray[0];
-    for (size_t i = 0; i < hintsarray.size() && i + 1 < numbersarray.size(); ++i)
-        total = applyOperator(operatorCode(hintsarray[i]), total, numbersarray[i + 1]);
-}
+void assign_values::calculatetotal() { total = leftToRightTotal(parsed); }
 
 void assign_values::assignvalues() {
     // A board with more boxes or tiles than the equation has numbers or operators
     // leaves the extra ones as they are.
     auto setNumber = [&](eng::GameObject* box) {
         const size_t i = static_cast<size_t>(numbercount++);
-        if (!box || i >= numbersarray.size()) return;
-        if (auto* nb = box->get<numberbox>()) nb->val = numbersarray[i];
+        if (!box || i >= parsed.numbers.size()) return;
+        if (auto* nb = box->get<numberbox>()) nb->val = parsed.numbers[i];
     };
     auto setHint = [&](eng::GameObject* tile) {
         const int i = hintcount++;
-        if (!tile || static_cast<size_t>(i) >= hintsarray.size()) return;
+        if (!tile || static_cast<size_t>(i) >= parsed.ops.size()) return;
         if (auto* label = tile->child("hintholder/hint"))
             if (auto* h = label->get<hint>()) {
-                h->hinttxt = hintsarray[static_cast<size_t>(i)];
+                h->hinttxt = parsed.ops[static_cast<size_t>(i)];
                 h->hintnumber = i + 1;
             }
     };
     auto kindOf = [](eng::GameObject* line) {
         auto* lt = line ? line->get<line_type>() : nullptr;
-        return lt ? lt->linetype : 0;
+        return lt ? lt->linetype : 0;  // no line kind
     };
 
-    if (firstnumber && !numbersarray.empty())
-        if (auto* nb = firstnumber->get<numberbox>()) nb->val = numbersarray[0];
+    if (firstnumber && !parsed.numbers.empty())
+        if (auto* nb = firstnumber->get<numberbox>()) nb->val = parsed.numbers[0];
     for (auto& ref : lines) {
         eng::GameObject* line = ref.get();
         if (!line) continue;
         setNumber(line->child("left_number"));
-        if (kindOf(line) == 2) setNumber(line->child("right_number"));
+        if (kindOf(line) == kTwoNumberLine) setNumber(line->child("right_number"));
     }
     for (auto& ref : lines) {
         eng::GameObject* line = ref.get();
         if (!line) continue;
         setHint(line->child("left_operator"));
-        if (kindOf(line) == 2) setHint(line->child("right_operator"));
+        if (kindOf(line) == kTwoNumberLine) setHint(line->child("right_operator"));
     }
 }
 

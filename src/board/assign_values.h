@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/rules.h"
 #include "engine/behaviour.h"
 
 namespace board {
@@ -14,10 +15,7 @@ namespace board {
 class assign_values : public eng::Behaviour {
 private:
     std::string equation;
-    std::vector<float> numberslist;
-    std::vector<std::string> hintslist;
-    std::vector<std::string> hintsarray;
-    std::vector<float> numbersarray;
+    Equation parsed;  // the equation's numbers and operators
 
 public:
     eng::ObjRef firstnumber;         // the number box of the first number

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "board/equation.h"
 #include "board/level_link.h"
 #include "board/line_type.h"
 #include "board/numberbox.h"
 #include "board/operatormath.h"
+#include "board/rules.h"
 #include "engine/components.h"
 #include "engine/number_text.h"
 #include "engine/world.h"
@@ -15,9 +15,9 @@ namespace board {
 namespace {
 
 int codeOf(const eng::ObjRef& tile) {
-    if (!tile) return 0;
+    if (!tile) return kNoOperator;
     auto* op = tile->get<operatormath>();
-    return op ? op->clickindex : 0;
+    return op ? op->clickindex : kNoOperator;
 }
 
 float valOf(const eng::ObjRef& box) {
@@ -38,9 +38,9 @@ void centre_box_val::onFixedStep() {
 
     const line_type* line = gameObject().parent() ? gameObject().parent()->get<line_type>() : nullptr;
     const int kind = line ? line->linetype : 0;
-    if (kind == 1)
+    if (kind == kOneNumberLine)
         finalcalculationstype1();
-    else if (kind == 2)
+    else if (kind == kTwoNumberLine)
         finalcalculationstype2();
 
     victoryparade();
@@ -49,12 +49,12 @@ void centre_box_val::onFixedStep() {
 }
 
 void centre_box_val::finalcalculationstype1() {
-    updateoperatorsused(codeOf(leftoperator) != 0);
+    updateoperatorsused(codeOf(leftoperator) != kNoOperator);
     bottomcalculationtype1();
 }
 
 void centre_box_val::finalcalculationstype2() {
-    updateoperatorsused(codeOf(leftoperator) != 0 && codeOf(rightoperator) != 0);
+    updateoperatorsused(codeOf(leftoperator) != kNoOperator && codeOf(rightoperator) != kNoOperator);
     bottomcalculationtype2();
 }
 
@@ -70,22 +70,23 @@ void centre_box_val::updateoperatorsused(bool tileschosen) {
 void centre_box_val::bottomcalculationtype1() {
     const float start = startValue();
     if (!alloperatorsused) return;
-    answer = calculation(leftoperator, start, valOf(leftbox));
+    const Tile tiles[] = {{codeOf(leftoperator), valOf(leftbox)}};
+    answer = evaluateLine(start, tiles).result;
     setWorldText(txt.get(), eng::oneDecimalText(answer));
 }
 
 void centre_box_val::bottomcalculationtype2() {
     const float start = startValue();
-    const float a = valOf(leftbox);
-    const float b = valOf(rightbox);
-    cloudanswer = calculation(leftoperator, start, a);
-    if (codeOf(leftoperator) != 0 && cloudnumber && (isfirstline || previousLineComplete())) {
+    const Tile tiles[] = {{codeOf(leftoperator), valOf(leftbox)}, {codeOf(rightoperator), valOf(rightbox)}};
+    const LineValue line = evaluateLine(start, tiles);
+    cloudanswer = line.cloud;
+    if (codeOf(leftoperator) != kNoOperator && cloudnumber && (isfirstline || previousLineComplete())) {
         cloudnumber->setActive(true);
         setWorldText(cloudnumber->child("text"), eng::oneDecimalText(cloudanswer));
     }
     if (!alloperatorsused) return;
-    // The exact intermediate value, never its shortened text.
-    answer = calculation(rightoperator, cloudanswer, b);
+    // From the exact intermediate value, never its shortened text.
+    answer = line.result;
     setWorldText(txt.get(), eng::oneDecimalText(answer));
 }
 

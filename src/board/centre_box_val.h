@@ -51,6 +51,7 @@ public:
     void finalcalculationstype2();
     void bottomcalculationtype1();
     void bottomcalculationtype2();
+    // One tile: its operator applied to lastnum and curnum, as board/rules.h does.
     float calculation(eng::ObjRef opertype, float lastnum, float curnum);
     // The win and what follows it are the level's: victoryparade, Shake,
     // lerpactivate, delayedvictoryscreen and the flight and shrink steps are

@@ -115,36 +115,4 @@ Equation parseEquation(std::string_view equation) {
     return e;
 }
 
-int operatorCode(std::string_view op) {
-    if (op == "+") return 1;
-    if (op == "-") return 2;
-    if (op == "x") return 3;
-    if (op == "/") return 4;
-    return 0;
-}
-
-float applyOperator(int code, float lastnum, float curnum) {
-    switch (code) {
-        case 1:
-            return lastnum + curnum;
-        case 2:
-            return lastnum - curnum;
-        case 3:
-            return lastnum * curnum;
-        case 4:
-            return lastnum / curnum;  // no zero test: x/0 is +-infinity, 0/0 NaN
-        default:
-            return 0.0f;
-    }
-}
-
-float leftToRightTotal(const Equation& e) {
-    if (e.numbers.empty()) return 0.0f;
-    float total = e.numbers[0];
-    for (size_t i = 0; i < e.ops.size() && i + 1 < e.numbers.size(); ++i) {
-        total = applyOperator(operatorCode(e.ops[i]), total, e.numbers[i + 1]);
-    }
-    return total;
-}
-
 }  // namespace board

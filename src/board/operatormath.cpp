@@ -1,6 +1,7 @@
 #include "board/operatormath.h"
 
 #include "board/level_link.h"
+#include "board/rules.h"
 #include "engine/components.h"
 #include "engine/world.h"
 #include "progress/sound_effect.h"
@@ -12,9 +13,10 @@ void operatormath::onTap() {
     // while a window is open or the board is frozen.
     if (!levelAcceptsInput(world())) return;
     progress::playSoundEffect(world(), "click");
-    if (clickindex < 0 || clickindex > 4) return;
+    if (clickindex < kNoOperator || clickindex > kDivide) return;
 
-    static constexpr int kNext[5] = {1, 2, 3, 4, 1};
+    // none -> plus -> minus -> multiply -> divide -> plus
+    static constexpr int kNext[5] = {kPlus, kMinus, kMultiply, kDivide, kPlus};
     const int next = kNext[clickindex];
     const std::string* sprites[5] = {nullptr, &plus, &minus, &multiply, &divide};
     // The face changes first, then the code the evaluation reads.

@@ -9,64 +9,41 @@ namespace {
 
 std::string text(float v) { return eng::numberText(v, eng::NumberFormat{'.'}); }
 
-struct Counter {
-    const board::Equation& e;
-    const std::vector<int>& lines;
-    float target;
-    long long found = 0;
-
-    // Tries every code for the tiles of line `line` onwards, starting from `start`
-    // (the previous line's result); `next` is the index of the line's first number.
-    void from(size_t line, size_t next, float start) {
-        if (line == lines.size()) {
-            if (start == target) ++found;
-            return;
-        }
-        if (lines[line] == 2) {
-            for (int left = 1; left <= 4; ++left) {
-                float cloud = board::applyOperator(left, start, e.numbers[next]);
-                for (int right = 1; right <= 4; ++right) {
-                    from(line + 1, next + 2, board::applyOperator(right, cloud, e.numbers[next + 1]));
-                }
-            }
-        } else {
-            for (int code = 1; code <= 4; ++code) {
-                from(line + 1, next + 1, board::applyOperator(code, start, e.numbers[next]));
-            }
-        }
-    }
-};
+// The board's last result, or the first number of a board with no lines.
+float boardResult(const board::Equation& e, const board::Evaluation& v) {
+    if (!v.lines.empty()) return v.lines.back().result;
+    return e.numbers.empty() ? 0.0f : e.numbers[0];
+}
 
 }  // namespace
 
 float evaluateBoard(const board::Equation& e, const std::vector<int>& lines, const std::vector<int>& codes,
                     std::vector<float>* running) {
-    if (running) running->clear();
-    float answer = e.numbers.at(0);
-    size_t number = 1;
-    size_t tile = 0;
-    for (int kind : lines) {
-        float start = answer;
-        if (kind == 2) {
-            float cloud = board::applyOperator(codes.at(tile), start, e.numbers.at(number));
-            if (running) running->push_back(cloud);
-            answer = board::applyOperator(codes.at(tile + 1), cloud, e.numbers.at(number + 1));
-            tile += 2;
-            number += 2;
-        } else {
-            answer = board::applyOperator(codes.at(tile), start, e.numbers.at(number));
-            tile += 1;
-            number += 1;
+    const board::Evaluation v = board::evaluate(e, lines, codes);
+    if (running) {
+        running->clear();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i] == board::kTwoNumberLine) running->push_back(v.lines[i].cloud);
+            running->push_back(v.lines[i].result);
         }
-        if (running) running->push_back(answer);
     }
-    return answer;
+    return boardResult(e, v);
 }
 
 long long countSolutions(const board::Equation& e, const std::vector<int>& lines, float target) {
-    Counter c{e, lines, target};
-    c.from(0, 1, e.numbers.at(0));
-    return c.found;
+    size_t tiles = 0;
+    for (int kind : lines) tiles += static_cast<size_t>(board::tilesOf(kind));
+    // Every choice of kPlus..kDivide on every tile, counted like an odometer.
+    std::vector<int> codes(tiles, board::kPlus);
+    long long found = 0;
+    for (;;) {
+        if (boardResult(e, board::evaluate(e, lines, codes)) == target) ++found;
+        size_t i = 0;
+        while (i < tiles && codes[i] == board::kDivide) codes[i++] = board::kPlus;
+        if (i == tiles) break;
+        ++codes[i];
+    }
+    return found;
 }
 
 float precedenceValue(const board::Equation& e) {
@@ -86,11 +63,11 @@ float precedenceValue(const board::Equation& e) {
     for (size_t i = 0; i < e.ops.size(); ++i) {
         int code = board::operatorCode(e.ops[i]);
         float n = e.numbers.at(i + 1);
-        if (code == 3 || code == 4) {
+        if (code == board::kMultiply || code == board::kDivide) {
             term = board::applyOperator(code, term, n);
         } else {
             close();
-            sign = code == 2 ? -1 : 1;
+            sign = code == board::kMinus ? -1 : 1;
             term = n;
         }
     }
@@ -124,8 +101,7 @@ LevelCheck checkLevel(int levelNumber, const LevelData& level) {
     c.operators = static_cast<int>(e.ops.size());
     c.target = board::leftToRightTotal(e);
 
-    std::vector<int> design;
-    for (const std::string& op : e.ops) design.push_back(board::operatorCode(op));
+    const std::vector<int> design = board::designedOperators(e);
     std::vector<float> running;
     float result = evaluateBoard(e, level.lines, design, &running);
     if (!(result == c.target)) {
@@ -138,7 +114,7 @@ LevelCheck checkLevel(int levelNumber, const LevelData& level) {
     for (size_t i = 0; i < running.size(); ++i) {
         std::string at = "operator " + std::to_string(i + 1) + " (" + e.ops[i] + ")";
         float r = running[i];
-        if (design[i] == 4 && e.numbers[i + 1] == 0.0f) {
+        if (design[i] == board::kDivide && e.numbers[i + 1] == 0.0f) {
             c.faults.push_back(at + " of the designed solution divides by zero");
         } else if (!std::isfinite(r)) {
             c.faults.push_back(at + " of the designed solution gives " + text(r));

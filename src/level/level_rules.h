@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/equation.h"
+#include "board/rules.h"
 #include "level/levels_file.h"
 
 namespace level {

@@ -11,6 +11,7 @@
 #include "board/line_type.h"
 #include "board/numberbox.h"
 #include "board/operatormath.h"
+#include "board/rules.h"
 #include "engine/components.h"
 #include "engine/number_text.h"
 #include "level/game_script.h"
@@ -154,22 +155,12 @@ struct SolutionTexts {
     std::string last;
 };
 
-SolutionTexts solutionTexts(const board::Equation& e, const std::vector<int>& kinds) {
+SolutionTexts solutionTexts(const board::Evaluation& solved, const std::vector<int>& kinds) {
     SolutionTexts out;
-    float v = e.numbers.empty() ? 0.0f : e.numbers[0];
-    size_t k = 0;
-    auto apply = [&] {
-        if (k < e.ops.size() && k + 1 < e.numbers.size())
-            v = board::applyOperator(board::operatorCode(e.ops[k]), v, e.numbers[k + 1]);
-        ++k;
-    };
     for (size_t i = 0; i < kinds.size(); ++i) {
-        apply();
-        if (kinds[i] == 2) {
-            out.clouds.push_back(eng::oneDecimalText(v));
-            apply();
-        }
-        (i + 1 == kinds.size() ? out.last : out.results.emplace_back()) = eng::oneDecimalText(v);
+        const board::LineValue& line = solved.lines[i];
+        if (kinds[i] == board::kTwoNumberLine) out.clouds.push_back(eng::oneDecimalText(line.cloud));
+        (i + 1 == kinds.size() ? out.last : out.results.emplace_back()) = eng::oneDecimalText(line.result);
     }
     return out;
 }
@@ -239,7 +230,7 @@ std::vector<float> rowCentres(const std::vector<int>& kinds) {
     if (n == 0) return ys;
     const float band = kBoardTop - kBoardBottom;
     int clouds = 0;
-    for (int i = 1; i < n; ++i) clouds += kinds[static_cast<size_t>(i)] == 2;
+    for (int i = 1; i < n; ++i) clouds += kinds[static_cast<size_t>(i)] == board::kTwoNumberLine;
     float room = kCloudH - 0.12f;
     float gap = n > 1 ? (band - n * kPlankH - clouds * room) / (n - 1) : 0;
     if (n > 1 && gap < kRowGapMin) {
@@ -249,13 +240,13 @@ std::vector<float> rowCentres(const std::vector<int>& kinds) {
     }
     gap = std::min(gap, kRowGapMax);
     float total = n * kPlankH + (n - 1) * gap;
-    for (int i = 1; i < n; ++i) total += kinds[static_cast<size_t>(i)] == 2 ? room : 0;
+    for (int i = 1; i < n; ++i) total += kinds[static_cast<size_t>(i)] == board::kTwoNumberLine ? room : 0;
     // A short board stands nearer the isle than the bottom.
     float y = kBoardTop - (band - total) * 0.4f;
     for (int i = 0; i < n; ++i) {
         if (i > 0) {
             y -= gap;
-            if (kinds[static_cast<size_t>(i)] == 2) y -= room;
+            if (kinds[static_cast<size_t>(i)] == board::kTwoNumberLine) y -= room;
         }
         ys.push_back(y - kPlankH / 2);
         y -= kPlankH;
@@ -283,11 +274,11 @@ void buildLevelScene(World& w, const level::LevelData& data) {
     const board::Equation eq = board::parseEquation(data.equation);
     size_t nextNumber = 0;
     auto number = [&] { return nextNumber < eq.numbers.size() ? eq.numbers[nextNumber++] : 0.0f; };
-    SolutionTexts sol = solutionTexts(eq, kinds);
+    const board::Evaluation solved = board::evaluate(eq, kinds, board::designedOperators(eq));
+    SolutionTexts sol = solutionTexts(solved, kinds);
     sol.results.push_back("-100");
     const float badgeFont = fitFont(sol.results, kBadgeTextW);
-    const float starFont =
-        fitFont({sol.last, "-100", eng::numberText(board::leftToRightTotal(eq))}, kStarTextW, kStarFont);
+    const float starFont = fitFont({sol.last, "-100", eng::numberText(solved.target)}, kStarTextW, kStarFont);
     const float cloudFont = fitFont(sol.clouds, kCloudTextW, 0.32f, 0.24f);
 
     // The background, with mirrored copies at its sides for windows wider than 9:16.
@@ -334,7 +325,7 @@ void buildLevelScene(World& w, const level::LevelData& data) {
         GameObject* leftNum = numberBox(w, "left_number", line, slotX(2), kBox, number());
         GameObject* rightOp = nullptr;
         GameObject* rightNum = nullptr;
-        if (kind == 2) {
+        if (kind == board::kTwoNumberLine) {
             rightOp = operatorTile(w, "right_operator", line, slotX(3));
             rightNum = numberBox(w, "right_number", line, slotX(4), kBox, number());
         }
@@ -364,7 +355,7 @@ void buildLevelScene(World& w, const level::LevelData& data) {
         c->txt = box->child("text");
         c->isfirstline = isFirst;
         c->islastline = isLast;
-        if (kind == 2) {
+        if (kind == board::kTwoNumberLine) {
             // Above the line, where its left part ends: between the left number and
             // the right tile, in the room kept above the plank.
             const float cx = (slotX(2) + kBox / 2 + slotX(3) - kTile / 2) / 2;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/equation.h"
+#include "board/rules.h"
 #include "engine/number_text.h"
 #include "level/level_rules.h"
 #include "level/levels_file.h"
@@ -93,7 +94,8 @@ public:
     bool candidate(const Tier& t, int n, int ops, std::string* equation) {
         float v = n <= 10 ? static_cast<float>(uniform(1, t.maxNumber)) : number(t);
         std::string eq = pieceText(v);
-        // Gentle start: mostly + and -, then all four alike.
+        // Gentle start: mostly + and -, then all four alike. By operator code:
+        // none, plus, minus, multiply, divide.
         const int weights[] = {0, 4, 3, n <= 3 ? 0 : 2, n <= 5 ? 0 : 1};
         std::discrete_distribution<int> pick(std::begin(weights), std::end(weights));
         for (int i = 0; i < ops; ++i) {
@@ -101,7 +103,7 @@ public:
             for (int attempt = 0; attempt < 40 && !placed; ++attempt) {
                 int code = pick(rng_);
                 float x = number(t);
-                if (code == 4) {
+                if (code == board::kDivide) {
                     // Divide by a number that leaves the result on the grid.
                     std::vector<float> fits;
                     for (int d = t.minNumber; d <= t.maxNumber; ++d) {
