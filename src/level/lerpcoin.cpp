@@ -62,9 +62,9 @@ void lerpcoin::credit() {
     givereward = true;
     bool add = !paidbefore_;
     if (add && world().activeSceneName() != kMenuScene) {
-        // Only the victory window's own coin skips the credit: its coins went to
-        // the balance when the window opened. Any other coin (a watched video)
-        // always pays, even while the victory window is shown.
+        // The victory window's own coin skips the credit: its coins went to the
+        // balance when the window opened. Any other paying flight pays, even while
+        // the victory window is shown (a watched video's flight was paid before).
         const game_script* gs = controller(world());
         if (gs && gs->victorydisplayed && gs->victorywindow &&
             gameObject().parent() == gs->victorywindow.get())
