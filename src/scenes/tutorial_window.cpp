@@ -23,13 +23,13 @@ using namespace kit;
 // the number to make, every sign in turn, and the answer 2 filling the chest.
 const char* const kLines[8] = {
     "Ahoy, matey! Let me show you how to play.",
-    "Every puzzle hides a treasure chest for you to fill.",
+    "Every puzzle hides a treasure chest to fill.",
     "Here's a line: 4, a tile, then 2. Its answer goes to the chest.",
     "Tap the tile between 4 and 2 to choose a sign.",
     "One tap gives plus. But is plus the sign we need?",
     "Each tap gives the next sign. Divide: 4 \u00F7 2 = 2!",
     "The cloud shows the number to make: 2.",
-    "The answer matches the cloud: the treasure is ours!",
+    "It matches the cloud: the treasure is ours!",
 };
 
 // --- sizes and places, reference units, from the window's centre
