@@ -1,0 +1,227 @@
+// Frames of the game's real scenes, drawn offscreen the way the game draws them:
+// the whole frame (behaviours, layout, drawing) per iteration, after a warm-up that
+// fills the caches. Each case reports milliseconds per frame and, per frame, heap
+// allocations (all of them, and those by operator new), bytes allocated, and text
+// and SVG rasterisations.
+//
+// Adding a scene is one line in kScenes. tools/bench.sh runs this beside the bare
+// libraries' floor and prints the ratios.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/null_services.h"
+#include "engine/prefs.h"
+#include "engine/world.h"
+#include "level/controller.h"
+#include "level/levels_file.h"
+#include "platform/desktop_services.h"
+#include "platform/sdl_backend.h"
+#include "progress/player_prefs.h"
+#include "scenes/scenes.h"
+
+// --- every heap allocation of the process is counted: the C heap (which SDL and
+// the libraries under it use) and, of those, the ones made by operator new.
+
+namespace {
+std::atomic<uint64_t> g_heapAllocations{0};
+std::atomic<uint64_t> g_heapBytes{0};
+std::atomic<uint64_t> g_newAllocations{0};
+}  // namespace
+
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void __libc_free(void*);
+
+void* malloc(std::size_t n) noexcept {
+    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    g_heapBytes.fetch_add(n, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
+void* calloc(std::size_t n, std::size_t size) noexcept {
+    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    g_heapBytes.fetch_add(n * size, std::memory_order_relaxed);
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t n) noexcept {
+    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    g_heapBytes.fetch_add(n, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
+void free(void* p) noexcept { __libc_free(p); }
+}
+
+namespace {
+void* counted(std::size_t n) {
+    g_newAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* countedAligned(std::size_t n, std::align_val_t a) {
+    g_newAllocations.fetch_add(1, std::memory_order_relaxed);
+    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    g_heapBytes.fetch_add(n, std::memory_order_relaxed);
+    const std::size_t align = static_cast<std::size_t>(a);
+    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return counted(n); }
+void* operator new[](std::size_t n) { return counted(n); }
+void* operator new(std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path assetDir() { return fs::read_symlink("/proc/self/exe").parent_path() / "assets"; }
+
+// The game as the program runs it headless: the offscreen back end for drawing,
+// capture and sound, the desktop's network check, null stand-ins for the rest.
+struct Game {
+    eng::NullServices devices;
+    platform::DesktopNetwork network;
+    eng::Prefs prefs;
+    std::unique_ptr<platform::Backend> backend;
+    platform::SdlRenderer* renderer = nullptr;
+    eng::World world;
+
+    Game(int w, int h) {
+        platform::BackendOptions o;
+        o.headless = true;
+        o.width = w;
+        o.height = h;
+        o.assetDir = assetDir().string();
+        backend = platform::Backend::create(o);
+        if (!backend) return;
+        renderer = &static_cast<platform::SdlBackend&>(*backend).sdlRenderer();
+        eng::Services s = devices.services();
+        s.renderer = &backend->renderer();
+        s.capture = &backend->capture();
+        s.audio = &backend->audio();
+        s.network = &network;
+        world.setServices(s);
+        world.setPrefs(&prefs);
+        world.setScreenSize(w, h);
+        world.random().setSeed(1);
+        progress::firstRunInit(prefs);
+        scenes::registerAll(world);
+    }
+    void frame() { world.step(1.0f / 60.0f); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    void open(const std::string& scene, int warmupFrames = 180) {
+        prefs.setInt(progress::kTargetLevelNumber, 80);
+        world.loadSceneNow(scene);
+        frames(warmupFrames);
+    }
+    // Wins the open level at once: its victory window, stars and (on the last
+    // level) the shower of particles.
+    void win() {
+        if (level::game_script* gs = level::controller(world)) gs->displayvictorymenu();
+        frames(360);
+    }
+};
+
+struct FrameScene {
+    const char* name;
+    std::function<void(Game&)> open;
+};
+
+// One line per scene.
+const FrameScene kScenes[] = {
+    {"level_2", [](Game& g) { g.open("2"); }},
+    {"level_25", [](Game& g) { g.open("25"); }},
+    {"level_80", [](Game& g) { g.open("80"); }},
+    {"level_80_victory", [](Game& g) { g.open("80", 60);
+                             g.win(); }},
+};
+
+struct Size {
+    const char* name;
+    int w, h;
+};
+const Size kSizes[] = {{"1080x1920", 1080, 1920}, {"540x960", 540, 960}};
+
+void frameBenchmark(benchmark::State& state, const FrameScene& scene, Size size) {
+    Game g(size.w, size.h);
+    if (!g.backend) {
+        state.SkipWithError("no offscreen back end");
+        return;
+    }
+    scene.open(g);
+    const std::string sceneName = g.world.activeSceneName();
+    const uint64_t heap = g_heapAllocations.load(), bytes = g_heapBytes.load(), news = g_newAllocations.load();
+    const uint64_t texts = g.renderer->textRasterisations, svgs = g.renderer->spriteRasterisations;
+    for (auto _ : state) g.frame();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(g_heapAllocations.load() - heap) / frames;
+    state.counters["new_per_frame"] = static_cast<double>(g_newAllocations.load() - news) / frames;
+    state.counters["alloc_MB_per_frame"] =
+        static_cast<double>(g_heapBytes.load() - bytes) / frames / (1024.0 * 1024.0);
+    state.counters["texts_per_frame"] = static_cast<double>(g.renderer->textRasterisations - texts) / frames;
+    state.counters["svgs_per_frame"] = static_cast<double>(g.renderer->spriteRasterisations - svgs) / frames;
+    if (g.world.activeSceneName() != sceneName) state.SkipWithError("the scene changed while measured");
+}
+
+// The first frame of a level from nothing: back end, world, scene build and one
+// drawn frame.
+void firstFrameBenchmark(benchmark::State& state, const char* scene, Size size) {
+    for (auto _ : state) {
+        Game g(size.w, size.h);
+        if (!g.backend) {
+            state.SkipWithError("no offscreen back end");
+            return;
+        }
+        g.world.loadSceneNow(scene);
+        g.frame();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    eng::setLogEcho(false);
+    try {
+        scenes::setLevels(level::loadLevels((assetDir() / "levels.json").string()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    for (const Size& size : kSizes)
+        for (const FrameScene& scene : kScenes)
+            benchmark::RegisterBenchmark(("frame/" + std::string(scene.name) + "/" + size.name).c_str(),
+                                         [&scene, size](benchmark::State& s) { frameBenchmark(s, scene, size); })
+                ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("first_frame/level_25/1080x1920",
+                                 [](benchmark::State& s) { firstFrameBenchmark(s, "25", kSizes[0]); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
