@@ -8,6 +8,7 @@
 #include "game_config.h"
 #include "level/game_script.h"
 #include "level/menu_animation.h"
+#include "level/video_offer.h"
 #include "progress/sound_effect.h"
 
 namespace level {
@@ -113,8 +114,7 @@ void game_script::closeplaywindows() {
 void game_script::clicksound() { progress::playSoundEffect(world(), "click"); }
 
 void game_script::rateus() {
-    world().services().url->open(std::string(config::kStoreUrl) +
-                                 "/store/apps/details?id=" + world().services().app->identifier());
+    openStorePage(world());
 }
 
 }  // namespace level

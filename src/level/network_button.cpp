@@ -2,12 +2,13 @@
 
 #include "engine/components.h"
 #include "engine/world.h"
+#include "level/video_offer.h"
 
 namespace level {
 
 void network_button::onFrame() {
     if (auto* b = gameObject().get<eng::Button>())
-        b->interactable = world().services().network->reachability() != eng::Reachability::NotReachable;
+        b->interactable = networkReachable(world());
 }
 
 }  // namespace level

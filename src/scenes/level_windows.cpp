@@ -5,13 +5,11 @@
 
 #include "engine/components.h"
 #include "level/button_interface.h"
-#include "level/coinhandling.h"
 #include "level/game_script.h"
-#include "level/lerpcoin.h"
 #include "level/network_button.h"
 #include "level/video_click.h"
 #include "menus/audio_sound.h"
-#include "progress/player_prefs.h"
+#include "scenes/coins_window.h"
 #include "scenes/scene_kit.h"
 
 namespace scenes {
@@ -24,73 +22,17 @@ using eng::World;
 
 using namespace kit;
 
-const Color kOverlay = Color::hex(0x000000, 0.55f);
-
 // --- sizes, reference units
-constexpr float kPanelW = 1000, kPanelH = 1040;  // the coins window
+constexpr float kPanelW = 1000;
 constexpr float kPauseH = 1040;
-constexpr float kRibbonW = 640, kRibbonH = 128;
 constexpr float kBigButton = 220;    // resume, restart, menu
 constexpr float kSmallButton = 180;  // music, sound, rate
 constexpr float kCloseButton = 150;
-constexpr float kIconShare = 0.58f;  // an icon's share of its round button
-constexpr float kIconLift = 0.02f;   // an icon's lift on its round button
-constexpr float kTitleFont = 66;
-constexpr float kCaptionFont = 44;
-constexpr float kBodyFont = 50;
 
 // A round gold button with a drawn icon on it.
 GameObject* roundButton(World& w, const std::string& name, GameObject* parent, Vec2 pos, float size,
                         const std::string& icon) {
     return kit::roundButton(w, name, parent, pos, size, icon, kIconShare, kIconLift);
-}
-
-// A wide gold button with an icon at its left and a label.
-GameObject* wideButton(World& w, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
-                       const std::string& icon, const std::string& caption) {
-    GameObject* o = centred(w, name, parent, pos, size);
-    picture(o, "btn_wide", true, false);
-    o->add<eng::Button>();
-    const float iconSize = size.y * 0.62f;
-    picture(centred(w, "icon", o, {-size.x / 2 + size.y * 0.62f, size.y * 0.04f}, {iconSize, iconSize}), icon,
-            false);
-    text(w, "text", o, {size.y * 0.32f, size.y * 0.04f}, {size.x - size.y * 1.1f, size.y * 0.8f}, caption,
-         kCaptionFont);
-    return o;
-}
-
-// A window: a parchment panel with a title ribbon, inactive, at scale 0 so that
-// its first opening pops it up from nothing.
-GameObject* window(World& w, const std::string& name, GameObject* canvas, Vec2 pos, Vec2 size,
-                   const std::string& panel, const std::string& title) {
-    GameObject* o = centred(w, name, canvas, pos, size);
-    picture(o, panel, true, false);
-    addWindowPop(o);
-    GameObject* ribbon = centred(w, "title", o, {0, size.y / 2 - kRibbonH * 0.30f}, {kRibbonW, kRibbonH});
-    picture(ribbon, "title_ribbon", false);
-    text(w, "text", ribbon, {0, kRibbonH * 0.06f}, {kRibbonW * 0.7f, kRibbonH * 0.8f}, title, kTitleFont,
-         kPaper, "title");
-    o->setActive(false);
-    return o;
-}
-
-void onClick(GameObject* o, std::function<void()> fn) {
-    if (!o) return;
-    if (auto* b = o->get<eng::Button>()) b->addListener(std::move(fn));
-}
-
-// A flying coin "coin_win" resting on its sibling "icon": the label group
-// "holder" with its "text" shows the amount ("+50") during a flight; the coin
-// writes it at its first step, so it starts empty.
-void flyingCoin(World& w, GameObject* parent, Vec2 pos, float size) {
-    picture(centred(w, "icon", parent, pos, {size, size}), "coin", false);
-    GameObject* coin = centred(w, "coin_win", parent, pos, {size, size});
-    picture(coin, "coin", false);
-    coin->add<level::lerpcoin>();
-    GameObject* holder = centred(w, "holder", coin, {0, size * 0.75f}, {size * 1.4f, size * 0.6f});
-    picture(holder, "price_badge", false, false);
-    text(w, "text", holder, {0, 0}, {size * 1.3f, size * 0.55f}, "", kCaptionFont);
-    holder->setActive(false);
 }
 
 // --- the windows
@@ -142,32 +84,12 @@ GameObject* buildPauseWindow(World& w, GameObject* canvas, level::game_script* g
 }
 
 GameObject* buildShopWindow(World& w, GameObject* canvas, level::game_script* gs, GameObject*& videoButton) {
-    GameObject* win = window(w, "shopwindow", canvas, {0, -60}, {kPanelW, kPanelH}, "panel", "Coins");
-
-    // The balance, counting towards the saved one as coins arrive.
-    GameObject* balance = centred(w, "balance", win, {0, 250}, {480, 160});
-    picture(balance, "pill_coin", false);
-    eng::Text* count = text(w, "text", balance, {60, 0}, {300, 120}, "0", 72);
-    count->text = std::to_string(progress::totalCoins(w.prefs()));
-    auto* counter = balance->add<level::coinhandling>();
-    counter->cointextval = &count->gameObject();
-
-    // The video row: its label is laid out by the coins-window behaviour.
-    GameObject* row = centred(w, "video", win, {0, -10}, {900, 300});
-    flyingCoin(w, row, {-300, 0}, 190);
-    text(w, "text", row, {150, 0}, {600, 240}, "Watch video AD & get 50 Coins", kBodyFont);
-
-    videoButton = wideButton(w, "videobutton", win, {0, -270}, {540, 180}, "icon_video", "Watch AD");
+    const CoinsWindow c = buildCoinsWindow(w, canvas, {0, -60}, true);
+    videoButton = c.videobutton;
     videoButton->add<level::video_click>();
-
-    eng::Text* loading = text(w, "Loading", win, {0, -400}, {600, 70}, "Please Wait.", kCaptionFont);
-    loading->gameObject().setActive(false);
-
-    GameObject* close =
-        roundButton(w, "close", win, {kPanelW / 2 - 95, kPanelH / 2 - 95}, kCloseButton, "icon_close");
-    onClick(close, [gs] { gs->clicksound(); });
-    onClick(close, [gs] { gs->destroyshopmenu(); });
-    return win;
+    onClick(c.close, [gs] { gs->clicksound(); });
+    onClick(c.close, [gs] { gs->destroyshopmenu(); });
+    return c.window;
 }
 
 GameObject* buildChallengeWindow(World& w, GameObject* canvas, level::game_script* gs) {
@@ -214,17 +136,7 @@ void buildLevelWindows(World& w, GameObject* camera, GameObject* canvas) {
     GameObject* chime = w.create("hint_sound");
     chime->add<eng::AudioSource>()->clip = "hint";
 
-    GameObject* black = centred(w, "black", canvas, {0, 0}, {0, 0});
-    {
-        auto* rt = black->get<eng::RectTransform>();
-        rt->anchorMin = {0, 0};
-        rt->anchorMax = {1, 1};
-        rt->setAnchoredPosition({0, 0});
-        auto* shade = black->add<eng::Image>();
-        shade->color = kOverlay;
-        shade->raycastTarget = true;
-        black->setActive(false);
-    }
+    GameObject* black = overlay(w, canvas);
     GameObject* videoButton = nullptr;
     gs->black = black;
     gs->pausewindow = buildPauseWindow(w, canvas, gs, audio);

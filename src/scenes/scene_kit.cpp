@@ -1,5 +1,6 @@
 #include "scenes/scene_kit.h"
 
+#include "level/lerpcoin.h"
 #include "level/menu_animation.h"
 
 namespace scenes::kit {
@@ -57,6 +58,60 @@ void addWindowPop(GameObject* win) {
     pop->minscale = kPopMin;
     pop->firstfactor = kPopGrow;
     pop->secondfactor = kPopShrink;
+}
+
+GameObject* window(World& w, const std::string& name, GameObject* canvas, Vec2 pos, Vec2 size,
+                   const std::string& panel, const std::string& title) {
+    GameObject* o = centred(w, name, canvas, pos, size);
+    picture(o, panel, true, false);
+    addWindowPop(o);
+    GameObject* ribbon = centred(w, "title", o, {0, size.y / 2 - kRibbonH * 0.30f}, {kRibbonW, kRibbonH});
+    picture(ribbon, "title_ribbon", false);
+    text(w, "text", ribbon, {0, kRibbonH * 0.06f}, {kRibbonW * 0.7f, kRibbonH * 0.8f}, title, kTitleFont,
+         kPaper, "title");
+    o->setActive(false);
+    return o;
+}
+
+GameObject* overlay(World& w, GameObject* canvas) {
+    GameObject* black = uiObject(w, "black", canvas, {0, 0}, {0, 0}, {0, 0});
+    auto* rt = black->get<eng::RectTransform>();
+    rt->anchorMax = {1, 1};
+    rt->setAnchoredPosition({0, 0});
+    auto* shade = black->add<eng::Image>();
+    shade->color = kOverlay;
+    shade->raycastTarget = true;
+    black->setActive(false);
+    return black;
+}
+
+GameObject* wideButton(World& w, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
+                       const std::string& icon, const std::string& caption) {
+    GameObject* o = centred(w, name, parent, pos, size);
+    picture(o, "btn_wide", true, false);
+    o->add<eng::Button>();
+    const float iconSize = size.y * 0.62f;
+    picture(centred(w, "icon", o, {-size.x / 2 + size.y * 0.62f, size.y * 0.04f}, {iconSize, iconSize}), icon,
+            false);
+    text(w, "text", o, {size.y * 0.32f, size.y * 0.04f}, {size.x - size.y * 1.1f, size.y * 0.8f}, caption,
+         kCaptionFont);
+    return o;
+}
+
+void onClick(GameObject* o, std::function<void()> fn) {
+    if (!o) return;
+    if (auto* b = o->get<eng::Button>()) b->addListener(std::move(fn));
+}
+
+void flyingCoin(World& w, GameObject* parent, Vec2 pos, float size) {
+    picture(centred(w, "icon", parent, pos, {size, size}), "coin", false);
+    GameObject* coin = centred(w, "coin_win", parent, pos, {size, size});
+    picture(coin, "coin", false);
+    coin->add<level::lerpcoin>();
+    GameObject* holder = centred(w, "holder", coin, {0, size * 0.75f}, {size * 1.4f, size * 0.6f});
+    picture(holder, "price_badge", false, false);
+    text(w, "text", holder, {0, 0}, {size * 1.3f, size * 0.55f}, "", kCaptionFont);
+    holder->setActive(false);
 }
 
 }  // namespace scenes::kit

@@ -2,6 +2,7 @@
 // What the scene builders share: the palette, the pop of every window and the
 // small interface helpers. Sizes are reference units (1920 to the canvas height).
 
+#include <functional>
 #include <string>
 
 #include "engine/components.h"
@@ -13,6 +14,15 @@ namespace scenes::kit {
 // --- palette
 inline const eng::Color kInk = eng::Color::hex(0x3B2412);
 inline const eng::Color kPaper = eng::Color::hex(0xFFF4DC);
+inline const eng::Color kOverlay = eng::Color::hex(0x000000, 0.55f);
+
+// --- windows and their controls, reference units
+constexpr float kRibbonW = 640, kRibbonH = 128;  // a window's title ribbon
+constexpr float kTitleFont = 66;
+constexpr float kCaptionFont = 44;
+constexpr float kBodyFont = 50;
+constexpr float kIconShare = 0.58f;  // an icon's share of a window's round button
+constexpr float kIconLift = 0.02f;   // and its lift on it
 
 // --- the pop of every window: from scale 0 up to 1, down to 0.9 and back
 constexpr float kPopScale = 1, kPopMin = 0.9f, kPopGrow = 0.1f, kPopShrink = 0.05f;
@@ -39,5 +49,25 @@ eng::GameObject* roundButton(eng::World& w, const std::string& name, eng::GameOb
 
 // Makes a window start at scale 0 and pop up with the shared window pop.
 void addWindowPop(eng::GameObject* win);
+
+// A window: a parchment panel with a title ribbon, inactive, at scale 0 so that
+// its first opening pops it up from nothing.
+eng::GameObject* window(eng::World& w, const std::string& name, eng::GameObject* canvas, eng::Vec2 pos,
+                        eng::Vec2 size, const std::string& panel, const std::string& title);
+
+// The dark overlay "black" over the whole canvas, taking every tap; inactive.
+eng::GameObject* overlay(eng::World& w, eng::GameObject* canvas);
+
+// A wide gold button with an icon at its left and a label "text".
+eng::GameObject* wideButton(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec2 pos,
+                            eng::Vec2 size, const std::string& icon, const std::string& caption);
+
+// Adds a click listener to the object's button (none when it has no button).
+void onClick(eng::GameObject* o, std::function<void()> fn);
+
+// A flying coin "coin_win" resting on its sibling "icon": the label group
+// "holder" with its "text" shows the amount ("+50") during a flight; the coin
+// writes it at its first step, so it starts empty.
+void flyingCoin(eng::World& w, eng::GameObject* parent, eng::Vec2 pos, float size);
 
 }  // namespace scenes::kit

@@ -7,6 +7,8 @@
 #include "engine/components.h"
 #include "progress/player_prefs.h"
 #include "scenes/level_scene.h"
+#include "scenes/menu_scene.h"
+#include "scenes/splash_scene.h"
 
 namespace scenes {
 namespace {
@@ -16,37 +18,24 @@ level::LevelSet& levelStore() {
     return set;
 }
 
-// Stand-ins until the splash and the menu are built. The splash goes on to the menu
-// at the end of its first frame, as the real one will after its logos; the menu runs the
-// first-run initialisation (its first step, so a fresh store gets level 1 and 500
-// coins) and opens the player's current level, since there is no map to choose from.
-class open_menu : public eng::Behaviour {
-public:
-    void onStart() override { world().loadScene("Main_Menu"); }
-};
-
+// A placeholder for the level map: it opens the player's current level, and,
+// as a level button does, first ends the menu music.
 class open_current_level : public eng::Behaviour {
 public:
     void onStart() override {
-        progress::firstRunInit(world().prefs());
+        if (eng::GameObject* music = world().find("Audioobject")) world().destroy(music);
         const int count = static_cast<int>(levels().levels.size());
         const int current = std::min(progress::currentLevel(world().prefs()), std::max(count, 1));
         world().loadScene(std::to_string(current));
     }
 };
 
-eng::GameObject* addCamera(eng::World& w) {
+void buildMap(eng::World& w) {
     eng::GameObject* cam = w.create("Main Camera");
     cam->localPosition = {0, 0, -10};
     cam->add<eng::Camera>();
-    return cam;
+    cam->add<open_current_level>();
 }
-
-void buildSplash(eng::World& w) { addCamera(w)->add<open_menu>(); }
-
-void buildMainMenu(eng::World& w) { addCamera(w)->add<open_current_level>(); }
-// A placeholder until the map is built.
-void buildMap(eng::World& w) { addCamera(w); }
 
 }  // namespace
 
@@ -58,8 +47,8 @@ int levelCount() {
 }
 
 void registerAll(eng::World& world) {
-    world.addScene(kSplash, buildSplash);
-    world.addScene("Main_Menu", buildMainMenu);
+    world.addScene(kSplash, buildSplashScene);
+    world.addScene("Main_Menu", buildMenuScene);
     world.addScene("Map", buildMap);
     const int count = static_cast<int>(levels().levels.size());
     for (int n = 1; n <= count; ++n)

@@ -1,0 +1,90 @@
+// The rewarded-video steps shared by the level controller and the menu
+// controller. A controller C has the fields rewardedAd and userrewarded, the six
+// handlers, requestrewardedad, coinfloat and shopwindow; each keeps its own
+// differences (when to initialise the SDK, what a tap without a loaded ad does,
+// which coin flies).
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include "engine/log.h"
+#include "engine/services.h"
+#include "engine/world.h"
+#include "game_config.h"
+#include "level/video_offer.h"
+
+namespace level::ads {
+
+inline constexpr int kVideoReward = 50;  // whatever the ad itself reports
+
+// A new ad for the game's unit replaces c.rewardedAd, with c's six handlers owned
+// by c's object (an ad reporting after the scene has gone reaches nobody), and
+// loads. The ad asked for before lives on with its handlers, held by the newest.
+template <class C>
+void request(C& c) {
+    std::shared_ptr<eng::RewardedAd> previous = std::move(c.rewardedAd);
+    c.rewardedAd = c.world().services().ads->createRewardedAd(config::kAdUnitId);
+    eng::RewardedAd& ad = *c.rewardedAd;
+    const eng::ObjRef owner = &c.gameObject();
+    C* self = &c;
+    ad.onLoaded.add(owner, [self](eng::RewardedAd& s) { self->HandleRewardedAdLoaded(s); });
+    ad.onFailedToLoad.add(
+        owner, [self](eng::RewardedAd& s, const eng::AdError& e) { self->HandleRewardedAdFailedToLoad(s, e); });
+    ad.onOpening.add(owner, [self](eng::RewardedAd& s) { self->HandleRewardedAdOpening(s); });
+    ad.onFailedToShow.add(
+        owner, [self](eng::RewardedAd& s, const eng::AdError& e) { self->HandleRewardedAdFailedToShow(s, e); });
+    ad.onUserEarnedReward.add(
+        owner, [self](eng::RewardedAd& s, const eng::AdReward& r) { self->HandleUserEarnedReward(s, r); });
+    ad.onClosed.add(owner, [self, previous](eng::RewardedAd& s) {
+        (void)previous;  // held for as long as this ad lives
+        self->HandleRewardedAdClosed(s);
+    });
+    ad.load(eng::AdRequest{});
+}
+
+inline bool loaded(const std::shared_ptr<eng::RewardedAd>& ad) { return ad && ad->isLoaded(); }
+
+// Loaded: a player waiting at the coins window sees the video now.
+template <class C>
+void onLoaded(C& c) {
+    eng::log("HandleRewardedAdLoaded event received");
+    if (endVideoWait(c.shopwindow.get()) && loaded(c.rewardedAd)) c.rewardedAd->show();
+}
+
+template <class C>
+void onFailedToLoad(C& c, const eng::AdError& error) {
+    eng::log("HandleRewardedAdFailedToLoad event received with message: " + error.message);
+    endVideoWait(c.shopwindow.get());
+}
+
+template <class C>
+void onOpening(C& c) {
+    eng::log("HandleRewardedAdOpening event received");
+    endVideoWait(c.shopwindow.get());
+}
+
+template <class C>
+void onFailedToShow(C& c, const eng::AdError& error) {
+    eng::log("HandleRewardedAdFailedToShow event received with message: " + error.message);
+    endVideoWait(c.shopwindow.get());
+}
+
+template <class C>
+void onEarnedReward(C& c) {
+    c.requestrewardedad();
+    c.userrewarded = true;
+}
+
+// Closed: an earned reward flies from coin, then a new ad is asked for.
+template <class C>
+void onClosed(C& c, eng::GameObject* coin) {
+    eng::log("HandleRewardedAdClosed event received");
+    if (c.userrewarded) {
+        if (coin) c.startRoutine(c.coinfloat(coin, kVideoReward));
+        c.userrewarded = false;
+    }
+    c.requestrewardedad();
+}
+
+}  // namespace level::ads

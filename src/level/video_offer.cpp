@@ -1,0 +1,47 @@
+#include "level/video_offer.h"
+
+#include <string>
+
+#include "engine/components.h"
+#include "game_config.h"
+
+namespace level {
+
+void layoutVideoOffer(eng::GameObject* shopwindow, eng::GameObject* videobutton) {
+    if (eng::GameObject* caption = videobutton ? videobutton->child("text") : nullptr)
+        if (auto* t = caption->get<eng::Text>()) {
+            t->text = "Watch AD";
+            t->fontSize = 40;
+        }
+    eng::GameObject* label = shopwindow ? shopwindow->child("video/text") : nullptr;
+    if (!label) return;
+    if (auto* t = label->get<eng::Text>()) {
+        t->text = "Watch video AD & get 50 Coins";
+        t->fontSize = 50;
+    }
+    label->localPosition.x = 150;
+    if (auto* rt = label->get<eng::RectTransform>()) rt->setSize({600, rt->size().y});
+}
+
+bool networkReachable(eng::World& w) {
+    return w.services().network->reachability() != eng::Reachability::NotReachable;
+}
+
+void startVideoWait(eng::GameObject* shopwindow) {
+    if (eng::GameObject* l = shopwindow ? shopwindow->child("Loading") : nullptr) l->setActive(true);
+}
+
+bool endVideoWait(eng::GameObject* shopwindow) {
+    eng::GameObject* l = shopwindow ? shopwindow->child("Loading") : nullptr;
+    if (!l || !l->activeSelf()) return false;
+    const bool waiting = l->activeInHierarchy();
+    l->setActive(false);
+    return waiting;
+}
+
+void openStorePage(eng::World& w) {
+    w.services().url->open(std::string(config::kStoreUrl) + "/store/apps/details?id=" +
+                           w.services().app->identifier());
+}
+
+}  // namespace level

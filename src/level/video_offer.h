@@ -1,0 +1,27 @@
+// What the coins windows of the levels and of the menu share: the video offer's
+// labels, the video button's network rule, the waiting label "Loading" shown
+// while a tapped video is still loading, and the store link.
+#pragma once
+
+#include "engine/object.h"
+#include "engine/world.h"
+
+namespace level {
+
+// The video button's caption "Watch AD" (font size 40) and the "video" row's
+// offer "Watch video AD & get 50 Coins" at x 150, 600 wide, font size 50.
+void layoutVideoOffer(eng::GameObject* shopwindow, eng::GameObject* videobutton);
+
+// The device reports some network (carrier or local): a video can be shown.
+bool networkReachable(eng::World& w);
+
+// Shows the coins window's "Loading": the player waits for a video.
+void startVideoWait(eng::GameObject* shopwindow);
+// Hides it; true when it was showing, so that a video that has just loaded
+// should be shown now.
+bool endVideoWait(eng::GameObject* shopwindow);
+
+// Opens the store's details page of this application.
+void openStorePage(eng::World& w);
+
+}  // namespace level

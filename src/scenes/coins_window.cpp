@@ -1,0 +1,53 @@
+#include "scenes/coins_window.h"
+
+#include <string>
+
+#include "engine/components.h"
+#include "level/coinhandling.h"
+#include "menus/loading.h"
+#include "progress/player_prefs.h"
+#include "scenes/scene_kit.h"
+
+namespace scenes {
+
+using eng::GameObject;
+using eng::Vec2;
+using namespace kit;
+
+namespace {
+constexpr float kPanelW = 1000, kPanelH = 1040;
+constexpr float kCloseButton = 150;
+}  // namespace
+
+CoinsWindow buildCoinsWindow(eng::World& w, GameObject* canvas, Vec2 pos, bool withBalance) {
+    CoinsWindow c;
+    GameObject* win = c.window = window(w, "shopwindow", canvas, pos, {kPanelW, kPanelH}, "panel", "Coins");
+
+    if (withBalance) {
+        // The balance, counting towards the saved one as coins arrive.
+        GameObject* balance = centred(w, "balance", win, {0, 250}, {480, 160});
+        picture(balance, "pill_coin", false);
+        eng::Text* count = text(w, "text", balance, {60, 0}, {300, 120}, "0", 72);
+        count->text = std::to_string(progress::totalCoins(w.prefs()));
+        auto* counter = balance->add<level::coinhandling>();
+        counter->cointextval = &count->gameObject();
+    }
+
+    // The video row: its label is laid out when the scene's controller starts.
+    GameObject* row = centred(w, "video", win, {0, -10}, {900, 300});
+    flyingCoin(w, row, {-300, 0}, 190);
+    text(w, "text", row, {150, 0}, {600, 240}, "Watch video AD & get 50 Coins", kBodyFont);
+
+    c.videobutton = wideButton(w, "videobutton", win, {0, -270}, {540, 180}, "icon_video", "Watch AD");
+
+    // Shown while a tapped video is still loading; its dots run from its first showing.
+    eng::Text* wait = text(w, "Loading", win, {0, -400}, {600, 70}, "Please Wait.", kCaptionFont);
+    wait->gameObject().add<menus::loading>();
+    wait->gameObject().setActive(false);
+
+    c.close = kit::roundButton(w, "close", win, {kPanelW / 2 - 95, kPanelH / 2 - 95}, kCloseButton, "icon_close",
+                               kIconShare, kIconLift);
+    return c;
+}
+
+}  // namespace scenes

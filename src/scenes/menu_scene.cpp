@@ -1,0 +1,166 @@
+#include "scenes/menu_scene.h"
+
+#include <string>
+
+#include "engine/components.h"
+#include "level/coinhandling.h"
+#include "menus/audiocontinue.h"
+#include "menus/main_menu.h"
+#include "menus/settings.h"
+#include "menus/version.h"
+#include "progress/player_prefs.h"
+#include "scenes/coins_window.h"
+#include "scenes/menu_windows.h"
+#include "scenes/scene_kit.h"
+#include "scenes/tutorial_window.h"
+
+namespace scenes {
+namespace {
+
+using eng::GameObject;
+using eng::Vec2;
+using eng::World;
+using namespace kit;
+
+// --- layout, reference units from the canvas centre (1080 x 1920)
+constexpr Vec2 kSignPos{120, 600}, kSignSize{800, 480};
+constexpr Vec2 kPiratePos{-250, 40}, kPirateSize{600, 600};
+constexpr Vec2 kPlayPos{250, -90};
+constexpr float kPlaySize = 340;
+constexpr float kButtonsY = -560;
+constexpr float kRoundButton = 170;
+constexpr float kRoundGap = 36;
+constexpr float kLinkButton = 110;
+constexpr float kLinkY = 70;  // above the bottom edge
+constexpr float kRoundCaptionFont = 40;
+
+// A stretched full-canvas picture.
+GameObject* fill(World& w, const std::string& name, GameObject* canvas, const std::string& art) {
+    GameObject* o = uiObject(w, name, canvas, {0, 0}, {0, 0}, {0, 0});
+    auto* rt = o->get<eng::RectTransform>();
+    rt->anchorMax = {1, 1};
+    rt->setAnchoredPosition({0, 0});
+    picture(o, art, false, false);
+    return o;
+}
+
+struct RoundDesign {
+    const char* name;
+    const char* icon;
+    const char* caption;
+    void (menus::main_menu::*open)();
+};
+
+const RoundDesign kRound[] = {
+    {"settings", "icon_settings", "Settings", &menus::main_menu::settingsmenu},
+    {"coins", "icon_coins", "Coins", &menus::main_menu::displayshopmenu},
+    {"rate", "icon_rate", "Rate", &menus::main_menu::ratemenu},
+    {"tutorial", "icon_tutorial", "How to", &menus::main_menu::tutorialmenu},
+    {"exit", "icon_exit", "Exit", &menus::main_menu::exitmenu},
+};
+
+}  // namespace
+
+void buildMenuScene(World& w) {
+    GameObject* cam = w.create("Main Camera");
+    cam->localPosition = {0, 0, -10};
+    cam->add<eng::Camera>();
+    auto* menu = cam->add<menus::main_menu>();
+    // On the camera, active from the start, so a stored "off" silences the music at once.
+    auto* ticks = cam->add<menus::settings>();
+
+    // The menu music lives on between the menu and the map; settings starts it.
+    GameObject* music = w.create("Audioobject");
+    auto* tune = music->add<eng::AudioSource>();
+    tune->clip = "menu_music";
+    tune->loop = true;
+    music->add<menus::audiocontinue>();
+
+    w.create("click")->add<eng::AudioSource>()->clip = "click";
+    w.create("coin_sound")->add<eng::AudioSource>()->clip = "coin";
+
+    GameObject* canvas = w.create("Canvas");
+    canvas->add<eng::RectTransform>();
+    canvas->add<eng::Canvas>();
+    fill(w, "background", canvas, "deck_bg");
+
+    GameObject* pirate = centred(w, "pirate", canvas, kPiratePos, kPirateSize);
+    picture(pirate, "pirate");
+    picture(centred(w, "sign", canvas, kSignPos, kSignSize), "title_sign");
+
+    GameObject* play = centred(w, "play", canvas, kPlayPos, {kPlaySize, kPlaySize});
+    picture(play, "btn_play", true);
+    play->add<eng::Button>();
+    onClick(play, [menu] { menu->clicksound(); });
+    onClick(play, [menu] { menu->startgame(); });
+
+    // The round buttons, one row on the deck, each with its caption.
+    GameObject* buttons = centred(w, "buttons", canvas, {0, kButtonsY}, {1040, 260});
+    const int n = static_cast<int>(std::size(kRound));
+    for (int i = 0; i < n; ++i) {
+        const float x = (static_cast<float>(i) - (n - 1) / 2.0f) * (kRoundButton + kRoundGap);
+        const RoundDesign& d = kRound[i];
+        GameObject* b = kit::roundButton(w, d.name, buttons, {x, 20}, kRoundButton, d.icon, kIconShare, kIconLift);
+        text(w, "caption", b, {0, -kRoundButton * 0.66f}, {200, 56}, d.caption, kRoundCaptionFont, kPaper, "title");
+        onClick(b, [menu] { menu->clicksound(); });
+        onClick(b, [menu, open = d.open] { (menu->*open)(); });
+    }
+
+    // The links, small at the bottom corners, and the version between them.
+    GameObject* social = uiObject(w, "facebook", canvas, {0, 0}, {90, kLinkY}, {kLinkButton, kLinkButton});
+    picture(social, "btn_small", true);
+    social->add<eng::Button>();
+    picture(centred(w, "icon", social, {0, 4}, {kLinkButton * 0.56f, kLinkButton * 0.56f}), "icon_social");
+    onClick(social, [menu] { menu->clicksound(); });
+    onClick(social, [menu] { menu->facebook(); });
+
+    GameObject* privacy = uiObject(w, "privacy", canvas, {0, 0}, {90 + kLinkButton + 30, kLinkY},
+                                   {kLinkButton, kLinkButton});
+    picture(privacy, "btn_small", true);
+    privacy->add<eng::Button>();
+    picture(centred(w, "icon", privacy, {0, 4}, {kLinkButton * 0.56f, kLinkButton * 0.56f}), "icon_privacy");
+    onClick(privacy, [menu] { menu->clicksound(); });
+    onClick(privacy, [menu] { menu->privacypolicy(); });
+
+    GameObject* ver = uiObject(w, "version", canvas, {1, 0}, {-150, kLinkY}, {260, 60});
+    auto* verText = ver->add<eng::Text>();
+    verText->fontSize = 40;
+    verText->color = kPaper;
+    verText->align = eng::HAlign::Right;
+    ver->add<menus::version>();
+
+    // --- the windows, over the overlay
+    GameObject* black = overlay(w, canvas);
+    const CoinsWindow coins = buildCoinsWindow(w, canvas, {0, -80}, false);
+    onClick(coins.videobutton, [menu] { menu->clicksound(); });
+    onClick(coins.videobutton, [menu] { menu->showrewardedad(); });
+    onClick(coins.close, [menu] { menu->clicksound(); });
+    onClick(coins.close, [menu] { menu->destroyshopmenu(); });
+
+    menu->shopwindow = coins.window;
+    menu->ratewindow = buildRateWindow(w, canvas, menu);
+    menu->settingswindow = buildSettingsWindow(w, canvas, menu, ticks);
+    menu->exitwindow = buildExitWindow(w, canvas, menu);
+    GameObject* lesson = buildTutorialWindow(w, canvas);
+    if (GameObject* close = lesson->child("close")) {
+        onClick(close, [menu] { menu->clicksound(); });
+        onClick(close, [menu] { menu->destroytutorialmenu(); });
+    }
+    menu->tutorialwindow = lesson;
+    menu->black = black;
+    // The balance, over the overlay above the coins window while it is open.
+    GameObject* holder = uiObject(w, "Coin_holder", canvas, {0.5f, 1}, {0, -150}, {440, 147});
+    picture(holder, "pill_coin");
+    eng::Text* count = text(w, "text", holder, {50, 0}, {280, 110}, "0", 72);
+    count->text = std::to_string(progress::totalCoins(w.prefs()));
+    holder->add<level::coinhandling>()->cointextval = &count->gameObject();
+
+    holder->setActive(false);
+    menu->coinholder = holder;
+    menu->videobutton = coins.videobutton;
+    menu->pirate = pirate;
+    menu->buttons = buttons;
+    menu->play = play;
+}
+
+}  // namespace scenes
