@@ -8,6 +8,8 @@
 #include "game_config.h"
 #include "level/game_script.h"
 #include "level/lerpcoin.h"
+#include "level/rewarded_ads.h"
+#include "level/video_offer.h"
 
 namespace level {
 
@@ -24,74 +26,45 @@ void game_script::startrewardedvideo() {
     }
 }
 
-void game_script::requestrewardedad() {
-    // The ad asked for before lives on with its handlers, so its events still reach
-    // this controller. The newest ad holds it; discarding the newest with the
-    // controller discards them all.
-    std::shared_ptr<eng::RewardedAd> previous = std::move(rewardedAd);
-    rewardedAd = world().services().ads->createRewardedAd(config::kAdUnitId);
-    const eng::ObjRef owner = &gameObject();
-    rewardedAd->onLoaded.add(owner, [this](eng::RewardedAd& s) { HandleRewardedAdLoaded(s); });
-    rewardedAd->onFailedToLoad.add(
-        owner, [this](eng::RewardedAd& s, const eng::AdError& e) { HandleRewardedAdFailedToLoad(s, e); });
-    rewardedAd->onOpening.add(owner, [this](eng::RewardedAd& s) { HandleRewardedAdOpening(s); });
-    rewardedAd->onFailedToShow.add(
-        owner, [this](eng::RewardedAd& s, const eng::AdError& e) { HandleRewardedAdFailedToShow(s, e); });
-    rewardedAd->onUserEarnedReward.add(
-        owner, [this](eng::RewardedAd& s, const eng::AdReward& r) { HandleUserEarnedReward(s, r); });
-    rewardedAd->onClosed.add(owner, [this, previous](eng::RewardedAd& s) {
-        (void)previous;  // held for as long as this ad lives
-        HandleRewardedAdClosed(s);
-    });
-    rewardedAd->load(eng::AdRequest{});
-}
+void game_script::requestrewardedad() { ads::request(*this); }
 
 void game_script::showrewardedad() {
-    if (rewardedAd && rewardedAd->isLoaded())
+    if (ads::loaded(rewardedAd)) {
         rewardedAd->show();
-    else
-        requestrewardedad();
+        return;
+    }
+    // A player at the coins window waits, with its waiting label, for the new one.
+    if (shopdisplayed) startVideoWait(shopwindow.get());
+    requestrewardedad();
 }
 
-void game_script::HandleRewardedAdLoaded(eng::RewardedAd& /*sender*/) {
-    eng::log("HandleRewardedAdLoaded event received");
-}
+void game_script::HandleRewardedAdLoaded(eng::RewardedAd& /*sender*/) { ads::onLoaded(*this); }
 
 void game_script::HandleRewardedAdFailedToLoad(eng::RewardedAd& /*sender*/, const eng::AdError& error) {
-    eng::log("HandleRewardedAdFailedToLoad event received with message: " + error.message);
+    ads::onFailedToLoad(*this, error);
 }
 
-void game_script::HandleRewardedAdOpening(eng::RewardedAd& /*sender*/) {
-    eng::log("HandleRewardedAdOpening event received");
-}
+void game_script::HandleRewardedAdOpening(eng::RewardedAd& /*sender*/) { ads::onOpening(*this); }
 
 void game_script::HandleRewardedAdFailedToShow(eng::RewardedAd& /*sender*/, const eng::AdError& error) {
-    eng::log("HandleRewardedAdFailedToShow event received with message: " + error.message);
+    ads::onFailedToShow(*this, error);
 }
 
 void game_script::HandleUserEarnedReward(eng::RewardedAd& /*sender*/, const eng::AdReward& /*reward*/) {
-    requestrewardedad();
-    userrewarded = true;
+    ads::onEarnedReward(*this);
 }
 
 void game_script::HandleRewardedAdClosed(eng::RewardedAd& /*sender*/) {
-    eng::log("HandleRewardedAdClosed event received");
-    if (userrewarded) {
-        // The 50 coins (whatever the ad reports) are the player's now; the coin of
-        // the offer the player is looking at, the coins window's row, else the offer
-        // beside the challenge window, flies to show them.
-        eng::GameObject* coin = nullptr;
-        if (shopwindow) {
-            if (shopdisplayed) {
-                coin = shopwindow->child("video/coin_win");
-            } else if (eng::GameObject* canvas = shopwindow->parent()) {
-                coin = canvas->child("video_coin/coin_win");
-            }
-        }
-        payvideoreward(*this, coin);
-        userrewarded = false;
+    // The coin of the offer the player is looking at flies to show the 50 coins:
+    // the coins window's row, else the offer beside the challenge window.
+    eng::GameObject* coin = nullptr;
+    if (shopwindow) {
+        if (shopdisplayed)
+            coin = shopwindow->child("video/coin_win");
+        else if (eng::GameObject* canvas = shopwindow->parent())
+            coin = canvas->child("video_coin/coin_win");
     }
-    requestrewardedad();
+    ads::onClosed(*this, coin);
 }
 
 }  // namespace level

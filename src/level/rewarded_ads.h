@@ -1,6 +1,6 @@
 // The rewarded-video steps shared by the level controller and the menu
-// controller. A controller C has the fields rewardedAd and userrewarded, the six
-// handlers, requestrewardedad, coinfloat and shopwindow; each keeps its own
+// controller. A controller C has the fields rewardedAd, userrewarded and
+// shopwindow, the six handlers and requestrewardedad; each keeps its own
 // differences (when to initialise the SDK, what a tap without a loaded ad does,
 // which coin flies).
 #pragma once
@@ -12,11 +12,10 @@
 #include "engine/services.h"
 #include "engine/world.h"
 #include "game_config.h"
+#include "level/lerpcoin.h"
 #include "level/video_offer.h"
 
 namespace level::ads {
-
-inline constexpr int kVideoReward = 50;  // whatever the ad itself reports
 
 // A new ad for the game's unit replaces c.rewardedAd, with c's six handlers owned
 // by c's object (an ad reporting after the scene has gone reaches nobody), and
@@ -29,11 +28,13 @@ void request(C& c) {
     const eng::ObjRef owner = &c.gameObject();
     C* self = &c;
     ad.onLoaded.add(owner, [self](eng::RewardedAd& s) { self->HandleRewardedAdLoaded(s); });
-    ad.onFailedToLoad.add(
-        owner, [self](eng::RewardedAd& s, const eng::AdError& e) { self->HandleRewardedAdFailedToLoad(s, e); });
+    ad.onFailedToLoad.add(owner, [self](eng::RewardedAd& s, const eng::AdError& e) {
+        self->HandleRewardedAdFailedToLoad(s, e);
+    });
     ad.onOpening.add(owner, [self](eng::RewardedAd& s) { self->HandleRewardedAdOpening(s); });
-    ad.onFailedToShow.add(
-        owner, [self](eng::RewardedAd& s, const eng::AdError& e) { self->HandleRewardedAdFailedToShow(s, e); });
+    ad.onFailedToShow.add(owner, [self](eng::RewardedAd& s, const eng::AdError& e) {
+        self->HandleRewardedAdFailedToShow(s, e);
+    });
     ad.onUserEarnedReward.add(
         owner, [self](eng::RewardedAd& s, const eng::AdReward& r) { self->HandleUserEarnedReward(s, r); });
     ad.onClosed.add(owner, [self, previous](eng::RewardedAd& s) {
@@ -76,12 +77,13 @@ void onEarnedReward(C& c) {
     c.userrewarded = true;
 }
 
-// Closed: an earned reward flies from coin, then a new ad is asked for.
+// Closed: an earned reward goes to the balance at once, once, and coin (may be
+// null) flies to show it; then a new ad is asked for.
 template <class C>
 void onClosed(C& c, eng::GameObject* coin) {
     eng::log("HandleRewardedAdClosed event received");
     if (c.userrewarded) {
-        if (coin) c.startRoutine(c.coinfloat(coin, kVideoReward));
+        payvideoreward(c, coin);
         c.userrewarded = false;
     }
     c.requestrewardedad();

@@ -40,8 +40,8 @@ bool endVideoWait(eng::GameObject* shopwindow) {
 }
 
 void openStorePage(eng::World& w) {
-    w.services().url->open(std::string(config::kStoreUrl) + "/store/apps/details?id=" +
-                           w.services().app->identifier());
+    w.services().url->open(std::string(config::kStoreUrl) +
+                           "/store/apps/details?id=" + w.services().app->identifier());
 }
 
 }  // namespace level

@@ -45,8 +45,8 @@ CoinsWindow buildCoinsWindow(eng::World& w, GameObject* canvas, Vec2 pos, bool w
     wait->gameObject().add<menus::loading>();
     wait->gameObject().setActive(false);
 
-    c.close = kit::roundButton(w, "close", win, {kPanelW / 2 - 95, kPanelH / 2 - 95}, kCloseButton, "icon_close",
-                               kIconShare, kIconLift);
+    c.close = kit::roundButton(w, "close", win, {kPanelW / 2 - 95, kPanelH / 2 - 95}, kCloseButton,
+                               "icon_close", kIconShare, kIconLift);
     return c;
 }
 

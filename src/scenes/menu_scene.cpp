@@ -22,9 +22,12 @@ using eng::Vec2;
 using eng::World;
 using namespace kit;
 
+const eng::Color kRed = eng::Color::hex(0xD7263D);
+
 // --- layout, reference units from the canvas centre (1080 x 1920)
 constexpr Vec2 kSignPos{120, 600}, kSignSize{800, 480};
-constexpr Vec2 kPiratePos{-250, 40}, kPirateSize{600, 600};
+constexpr Vec2 kPiratePos{-250, 130}, kPirateSize{600, 600};
+constexpr Vec2 kChestPos{-250, -250}, kChestSize{360, 300};
 constexpr Vec2 kPlayPos{250, -90};
 constexpr float kPlaySize = 340;
 constexpr float kButtonsY = -560;
@@ -86,7 +89,13 @@ void buildMenuScene(World& w) {
 
     GameObject* pirate = centred(w, "pirate", canvas, kPiratePos, kPirateSize);
     picture(pirate, "pirate");
-    picture(centred(w, "sign", canvas, kSignPos, kSignSize), "title_sign");
+    // He stands behind his treasure, on the deck.
+    picture(centred(w, "chest", pirate, kChestPos - kPiratePos, kChestSize), "chest_open");
+    GameObject* sign = centred(w, "sign", canvas, kSignPos, kSignSize);
+    picture(sign, "title_sign");
+    // The game's name painted on the sign's boards.
+    text(w, "title", sign, {0, 40}, {kSignSize.x * 0.8f, 150}, "Operator", 128, kInk, "title");
+    text(w, "subtitle", sign, {0, -80}, {kSignSize.x * 0.8f, 130}, "Isle", 124, kRed, "title");
 
     GameObject* play = centred(w, "play", canvas, kPlayPos, {kPlaySize, kPlaySize});
     picture(play, "btn_play", true);
@@ -100,8 +109,10 @@ void buildMenuScene(World& w) {
     for (int i = 0; i < n; ++i) {
         const float x = (static_cast<float>(i) - (n - 1) / 2.0f) * (kRoundButton + kRoundGap);
         const RoundDesign& d = kRound[i];
-        GameObject* b = kit::roundButton(w, d.name, buttons, {x, 20}, kRoundButton, d.icon, kIconShare, kIconLift);
-        text(w, "caption", b, {0, -kRoundButton * 0.66f}, {200, 56}, d.caption, kRoundCaptionFont, kPaper, "title");
+        GameObject* b =
+            kit::roundButton(w, d.name, buttons, {x, 20}, kRoundButton, d.icon, kIconShare, kIconLift);
+        text(w, "caption", b, {0, -kRoundButton * 0.66f}, {200, 56}, d.caption, kRoundCaptionFont, kPaper,
+             "title");
         onClick(b, [menu] { menu->clicksound(); });
         onClick(b, [menu, open = d.open] { (menu->*open)(); });
     }
@@ -114,8 +125,8 @@ void buildMenuScene(World& w) {
     onClick(social, [menu] { menu->clicksound(); });
     onClick(social, [menu] { menu->facebook(); });
 
-    GameObject* privacy = uiObject(w, "privacy", canvas, {0, 0}, {90 + kLinkButton + 30, kLinkY},
-                                   {kLinkButton, kLinkButton});
+    GameObject* privacy =
+        uiObject(w, "privacy", canvas, {0, 0}, {90 + kLinkButton + 30, kLinkY}, {kLinkButton, kLinkButton});
     picture(privacy, "btn_small", true);
     privacy->add<eng::Button>();
     picture(centred(w, "icon", privacy, {0, 4}, {kLinkButton * 0.56f, kLinkButton * 0.56f}), "icon_privacy");

@@ -61,7 +61,8 @@ GameObject* buildRateWindow(World& w, GameObject* canvas, menus::main_menu* menu
     return win;
 }
 
-GameObject* buildSettingsWindow(World& w, GameObject* canvas, menus::main_menu* menu, menus::settings* ticks) {
+GameObject* buildSettingsWindow(World& w, GameObject* canvas, menus::main_menu* menu,
+                                menus::settings* ticks) {
     const Vec2 size{kPanelW, 900};
     GameObject* win = window(w, "settingswindow", canvas, {0, 0}, size, "panel", "Settings");
     GameObject* music = tickRow(w, win, "musicrow", 150, "icon_music", "Music", "musictick");
@@ -74,7 +75,8 @@ GameObject* buildSettingsWindow(World& w, GameObject* canvas, menus::main_menu* 
     onClick(sound, [ticks] { ticks->togglesound(); });
     onClick(sound, [menu] { menu->clicksound(); });
 
-    GameObject* privacy = wideButton(w, "privacy", win, {0, -270}, {560, 150}, "icon_privacy", "Privacy policy");
+    GameObject* privacy =
+        wideButton(w, "privacy", win, {0, -270}, {560, 150}, "icon_privacy", "Privacy policy");
     onClick(privacy, [menu] { menu->clicksound(); });
     onClick(privacy, [menu] { menu->privacypolicy(); });
 

@@ -1,5 +1,6 @@
 #include "scenes/splash_scene.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/components.h"
@@ -26,8 +27,8 @@ AnimationCurve popCurve() {
 
 // A springier one for the title: two small bounces before it settles.
 AnimationCurve springCurve() {
-    return AnimationCurve({Keyframe{0, 0, 0, 3.2f}, Keyframe{0.45f, 1.18f, 0, 0}, Keyframe{0.72f, 0.94f, 0, 0},
-                           Keyframe{1, 1, 0, 0}});
+    return AnimationCurve({Keyframe{0, 0, 0, 3.2f}, Keyframe{0.45f, 1.18f, 0, 0},
+                           Keyframe{0.72f, 0.94f, 0, 0}, Keyframe{1, 1, 0, 0}});
 }
 
 struct LogoDesign {
@@ -36,12 +37,35 @@ struct LogoDesign {
     Vec2 pos, size;
     float multiplier, startDelay, endDelay;
     AnimationCurve (*curve)();
+    const char* caption;    // the name written with the logo, or none
+    float captionY;         // from the logo's centre
+    uint32_t captionColor;  // 0xRRGGBB
 };
 
 // The studio mark first, then the title, a little larger, under it.
 const LogoDesign kLogos[] = {
-    {"studio_logo", "logo_studio", {0, 380}, {560, 560}, 1.0f, 0.0f, 0.2f, popCurve},
-    {"game_logo", "logo_game", {0, -330}, {900, 540}, 1.05f, 0.55f, 0.0f, springCurve},
+    {"studio_logo",
+     "logo_studio",
+     {0, 500},
+     {560, 560},
+     1.0f,
+     0.0f,
+     0.2f,
+     popCurve,
+     "Sandpiper Studio",
+     -310,
+     0x3B2412},
+    {"game_logo",
+     "logo_game",
+     {0, -330},
+     {900, 540},
+     1.05f,
+     0.55f,
+     0.0f,
+     springCurve,
+     "Operator Isle",
+     -84,
+     0xFFF4DC},
 };
 
 }  // namespace
@@ -67,6 +91,9 @@ void buildSplashScene(World& w) {
     for (const LogoDesign& d : kLogos) {
         GameObject* logo = centred(w, d.name, canvas, d.pos, d.size);
         picture(logo, d.art);
+        if (d.caption)
+            text(w, "name", logo, {0, d.captionY}, {860, 90}, d.caption, 72,
+                 eng::Color::hex(d.captionColor), "title");
         auto* whoosh = logo->add<eng::AudioSource>();
         whoosh->clip = "whoosh";
         auto* effect = logo->add<menus::LogoScalingEffect>();

@@ -35,8 +35,6 @@ const char* const kLines[8] = {
 // --- sizes and places, reference units, from the window's centre
 constexpr Vec2 kWindowSize{1000, 1600};
 constexpr Vec2 kWindowPos{0, -20};
-constexpr float kRibbonW = 640, kRibbonH = 128;
-constexpr float kTitleFont = 66;
 constexpr Vec2 kBoard{0, 190};  // the centre of the puzzle picture
 constexpr Vec2 kBoardSize{900, 820};
 constexpr float kButton = 150;

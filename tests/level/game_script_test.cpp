@@ -173,7 +173,11 @@ TEST(LevelController, RegisteredScenesOpenOnLevelOneFromTheSplash) {
     EXPECT_TRUE(tw->hasScene("2"));
     EXPECT_FALSE(tw->hasScene("3"));
     tw->loadScene(0);
-    tw.frames(4);
+    tw.seconds(2.1f);
+    ASSERT_EQ(tw->activeSceneName(), "Main_Menu");
+    // A fresh store's current level is 1; the play button leads there through the map.
+    ASSERT_TRUE(tw.tap("Canvas/play"));
+    tw.frames(3);
     EXPECT_EQ(tw->activeSceneName(), "1");
     EXPECT_EQ(tw.text("Isle/target"), "5");
     scenes::setLevels({});
