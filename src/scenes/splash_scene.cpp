@@ -92,8 +92,8 @@ void buildSplashScene(World& w) {
         GameObject* logo = centred(w, d.name, canvas, d.pos, d.size);
         picture(logo, d.art);
         if (d.caption)
-            text(w, "name", logo, {0, d.captionY}, {860, 90}, d.caption, 72,
-                 eng::Color::hex(d.captionColor), "title");
+            text(w, "name", logo, {0, d.captionY}, {860, 90}, d.caption, 72, eng::Color::hex(d.captionColor),
+                 "title");
         auto* whoosh = logo->add<eng::AudioSource>();
         whoosh->clip = "whoosh";
         auto* effect = logo->add<menus::LogoScalingEffect>();
