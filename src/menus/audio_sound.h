@@ -8,6 +8,7 @@
 #include "engine/behaviour.h"
 #include "engine/components.h"
 #include "engine/object.h"
+#include "progress/audio_choice.h"
 
 namespace menus {
 
@@ -24,6 +25,9 @@ public:
     void onStart() override;
     void togglemusic();
     void togglesound();
+
+private:
+    void applyMusic(progress::AudioChoice c);
 };
 
 }  // namespace menus

@@ -24,11 +24,7 @@ void show(const eng::ObjRef& o, bool on) {
 // The next opening pops the window again from its first phase; its scale stays.
 void rearmPop(const eng::ObjRef& window) {
     if (!window) return;
-    if (auto* pop = window->get<level::menu_animation>()) {
-        pop->firstgrow = true;
-        pop->firstskrink = false;
-        pop->secondgrow = false;
-    }
+    if (auto* pop = window->get<level::menu_animation>()) pop->resetstate();
 }
 
 void openWindow(bool& flag, const eng::ObjRef& window, const eng::ObjRef& black) {
