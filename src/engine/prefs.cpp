@@ -176,7 +176,9 @@ bool parse(const std::string& text, std::map<std::string, int32_t>& out, std::st
 enum class ReadResult { ok, missing, damaged };
 
 ReadResult readFile(const std::string& path, std::string& text, std::string& why) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking: a FIFO (or a device) in the file's place must not
+    // hold up the start; it is caught by the regular-file check below.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::missing;
         why = std::string("unreadable: ") + std::strerror(errno);
@@ -264,9 +266,17 @@ bool makeDirs(const std::string& dir) {
 
 // Writes the whole of `data` to `path` and fsyncs it.
 bool writeAll(const std::string& path, const std::string& data, std::string& why) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Without blocking, like the reads: a FIFO that appeared under this name fails
+    // here (or below) instead of waiting for a reader.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
         why = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "not a regular file";
         return false;
     }
     size_t done = 0;

@@ -1,13 +1,17 @@
 #include "engine/prefs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <string>
 
@@ -259,6 +263,48 @@ TEST_F(PrefsTest, UnreadableFileFallsBack) {
     eng::FilePrefs p(dir_.string());
     EXPECT_EQ(p.getInt("a"), 1);
     EXPECT_TRUE(logHas("unreadable"));
+}
+
+// A FIFO where a file should be blocks a plain open() until some writer comes,
+// which at start-up would be for ever. It counts as a damaged file instead.
+TEST_F(PrefsTest, AFifoInPlaceOfAFileIsSetAsideWithoutWaiting) {
+    const struct {
+        const char* fifo;       // the file replaced by a FIFO
+        const char* damageToo;  // another file made unreadable, or nullptr
+        int a;                  // what "a" then reads
+    } cases[] = {
+        {"prefs.txt", nullptr, 1},      // the last good copy serves
+        {"prefs.bak", "prefs.txt", 0},  // no readable copy: empty
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fifo);
+        fs::remove_all(dir_);
+        writeTwoGenerations();
+        if (c.damageToo) spit(dir_ / c.damageToo, "junk");
+        const fs::path fifo = dir_ / c.fifo;
+        fs::remove(fifo);
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+        eng::clearLog();
+        auto opened = std::async(std::launch::async, [&] {
+            eng::FilePrefs p(dir_.string());
+            p.setInt("after", 1);  // a write must not wait either
+            return p.getInt("a");
+        });
+        if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let the stuck open() through so that the test can end.
+            int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            FAIL() << "opening the store waited on the FIFO";
+        }
+        EXPECT_EQ(opened.get(), c.a);
+        EXPECT_TRUE(logHas(std::string(c.fifo) + " is damaged (not a regular file)"));
+        struct stat st {};
+        ASSERT_EQ(::lstat((fifo.string() + ".damaged-1").c_str(), &st), 0) << "the FIFO is kept aside";
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        eng::FilePrefs q(dir_.string());
+        EXPECT_EQ(q.getInt("after"), 1);
+        EXPECT_EQ(q.getInt("a"), c.a);
+    }
 }
 
 TEST_F(PrefsTest, DefaultDataFolderFollowsXdgThenHome) {
