@@ -107,6 +107,9 @@ int runGame(const app::Options& opt, const std::string& program, std::string& re
     } catch (const level::LevelFileError& e) {
         std::cerr << e.what() << "\n";
         return 1;
+    } catch (const std::exception& e) {
+        std::cerr << levelsFile << ": cannot be loaded: " << e.what() << "\n";
+        return 1;
     }
 
     const std::string data = dataFolder(opt);

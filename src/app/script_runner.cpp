@@ -6,17 +6,19 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/log.h"
+#include "engine/text_file.h"
 
 namespace app {
 namespace {
 
 using Kind = ScriptCommand::Kind;
 
-// A value as the script would write it: in quotes, with its escapes.
-std::string quote(std::string_view s) {
+// A value as the script would write it: in quotes, with its escapes, cut short
+// when it is far longer than any real one.
+std::string quote(std::string_view whole) {
+    const std::string s = eng::clipped(whole);
     std::string out = "\"";
     for (char c : s) {
         if (c == '"' || c == '\\') {
@@ -246,14 +248,13 @@ bool parseScript(std::string_view text, const std::string& file, Script& out, st
 }
 
 bool loadScript(const std::string& path, Script& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the script";
+    std::string text;
+    const std::string fault = eng::readTextFile(path, text);
+    if (!fault.empty()) {
+        error = path + ": " + fault;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseScript(ss.str(), path, out, error);
+    return parseScript(text, path, out, error);
 }
 
 ScriptRunner::ScriptRunner(eng::World& world, ScriptHost host) : world_(world), host_(std::move(host)) {}

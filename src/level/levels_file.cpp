@@ -1,11 +1,10 @@
 #include "level/levels_file.h"
 
 #include <climits>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "board/equation.h"
+#include "engine/text_file.h"
 
 namespace level {
 namespace {
@@ -20,7 +19,16 @@ using nlohmann::json;
     fail(file, "level " + std::to_string(n) + ": " + fault);
 }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string quoted(const std::string& s) { return "\"" + eng::clipped(s) + "\""; }
+
+// The library's message without its "[json.exception.parse_error.101] " tag, at a
+// length fit for one line.
+std::string libraryMessage(const json::exception& e) {
+    std::string what = e.what();
+    const size_t close = what.find("] ");
+    if (what.rfind("[json.exception.", 0) == 0 && close != std::string::npos) what.erase(0, close + 2);
+    return eng::clipped(what, 300);
+}
 
 LevelData readLevel(const json& j, const std::string& file, int n) {
     if (!j.is_object()) failLevel(file, n, "an entry must be an object");
@@ -108,16 +116,17 @@ std::string boardFault(const LevelData& level) {
     return "";
 }
 
-LevelSet parseLevels(const std::string& jsonText, const std::string& file) {
+namespace {
+
+LevelSet parseChecked(const std::string& jsonText, const std::string& file) {
     json root;
     try {
         root = json::parse(jsonText);
     } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " tag; keep where and why.
-        size_t close = what.find("] ");
-        if (what.rfind("[json.exception.", 0) == 0 && close != std::string::npos) what.erase(0, close + 2);
-        fail(file, "not valid JSON: " + what);
+        fail(file, "not valid JSON: " + libraryMessage(e));
+    } catch (const json::out_of_range& e) {
+        // A number such as 1e999 that no number type holds.
+        fail(file, "a number out of range: " + libraryMessage(e));
     }
     if (!root.is_object()) fail(file, "the top level must be an object with the key \"levels\"");
     for (const auto& item : root.items()) {
@@ -139,13 +148,26 @@ LevelSet parseLevels(const std::string& jsonText, const std::string& file) {
     return set;
 }
 
+}  // namespace
+
+LevelSet parseLevels(const std::string& jsonText, const std::string& file) {
+    // Whatever goes wrong inside, the caller sees one LevelFileError.
+    try {
+        return parseChecked(jsonText, file);
+    } catch (const LevelFileError&) {
+        throw;
+    } catch (const json::exception& e) {
+        fail(file, "cannot be read: " + libraryMessage(e));
+    } catch (const std::exception& e) {
+        fail(file, std::string("cannot be read: ") + e.what());
+    }
+}
+
 LevelSet loadLevels(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(path, "cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) fail(path, "cannot be read");
-    return parseLevels(text.str(), path);
+    std::string text;
+    const std::string fault = eng::readTextFile(path, text);
+    if (!fault.empty()) fail(path, fault);
+    return parseLevels(text, path);
 }
 
 }  // namespace level

@@ -129,3 +129,33 @@ TEST(ScriptParse, AMissingFileIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptParse, FoldersAndEndlessFilesAreRefused) {
+    const std::pair<std::string, std::string> cases[] = {
+        {OI_SOURCE_DIR, "is a folder, not a file"},
+        {"/dev/zero", "is larger than 4 MB"},
+    };
+    for (const auto& [path, fault] : cases) {
+        app::Script s;
+        std::string error;
+        EXPECT_FALSE(app::loadScript(path, s, error)) << path;
+        EXPECT_EQ(error, path + ": " + fault);
+        EXPECT_TRUE(s.commands.empty());
+    }
+}
+
+TEST(ScriptParse, MessagesQuoteAtMostAShortPieceOfAWord) {
+    const std::string word(3u << 20, 'w');
+    for (const std::string& line : {word, "key " + word, "expect " + word, "network \"" + word + "\""}) {
+        eng::World world;
+        app::ScriptRunner runner(world, {});
+        const app::ScriptResult r = runner.runText(line + "\n", "long.txt");
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.message.rfind("long.txt:1: ", 0), 0u) << r.message.substr(0, 300);
+        EXPECT_LT(r.message.size(), 400u) << r.message.substr(0, 300);
+    }
+}
+
+}  // namespace

@@ -37,4 +37,14 @@ check "$data/broken.json" "JSON"
 } >"$tmp/eighty_one.json"
 check "$tmp/eighty_one.json" "81"
 
+# Numbers no number type holds: the loader's message, not an abort.
+printf '{"levels":1e999}\n' >"$tmp/huge_number.json"
+check "$tmp/huge_number.json" "a number out of range"
+printf '{"levels":[{"equation":"3+2","lines":[1],"time":60,"x":-1e309}]}\n' >"$tmp/huge_unknown.json"
+check "$tmp/huge_unknown.json" "a number out of range"
+
+# A folder, and a device that never ends.
+check "$data" "is a folder, not a file"
+check /dev/zero "is larger than"
+
 exit $fail

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -41,7 +43,7 @@ TEST(LevelsFile, BadFilesGiveOneMessageNamingFileAndLevel) {
         {"empty_lines.json", "level 1: \"lines\" is empty; a board has at least one line"},
         {"no_levels.json", "no levels; at least 1"},
         {"unreadable_piece.json", "level 1: piece 1 of the equation, \"1.2.3\", is not a number"},
-        {"absent.json", "cannot be opened"},
+        {"absent.json", "cannot be opened (No such file or directory)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -104,6 +106,56 @@ TEST(LevelsFile, ChecksEveryFieldOfALevel) {
         std::string text =
             std::string(R"({"levels": [{"equation": "3+2", "lines": [1], "time": 60}, )") + entry + "]}";
         EXPECT_EQ(parseError(text), std::string("x.json: level 2: ") + fault);
+    }
+}
+
+// Numbers no number type holds, anywhere in the file, are a fault of the file like
+// any other: one message, no exception out of the loader.
+TEST(LevelsFile, NumbersOutOfRangeAreAFaultOfTheFile) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"levels": 1e999})", "'1e999'"},
+        {R"({"levels": [{"equation": "3+2", "lines": [1], "time": 1e400}]})", "'1e400'"},
+        {R"({"levels": [{"equation": "3+2", "lines": [1], "time": 60, "x": -1e309}]})", "'-1e309'"},
+        {R"({"levels": [{"equation": "3+2", "lines": [1e999], "time": 60}]})", "'1e999'"},
+    };
+    for (const auto& [text, number] : cases) {
+        SCOPED_TRACE(text);
+        const std::string message = parseError(text);
+        EXPECT_EQ(message.rfind("x.json: a number out of range: ", 0), 0u) << message;
+        EXPECT_NE(message.find(number), std::string::npos) << message;
+        EXPECT_EQ(message.find("[json.exception"), std::string::npos) << message;
+    }
+}
+
+TEST(LevelsFile, FoldersDevicesAndHugeFilesAreRefusedWithAReason) {
+    const std::string big = std::string(OI_BUILD_DIR) + "/levels_file_test_big.json";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << R"({"levels": [{"equation": "3+2", "lines": [1], "time": 60}], "pad": ")";
+        out << std::string(5u << 20, ' ') << "\"}";
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {kData, "is a folder, not a file"},
+        {"/dev/zero", "is larger than 4 MB"},
+        {big, "is larger than 4 MB"},
+    };
+    for (const auto& [path, fault] : cases) EXPECT_EQ(loadError(path), path + ": " + fault);
+    std::remove(big.c_str());
+}
+
+TEST(LevelsFile, MessagesQuoteAtMostAShortPieceOfTheFile) {
+    const std::string longKey(1u << 20, 'k');
+    const std::string longPiece = "3+" + std::string(1u << 20, '9') + "z";
+    const std::string cases[] = {
+        R"({"levels": [{"equation": "3+2", "lines": [1], "time": 60, ")" + longKey + R"(": 1}]})",
+        R"({"levels": [{"equation": ")" + longPiece + R"(", "lines": [1], "time": 60}]})",
+        R"({"levels": [)" + std::string(1u << 20, '[') + "]}",
+        R"({")" + longKey + R"(": 1})",
+    };
+    for (const std::string& text : cases) {
+        const std::string message = parseError(text);
+        EXPECT_LT(message.size(), 400u) << message.substr(0, 400);
+        EXPECT_EQ(message.rfind("x.json: ", 0), 0u) << message.substr(0, 400);
     }
 }
 
