@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -16,12 +17,17 @@ namespace {
 
 // Workers not yet joined. The holder joins any left at exit so a forgotten
 // joinFileWriters() never terminates the program mid-write.
+struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> ended;
+};
+
 struct Workers {
     std::mutex mutex;
-    std::vector<std::thread> threads;
+    std::vector<Worker> threads;
     ~Workers() {
         for (auto& t : threads)
-            if (t.joinable()) t.join();
+            if (t.thread.joinable()) t.thread.join();
     }
 };
 
@@ -80,24 +86,34 @@ bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
     return true;
 }
 
-void writeFileAsync(std::string path, std::vector<uint8_t> bytes) {
-    std::thread worker([path = std::move(path), bytes = std::move(bytes)] {
+FileWrite writeFileAsync(std::string path, std::vector<uint8_t> bytes) {
+    FileWrite handle;
+    handle.ended_ = std::make_shared<std::atomic<bool>>(false);
+    std::thread worker([path = std::move(path), bytes = std::move(bytes), ended = handle.ended_] {
         writeFileAtomic(path, bytes.data(), bytes.size());
+        ended->store(true);
     });
     Workers& w = workers();
     std::lock_guard<std::mutex> lock(w.mutex);
-    w.threads.push_back(std::move(worker));
+    // Workers that have ended are joined here, so a long session keeps no pile of them.
+    std::erase_if(w.threads, [](Worker& t) {
+        if (!t.ended->load()) return false;
+        t.thread.join();
+        return true;
+    });
+    w.threads.push_back({std::move(worker), handle.ended_});
+    return handle;
 }
 
 void joinFileWriters() {
-    std::vector<std::thread> done;
+    std::vector<Worker> done;
     {
         Workers& w = workers();
         std::lock_guard<std::mutex> lock(w.mutex);
         done.swap(w.threads);
     }
     for (auto& t : done)
-        if (t.joinable()) t.join();
+        if (t.thread.joinable()) t.thread.join();
 }
 
 }  // namespace eng

@@ -1,15 +1,30 @@
 // Writes bytes to a file on a short-lived worker thread. The worker owns copies of
-// the bytes and the path, writes a temporary file and renames it over the old one.
+// the bytes and the path, writes a temporary file and renames it over the old one;
+// a write that fails leaves the old file as it was and ends with a log line.
 // joinAll() waits for every worker; the program calls it before it exits.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace eng {
 
-void writeFileAsync(std::string path, std::vector<uint8_t> bytes);
+// Tells whether one asynchronous write has ended (written or given up). Cheap to
+// copy; an empty handle reads as ended.
+class FileWrite {
+public:
+    FileWrite() = default;
+    bool finished() const { return !ended_ || ended_->load(); }
+
+private:
+    friend FileWrite writeFileAsync(std::string path, std::vector<uint8_t> bytes);
+    std::shared_ptr<std::atomic<bool>> ended_;
+};
+
+FileWrite writeFileAsync(std::string path, std::vector<uint8_t> bytes);
 void joinFileWriters();
 // Synchronous form of the same durable write; true on success.
 bool writeFileAtomic(const std::string& path, const void* data, size_t size);

@@ -2,6 +2,44 @@
 
 namespace eng {
 
+namespace {
+
+class RecordedShare : public ShareRequest {
+public:
+    RecordedShare(NullShare& sheet, size_t index) : sheet_(sheet), index_(index) {}
+    void addFile(const std::string& path, const std::string& mimeType) override {
+        note("addFile");
+        request().files.push_back({path, mimeType});
+    }
+    void setSubject(const std::string& subject) override {
+        note("setSubject");
+        request().subject = subject;
+    }
+    void setText(const std::string& text) override {
+        note("setText");
+        request().text = text;
+    }
+    void share() override {
+        note("share");
+        request().shared = true;
+    }
+
+private:
+    NullShare::Request& request() { return sheet_.requests[index_]; }
+    void note(const char* call) { sheet_.calls.push_back(std::string(call) + " " + std::to_string(index_)); }
+    NullShare& sheet_;
+    size_t index_;
+};
+
+}  // namespace
+
+std::unique_ptr<ShareRequest> NullShare::createRequest() {
+    const size_t index = requests.size();
+    requests.emplace_back();
+    calls.push_back("create " + std::to_string(index));
+    return std::make_unique<RecordedShare>(*this, index);
+}
+
 int NullAudio::play(const std::string& clip, bool loop, float volume) {
     plays.push_back(clip);
     playCalls.push_back({clip, loop, volume});

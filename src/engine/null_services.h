@@ -81,15 +81,22 @@ private:
     std::function<void()> pendingDone_;
 };
 
+// Records every share request and every call made on one, in order.
 class NullShare : public ShareSheet {
 public:
-    struct Call {
-        std::string subject, text, filePath;
+    struct File {
+        std::string path, mimeType;
     };
-    std::vector<Call> calls;
-    void share(const std::string& subject, const std::string& text, const std::string& filePath) override {
-        calls.push_back({subject, text, filePath});
-    }
+    struct Request {
+        std::vector<File> files;
+        std::string subject, text;
+        bool shared = false;
+    };
+    // Every call on the sheet and its requests: "create", "addFile", "setSubject",
+    // "setText", "share", each followed by the request's number ("create 0").
+    std::vector<std::string> calls;
+    std::vector<Request> requests;  // in the order they were created
+    std::unique_ptr<ShareRequest> createRequest() override;
 };
 
 class NullUrl : public UrlOpener {

@@ -62,6 +62,11 @@ public:
     // camera sees it; RGBA 8 bits each, rows from the top. False when unavailable.
     virtual bool readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) = 0;
     virtual std::vector<uint8_t> encodePng(int w, int h, const std::vector<uint8_t>& rgba) = 0;
+
+    // Set by whoever will read the next rendered frame, before that frame is drawn,
+    // and cleared once it has read it: a back end that saves work on frames nobody
+    // reads must draw the frame while this is set.
+    bool readRequested = false;
 };
 
 struct AdError {
@@ -100,10 +105,24 @@ public:
     virtual void update(World& /*world*/) {}
 };
 
+// One share for the system's share dialog: filled in call by call, then handed
+// over with share(). Nothing reports back; the caller never learns the outcome.
+class ShareRequest {
+public:
+    virtual ~ShareRequest() = default;
+    // A file by path; an empty mimeType leaves the type to the system.
+    virtual void addFile(const std::string& path, const std::string& mimeType) = 0;
+    virtual void setSubject(const std::string& subject) = 0;
+    virtual void setText(const std::string& text) = 0;
+    // Hands the request to the dialog and returns at once; the request is spent.
+    virtual void share() = 0;
+};
+
 class ShareSheet {
 public:
     virtual ~ShareSheet() = default;
-    virtual void share(const std::string& subject, const std::string& text, const std::string& filePath) = 0;
+    // A new, empty request, used on the main thread and not kept past the frame.
+    virtual std::unique_ptr<ShareRequest> createRequest() = 0;
 };
 
 class UrlOpener {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/log.h"
 
@@ -58,6 +59,7 @@ void DesktopAppInfo::quit() {
 }
 
 pid_t spawnDetached(const std::vector<std::string>& argv) {
+    if (argv.empty() || argv[0].empty()) return -1;
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -74,15 +76,54 @@ void DesktopShareSheet::reap() {
     std::erase_if(children_, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
 }
 
-void DesktopShareSheet::share(const std::string& subject, const std::string& text,
-                              const std::string& filePath) {
-    eng::log("Share: " + subject);
-    eng::log("Share text: " + text);
-    eng::log("Share file: " + filePath);
-    if (useClipboard_ && SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText((subject + "\n" + text).c_str());
-    if (openViewer_) {
-        reap();
-        const pid_t pid = spawnDetached({"xdg-open", filePath});
+namespace {
+
+class DesktopShareRequest : public eng::ShareRequest {
+public:
+    explicit DesktopShareRequest(DesktopShareSheet& sheet) : sheet_(sheet) {}
+    void addFile(const std::string& path, const std::string& /*mimeType*/) override {
+        what_.files.push_back(path);
+    }
+    void setSubject(const std::string& subject) override { what_.subject = subject; }
+    void setText(const std::string& text) override { what_.text = text; }
+    void share() override {
+        if (shared_) return;
+        shared_ = true;
+        sheet_.share(what_);
+    }
+
+private:
+    DesktopShareSheet& sheet_;
+    DesktopShareSheet::Shared what_;
+    bool shared_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<eng::ShareRequest> DesktopShareSheet::createRequest() {
+    return std::make_unique<DesktopShareRequest>(*this);
+}
+
+std::vector<std::string> DesktopShareSheet::openerCommand(const std::string& filePath) {
+    std::error_code ec;
+    std::string path = filePath;
+    if (!path.empty() && path.front() != '/') {
+        const std::filesystem::path abs = std::filesystem::absolute(path, ec);
+        path = ec ? "./" + path : abs.string();
+    }
+    return {"xdg-open", path};
+}
+
+void DesktopShareSheet::share(const Shared& what) {
+    eng::log("Share: " + what.subject);
+    eng::log("Share text: " + what.text);
+    for (const std::string& file : what.files) eng::log("Share file: " + file);
+    if (useClipboard_ && SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_SetClipboardText((what.subject + "\n" + what.text).c_str());
+    if (!openViewer_) return;
+    reap();
+    for (const std::string& file : what.files) {
+        const pid_t pid = spawnDetached(openerCommand(file));
         if (pid > 0)
             children_.push_back(pid);
         else

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,16 +57,28 @@ private:
     std::atomic<bool> quit_{false};
 };
 
-// Shares through the desktop: the subject and text go to the clipboard (when there
-// is a video device) and the file opens in the system's viewer (when allowed).
-// Every share writes three log lines: "Share: <subject>", "Share text: <text>"
-// (the text as it is, line feeds included) and "Share file: <path>".
+// Shares through the desktop. A request's share() writes three log lines,
+// "Share: <subject>", "Share text: <text>" (the text as it is, line feeds
+// included) and "Share file: <path>" for each file, then puts the subject and the
+// text on the clipboard (when there is a video device) and opens each file with
+// the desktop's opener, xdg-open (when allowed). The opener is started with an
+// argument vector, never through a shell, and is not waited for.
 class DesktopShareSheet : public eng::ShareSheet {
 public:
     DesktopShareSheet(bool useClipboard, bool openViewer)
         : useClipboard_(useClipboard), openViewer_(openViewer) {}
     ~DesktopShareSheet() override;
-    void share(const std::string& subject, const std::string& text, const std::string& filePath) override;
+    std::unique_ptr<eng::ShareRequest> createRequest() override;
+
+    // What one request carries when it is shared.
+    struct Shared {
+        std::string subject, text;
+        std::vector<std::string> files;
+    };
+    void share(const Shared& what);
+    // The argument vector that opens a file: a relative path is made absolute, so
+    // that no path can read as an option of the opener.
+    static std::vector<std::string> openerCommand(const std::string& filePath);
 
 private:
     bool useClipboard_, openViewer_;

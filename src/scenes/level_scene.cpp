@@ -19,6 +19,7 @@
 #include "scenes/fit_width.h"
 #include "scenes/level_effects.h"
 #include "scenes/level_end_windows.h"
+#include "scenes/level_narration.h"
 #include "scenes/level_windows.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
@@ -445,6 +446,7 @@ void buildLevelScene(World& w, const level::LevelData& data) {
     picture(price, "price_badge", false);
     label(w, "coinscount", price, 0.42f, 0.95f, "50", 42);
 
+    if (data.narration) buildNarration(w, canvas);
     buildLevelWindows(w, cam, canvas);
     buildLevelEndWindows(w, canvas);
     addLevelEffects(w);

@@ -11,6 +11,7 @@
 #include "menus/audio_sound.h"
 #include "scenes/coins_window.h"
 #include "scenes/scene_kit.h"
+#include "tutorial/screenshot.h"
 
 namespace scenes {
 namespace {
@@ -92,13 +93,19 @@ GameObject* buildShopWindow(World& w, GameObject* canvas, level::game_script* gs
     return c.window;
 }
 
-GameObject* buildChallengeWindow(World& w, GameObject* canvas, level::game_script* gs) {
+GameObject* buildChallengeWindow(World& w, GameObject* canvas, level::game_script* gs,
+                                 tutorial::screenshot* shot) {
     const Vec2 size{kPanelW, 667};
     // Up the screen: the video offer stands under it.
     GameObject* win = window(w, "challengewindow", canvas, {0, 60}, size, "panel_wide", "Challenge");
     text(w, "text", win, {0, 90}, {820, 150}, "Stuck, or too easy? Send this puzzle to a friend!", kBodyFont);
-    wideButton(w, "challengefriends", win, {-230, -130}, {420, 150}, "icon_share", "Challenge");
-    wideButton(w, "askhelp", win, {230, -130}, {420, 150}, "icon_help", "Ask help");
+    GameObject* challenge =
+        wideButton(w, "challengefriends", win, {-230, -130}, {420, 150}, "icon_share", "Challenge");
+    GameObject* help = wideButton(w, "askhelp", win, {230, -130}, {420, 150}, "icon_help", "Ask help");
+    onClick(challenge, [gs] { gs->clicksound(); });
+    onClick(challenge, [shot] { shot->Challengefriends(); });
+    onClick(help, [gs] { gs->clicksound(); });
+    onClick(help, [shot] { shot->helpfromfriends(); });
     GameObject* close =
         roundButton(w, "close", win, {size.x / 2 - 90, size.y / 2 - 90}, kCloseButton, "icon_close");
     onClick(close, [gs] { gs->clicksound(); });
@@ -132,6 +139,8 @@ void buildLevelWindows(World& w, GameObject* camera, GameObject* canvas) {
     music->loop = true;
     auto* audio = camera->add<menus::audio_sound>();
     auto* buttons = camera->add<level::button_interface>();
+    // The level's first frame, kept for the challenge window's shares.
+    auto* shot = camera->add<tutorial::screenshot>();
 
     GameObject* chime = w.create("hint_sound");
     chime->add<eng::AudioSource>()->clip = "hint";
@@ -141,7 +150,7 @@ void buildLevelWindows(World& w, GameObject* camera, GameObject* canvas) {
     gs->black = black;
     gs->pausewindow = buildPauseWindow(w, canvas, gs, audio);
     gs->shopwindow = buildShopWindow(w, canvas, gs, videoButton);
-    gs->challengewindow = buildChallengeWindow(w, canvas, gs);
+    gs->challengewindow = buildChallengeWindow(w, canvas, gs, shot);
     buttons->videobutton = videoButton;
 
     // The top controls and the hint button.

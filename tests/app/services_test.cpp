@@ -3,6 +3,10 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
 
 #include "app/options.h"
 #include "engine/log.h"
@@ -131,16 +135,54 @@ TEST(AppInfo, ReportsItsFactsAndRaisesTheQuitFlagOnce) {
     EXPECT_EQ(eng::logLines().back(), "Application quit");
 }
 
-TEST(ShareSheet, LogsWhatItSharesWithoutADisplay) {
+TEST(ShareSheet, LogsWhatARequestSharesWithoutADisplay) {
     eng::setLogEcho(false);
     platform::DesktopShareSheet sheet(false, false);
+    auto request = sheet.createRequest();
+    request->addFile("/tmp/data/ScreenShot.png", "");
+    request->setSubject("Subject!");
+    request->setText("line one \n line two");
     const size_t before = eng::logLines().size();
-    sheet.share("Subject!", "line one \n line two", "/tmp/data/ScreenShot.png");
+    request->share();
+    request->share();  // a request is spent once shared
     const auto& lines = eng::logLines();
     ASSERT_EQ(lines.size(), before + 3);
     EXPECT_EQ(lines[before], "Share: Subject!");
     EXPECT_EQ(lines[before + 1], "Share text: line one \n line two");
     EXPECT_EQ(lines[before + 2], "Share file: /tmp/data/ScreenShot.png");
+}
+
+TEST(ShareSheet, TheOpenerGetsAnAbsolutePathAsOneArgument) {
+    const auto abs = platform::DesktopShareSheet::openerCommand("/data/my shot; rm -rf x.png");
+    ASSERT_EQ(abs.size(), 2u);
+    EXPECT_EQ(abs[0], "xdg-open");
+    EXPECT_EQ(abs[1], "/data/my shot; rm -rf x.png");
+    // A relative path that looks like an option reaches the opener as a path.
+    const auto rel = platform::DesktopShareSheet::openerCommand("-h.png");
+    ASSERT_EQ(rel.size(), 2u);
+    EXPECT_EQ(rel[1].front(), '/');
+    EXPECT_EQ(std::filesystem::path(rel[1]).filename(), "-h.png");
+}
+
+// A program started for a share gets its arguments as they are: no shell ever
+// reads them, so quotes, blanks and semicolons do nothing.
+TEST(ShareSheet, ProgramsStartWithoutAShell) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "oi-spawn-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const std::string odd = (dir / "a b; touch injected").string();
+    const pid_t pid = platform::spawnDetached({"touch", odd});
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(fs::exists(odd));
+    EXPECT_FALSE(fs::exists(dir / "injected"));
+    EXPECT_FALSE(fs::exists("injected"));
+    EXPECT_EQ(platform::spawnDetached({}), -1);
+    EXPECT_EQ(platform::spawnDetached({"no-such-program-for-a-share"}), -1);
+    fs::remove_all(dir);
 }
 
 TEST(UrlOpener, LogsTheLinkEvenWhenNotOpeningIt) {

@@ -1,0 +1,90 @@
+#include "scenes/level_narration.h"
+
+#include <string>
+
+#include "effects/blink.h"
+#include "engine/components.h"
+#include "scenes/point_at.h"
+#include "scenes/scene_kit.h"
+#include "tutorial/typewriter.h"
+
+namespace scenes {
+namespace {
+
+using eng::GameObject;
+using eng::Vec2;
+using eng::World;
+
+using namespace kit;
+
+// --- reference units, from the lower-left corner: the captain stands at the
+// bottom, his cloud beside him under the board, clear of the tiles and the hint
+// button
+constexpr float kPirate = 370;
+constexpr Vec2 kPirateAt{195, 195};
+constexpr Vec2 kCloud{730, 438};    // the bubble's art is 1000 x 600
+constexpr Vec2 kCloudAt{695, 445};  // its tail ends at the captain's mouth
+constexpr float kCloudFont = 46;
+constexpr float kHand = 150;
+// How far a hand stands from the centre of what it points at: beside a star, over
+// a tile (the cloud is under it), to the left of a button.
+constexpr float kBesideStar = 175, kOverTile = 165, kBesideButton = 175;
+
+// A hand of the hand_point art (its finger points up), turned to point the other
+// way by `turn` degrees, kept `offset` away from its target.
+GameObject* hand(World& w, const std::string& name, GameObject* hands, GameObject* target, Vec2 offset,
+                 float turn) {
+    GameObject* o = centred(w, name, hands, offset, {kHand, kHand});
+    picture(o, "hand_point", false);
+    o->localRotation = turn;
+    auto* p = o->add<point_at>();
+    p->target = target;
+    p->offset = offset;
+    o->setActive(false);
+    return o;
+}
+
+}  // namespace
+
+void buildNarration(World& w, GameObject* canvas) {
+    GameObject* narration = w.create("Narration");
+    auto* tw = narration->add<tutorial::Typewriter>();
+
+    // The captain, blinking now and then, as on the menu.
+    GameObject* pirate = uiObject(w, "pirate", canvas, {0, 0}, kPirateAt, {kPirate, kPirate});
+    picture(pirate, "pirate", false);
+    GameObject* eyes = centred(w, "eyes", pirate, {0, 0}, {kPirate, kPirate});
+    picture(eyes, "pirate_eyes_closed", false)->setEnabled(false);
+    eyes->add<effects::blink>();
+
+    GameObject* cloud = uiObject(w, "cloud", canvas, {0, 0}, kCloudAt, kCloud);
+    picture(cloud, "speech_bubble", false);
+    // The label fills the bubble's body above its tail, typed from the top left.
+    eng::Text* label =
+        text(w, "text", cloud, {0, kCloud.y * 0.10f}, {kCloud.x * 0.84f, kCloud.y * 0.60f}, "", kCloudFont);
+    label->align = eng::HAlign::Left;
+    label->valign = eng::VAlign::Top;
+
+    GameObject* hands = centred(w, "hands", canvas, {0, 0}, {0, 0});
+    GameObject* isle = w.find("Isle");
+    GameObject* target = isle ? isle->child("target") : nullptr;
+    // The calculated number is the last line's result, the star over the empty chest.
+    GameObject* last = nullptr;
+    if (GameObject* board = w.find("Board"))
+        for (GameObject* line : board->children())
+            if (GameObject* c = line->child("centre_number")) last = c;
+    GameObject* tile = w.findPath("Board/line1/left_operator");
+
+    tw->text = &label->gameObject();
+    tw->DisplayText = "Ahoy, matey! Welcome aboard my isle!";
+    tw->hand1 = hand(w, "hand1", hands, target, {kBesideStar, 0}, 90);  // points left
+    tw->hand2 = hand(w, "hand2", hands, last, {-kBesideStar, 0}, -90);  // points right
+    tw->hand3 = hand(w, "hand3", hands, tile, {0, kOverTile}, 180);     // points down
+    tw->hand4 = hand(w, "hand4", hands, canvas->child("Tips"), {-kBesideButton, 0}, -90);
+    tw->hand5 = hand(w, "hand5", hands, canvas->child("challenge"), {-kBesideButton, 0}, -90);
+    tw->cloud = cloud;
+    tw->pirate = pirate;
+    tw->hands = hands;
+}
+
+}  // namespace scenes
