@@ -7,8 +7,10 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/file_writer.h"
 #include "engine/log.h"
 #include "engine/text_file.h"
+#include "platform/sdl_capture.h"
 
 namespace app {
 namespace {
@@ -99,7 +101,7 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& c) {
         c.kind = Kind::Network;
         c.arg = w[1];
     } else if (cmd == "expect") {
-        if (n < 1) return "expect needs what to expect: text, active, exists, pref, scene or log";
+        if (n < 1) return "expect needs what to expect: text, active, exists, pref, scene, log or saved";
         const std::string& what = w[1];
         if (what == "text") {
             if (n != 3) return "\"expect text\" takes PATH and \"TEXT\"";
@@ -133,8 +135,18 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& c) {
             if (n != 2) return "\"expect log\" takes one \"LINE\"";
             c.kind = Kind::ExpectLog;
             c.text = w[2];
+        } else if (what == "saved") {
+            if (n != 4) return "\"expect saved\" takes NAME, WIDTH and HEIGHT";
+            long long h = 0;
+            if (!parseInt(w[3], c.number) || !parseInt(w[4], h) || c.number <= 0 || h <= 0 ||
+                c.number > 100000 || h > 100000)
+                return "a picture's size is two whole numbers from 1 to 100000, got " + quote(w[3]) + " " +
+                       quote(w[4]);
+            c.kind = Kind::ExpectSaved;
+            c.arg = w[2];
+            c.text = w[4];
         } else {
-            return "cannot expect " + quote(what) + " (text, active, exists, pref, scene or log)";
+            return "cannot expect " + quote(what) + " (text, active, exists, pref, scene, log or saved)";
         }
     } else if (cmd == "screenshot" || cmd == "dump") {
         if (!(e = want(1, (cmd + " FILE").c_str())).empty()) return e;
@@ -321,6 +333,8 @@ ScriptRunner::Handler ScriptRunner::handlerFor(Kind kind) {
             return &ScriptRunner::expectScene;
         case Kind::ExpectLog:
             return &ScriptRunner::expectLog;
+        case Kind::ExpectSaved:
+            return &ScriptRunner::expectSaved;
         case Kind::Screenshot:
             return &ScriptRunner::screenshot;
         case Kind::Dump:
@@ -454,6 +468,19 @@ std::string ScriptRunner::expectLog(const ScriptCommand& c) {
     std::string got = "no such line since the script began";
     if (lines.size() > from) got += " (last: " + quote(lines.back()) + ")";
     return "expected log line " + quote(c.text) + ", got " + got;
+}
+
+// The game's files are written by workers: they are waited for first.
+std::string ScriptRunner::expectSaved(const ScriptCommand& c) {
+    eng::joinFileWriters();
+    const std::string path = world_.services().app->dataPath() + "/" + c.arg;
+    int w = 0, h = 0;
+    if (!platform::pngSize(path, w, h))
+        return "expected a PNG picture saved as " + quote(c.arg) + ", got none";
+    const std::string want = std::to_string(c.number) + " x " + c.text,
+                      got = std::to_string(w) + " x " + std::to_string(h);
+    if (want == got) return "";
+    return "expected " + quote(c.arg) + " of " + want + " pixels, got " + got;
 }
 
 std::string ScriptRunner::screenshot(const ScriptCommand& c) {

@@ -31,6 +31,7 @@ struct ScriptCommand {
         ExpectPref,    // expect pref KEY VALUE
         ExpectScene,   // expect scene NAME
         ExpectLog,     // expect log "LINE"
+        ExpectSaved,   // expect saved NAME W H
         Screenshot,    // screenshot FILE
         Dump,          // dump FILE
         AdWatch,       // ad watch
@@ -104,6 +105,7 @@ private:
     std::string expectPref(const ScriptCommand& c);
     std::string expectScene(const ScriptCommand& c);
     std::string expectLog(const ScriptCommand& c);
+    std::string expectSaved(const ScriptCommand& c);
     std::string screenshot(const ScriptCommand& c);
     std::string dump(const ScriptCommand& c);
     std::string ad(const ScriptCommand& c);

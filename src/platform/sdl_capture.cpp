@@ -85,6 +85,21 @@ std::vector<uint8_t> encodeRgbaPng(int w, int h, const std::vector<uint8_t>& rgb
     return out;
 }
 
+bool pngSize(const std::string& path, int& w, int& h) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw || !IMG_isPNG(rw)) {
+        if (rw) SDL_RWclose(rw);
+        return false;
+    }
+    SDL_Surface* s = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    if (!s) return false;
+    w = s->w;
+    h = s->h;
+    SDL_FreeSurface(s);
+    return true;
+}
+
 bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
     const std::string tmp = path + ".tmp";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");

@@ -27,6 +27,9 @@ private:
 
 // PNG bytes for an RGBA picture (rows from the top); empty on failure.
 std::vector<uint8_t> encodeRgbaPng(int w, int h, const std::vector<uint8_t>& rgba);
+// The size of the PNG picture in a file; false when the file is missing or does
+// not decode as a whole picture.
+bool pngSize(const std::string& path, int& w, int& h);
 // Writes bytes to a file through a temporary name, so a reader never sees half a file.
 bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 

@@ -56,7 +56,8 @@ TEST(ScriptParse, ReadsEveryCommand) {
         "expect log \"Share: x\"\n"
         "screenshot shots/a.png\n"
         "dump out.json\n"
-        "ad watch\nad skip\n";
+        "ad watch\nad skip\n"
+        "expect saved ScreenShot.png 540 960\n";
     app::Script s;
     std::string error;
     ASSERT_TRUE(app::parseScript(text, "t.txt", s, error)) << error;
@@ -65,7 +66,7 @@ TEST(ScriptParse, ReadsEveryCommand) {
         K::Scene,        K::Frames,       K::Frames,     K::Tap,         K::KeyBack,   K::HoldBack,
         K::ReleaseBack,  K::AppPause,     K::AppResume,  K::PrefSet,     K::Network,   K::ExpectText,
         K::ExpectActive, K::ExpectExists, K::ExpectPref, K::ExpectScene, K::ExpectLog, K::Screenshot,
-        K::Dump,         K::AdWatch,      K::AdSkip};
+        K::Dump,         K::AdWatch,      K::AdSkip,     K::ExpectSaved};
     ASSERT_EQ(s.commands.size(), kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i) {
         EXPECT_EQ(s.commands[i].kind, kinds[i]) << "command " << i;
@@ -80,6 +81,9 @@ TEST(ScriptParse, ReadsEveryCommand) {
     EXPECT_FALSE(s.commands[12].yes);
     EXPECT_TRUE(s.commands[13].yes);
     EXPECT_EQ(s.commands[14].number, 2147483647);
+    EXPECT_EQ(s.commands[21].arg, "ScreenShot.png");
+    EXPECT_EQ(s.commands[21].number, 540);
+    EXPECT_EQ(s.commands[21].text, "960");
 }
 
 TEST(ScriptParse, MalformedLinesNameTheirLineAndRunNothing) {
@@ -108,6 +112,9 @@ TEST(ScriptParse, MalformedLinesNameTheirLineAndRunNothing) {
         {"expect text a", "takes PATH and \"TEXT\""},
         {"ad play", "\"watch\" or \"skip\""},
         {"network wifi", "\"online\", \"offline\" or \"auto\""},
+        {"expect saved a.png 0 5", "two whole numbers from 1 to 100000"},
+        {"expect saved a.png 5 x", "two whole numbers from 1 to 100000"},
+        {"expect saved a.png", "takes NAME, WIDTH and HEIGHT"},
     };
     for (const Case& c : cases) {
         eng::World world;

@@ -2,16 +2,21 @@
 // expectations fail with "FILE:LINE: expected ..., got ..." at the first failure,
 // and the clocks advance by exactly 1/60 s a frame.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "app/script_runner.h"
+#include "engine/file_writer.h"
 #include "engine/log.h"
+#include "engine/null_services.h"
 #include "engine/world.h"
 #include "platform/desktop_ads.h"
 #include "platform/desktop_services.h"
+#include "platform/sdl_capture.h"
 #include "scenes/test_scene.h"
 
 namespace {
@@ -215,6 +220,43 @@ TEST(ScriptRun, DumpListsEveryObjectWithWhatItShows) {
     EXPECT_EQ(byPath["Star"]["position"][1].get<float>(), 2.2f);
     EXPECT_EQ(byPath["Star"]["scale"].size(), 3u);
     EXPECT_TRUE(byPath["Star"].contains("rotation"));
+}
+
+}  // namespace
+
+namespace {
+
+// `expect saved` reads a picture the game wrote to its data folder, once the
+// game's file writers have finished.
+TEST(ScriptRun, ExpectSavedChecksAPictureInTheDataFolder) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "oi-saved-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    std::vector<uint8_t> rgba(static_cast<size_t>(30) * 20 * 4, 200);
+    eng::writeFileAsync((dir / "pic.png").string(), platform::encodeRgbaPng(30, 20, rgba));
+    std::ofstream(dir / "half.png") << "\x89PNG\r\n\x1a\n";
+    const struct {
+        const char* line;
+        const char* message;  // "" when it holds
+    } cases[] = {
+        {"expect saved pic.png 30 20", ""},
+        {"expect saved pic.png 20 30", "s.txt:1: expected \"pic.png\" of 20 x 30 pixels, got 30 x 20"},
+        {"expect saved half.png 30 20", "s.txt:1: expected a PNG picture saved as \"half.png\", got none"},
+        {"expect saved none.png 30 20", "s.txt:1: expected a PNG picture saved as \"none.png\", got none"},
+    };
+    for (auto& c : cases) {
+        ScriptWorld sw;
+        eng::NullAppInfo app;
+        app.data = dir.string();
+        eng::Services s = sw.world.services();
+        s.app = &app;
+        sw.world.setServices(s);
+        const auto r = sw.run(std::string(c.line) + "\n");
+        EXPECT_EQ(r.exitCode, *c.message ? 1 : 0) << c.line;
+        EXPECT_EQ(r.message, c.message) << c.line;
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
