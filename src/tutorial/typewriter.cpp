@@ -74,84 +74,70 @@ void Typewriter::begin(const std::string& sentence) {
     showLabel(true);
 }
 
+// A sentence begun: hold, show it for `shown` seconds, hide the cloud, hold, and
+// keep the cloud hidden for `gap` seconds.
+eng::Routine Typewriter::tell(float shown, float gap) {
+    co_await hold();
+    co_await eng::Seconds{shown};
+    hidecloud();
+    co_await hold();
+    co_await eng::Seconds{gap};
+}
+
 // Every wait is in game time, so the pause window stops the narration where it is.
 eng::Routine Typewriter::content() {
-    using eng::Seconds;
+    // The greeting the scene put in the cloud.
     co_await hold();
-    co_await Seconds{6};  // the greeting the scene put in the cloud
+    co_await eng::Seconds{6};
     hidecloud();
     if (text)
         if (auto* label = text->get<eng::Text>()) label->text.clear();
     co_await hold();
-    co_await Seconds{1};
+    co_await eng::Seconds{1};
 
     begin(kSentences[0]);
-    co_await hold();
-    co_await Seconds{5};
-    hidecloud();
-    co_await hold();
-    co_await Seconds{1};
+    co_await tell(5, 1);
 
     begin(kSentences[1]);  // the target number
     show(hand1, true);
-    co_await hold();
-    co_await Seconds{6};
-    hidecloud();
-    co_await hold();
-    co_await Seconds{1};
+    co_await tell(6, 1);
 
     begin(kSentences[2]);  // the calculated number
     show(hand1, false);
     show(hand2, true);
-    co_await hold();
-    co_await Seconds{6};
-    hidecloud();
-    co_await hold();
-    co_await Seconds{1};
+    co_await tell(6, 1);
 
     begin(kSentences[3]);  // both stars
     show(hand1, true);
     show(hand2, true);
-    co_await hold();
-    co_await Seconds{6};
-    hidecloud();
-    co_await hold();
-    co_await Seconds{1};
+    co_await tell(6, 1);
 
     begin(kSentences[4]);  // an operator tile
     show(hand1, false);
     show(hand2, false);
     show(hand3, true);
-    co_await hold();
-    co_await Seconds{6.5f};
-    hidecloud();
-    co_await hold();
-    co_await Seconds{1.5f};
+    co_await tell(6.5f, 1.5f);
 
     begin(kSentences[5]);  // the hint button
     show(hand3, false);
     show(hand4, true);
-    co_await hold();
-    co_await Seconds{6};
-    hidecloud();
-    co_await hold();
-    co_await Seconds{1.2f};
+    co_await tell(6, 1.2f);
 
     // The challenge button: the player may well open its window now, so the cloud
     // stays up, with its hand, until the window is closed again.
     begin(kSentences[6]);
     show(hand4, false);
     show(hand5, true);
-    co_await Seconds{6};
+    co_await eng::Seconds{6};
     co_await hold();
     hidecloud();
     co_await hold();
-    co_await Seconds{1.2f};
+    co_await eng::Seconds{1.2f};
 
     show(hand5, false);
     begin(kSentences[7]);
     co_await hold();
-    co_await Seconds{6};
+    co_await eng::Seconds{6};
 
     deactivateall();
 }

@@ -35,6 +35,7 @@ private:
     eng::Routine content();
     // Returns once no window holds the narration, looking again every frame.
     eng::Routine hold();
+    eng::Routine tell(float shown, float gap);
     void hidecloud();
     void begin(const std::string& sentence);
     void showLabel(bool on);
