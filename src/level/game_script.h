@@ -13,11 +13,11 @@ namespace level {
 
 class game_script : public eng::Behaviour {
 public:
-    int levelnumber = 0;   // parsed from the scene's name at start
-    int maxlevels = 0;     // the last level: the levels file's count (80 shipped), set by the scene
-    int gametime = 0;      // designer: time allowance in seconds
-    std::string equation;  // designer: the level's puzzle
-    int hintspossible = 0;
+    int levelnumber = 0;    // parsed from the scene's name at start
+    int maxlevels = 0;      // the last level: the levels file's count (80 shipped), set by the scene
+    int gametime = 0;       // designer: time allowance in seconds
+    std::string equation;   // designer: the level's puzzle
+    int hintspossible = 0;  // the equation's operators: the hints on offer
     eng::ObjRef targetnumberballoon;  // designer: shows the target number
     bool freezegametime = false;      // tiles ignore taps while set
     eng::ObjRef pausewindow;          // designer
@@ -26,8 +26,8 @@ public:
     eng::ObjRef shopwindow;           // designer; a direct child of "Canvas"
     eng::ObjRef challengewindow;      // designer
     eng::ObjRef black;                // designer: the dark overlay behind windows
-    bool gamepausedstatus = false;
-    int starsacquired = 0;
+    bool gamepausedstatus = false;    // the pause window is open
+    int starsacquired = 0;            // stars the victory window shows
     bool victorydisplayed = false;
     bool victoryachieved = false;
     bool victoryparadeactive = false;
@@ -36,11 +36,11 @@ public:
     bool challengedisplayed = false;
     std::shared_ptr<eng::RewardedAd> rewardedAd;
     float targetnumber = 0;
-    bool userrewarded = false;
-    int hintcount = 0;
-    bool startcalculations = false;
-    int multcount = 0;
-    bool rewarddeserved = false;
+    bool userrewarded = false;       // the video playing has earned its reward, paid as it closes
+    int hintcount = 0;               // hints bought so far
+    bool startcalculations = false;  // the board evaluates its chain from the level's start
+    int multcount = 0;               // the win's coin reward: 5 up to level 9, 5 more from each tenth level
+    bool rewarddeserved = false;     // this win is the first of the level and earns multcount
 
     void onCreate() override;
     void onStart() override;
@@ -63,6 +63,8 @@ public:
     void onAppPause(bool paused) override;
     // The pause, coins and challenge windows; each opening is refused while a
     // window that excludes it is open.
+    // The destroy operations hide their window (it is kept for the next
+    // opening); destroypausemenu also lets time run again.
     void displaypausemenu();
     void destroypausemenu();
     void displayshopmenu();

@@ -34,7 +34,22 @@ constexpr float kRibbonFont = 62;
 constexpr float kButtonRowY = -340;
 constexpr float kButton = 180, kNextButton = 200;
 constexpr float kButtonGap = 250;
-constexpr float kIconFraction = 0.56f;
+constexpr float kIconFraction = 0.56f;  // an icon's share of its round button
+
+// The look of the victory and failure windows; each plays its clip as it opens.
+WindowLook look(const std::string& sound) {
+    WindowLook l;
+    l.pos = {0, kPanelY};
+    l.size = kPanelSize;
+    l.ribbonSize = kRibbonSize;
+    l.ribbonDrop = 10;
+    l.titlePos = {0, 10};
+    l.titleShare = {0.78f, 0.7f};
+    l.titleFont = kRibbonFont;
+    l.titleWraps = false;
+    l.sound = sound;
+    return l;
+}
 
 // Star pop: a quicker growth and a deeper settle.
 constexpr float kStarPopMin = 0.8f, kStarPopGrow = 0.15f, kStarPopShrink = 0.06f;
@@ -44,41 +59,8 @@ struct StarPlace {
 };
 constexpr StarPlace kStars[3] = {{-255, 200, 240}, {0, 250, 290}, {255, 200, 240}};
 
-// A round gold button with a drawn icon on it.
-eng::Button* roundButton(World& w, const std::string& name, GameObject* parent, Vec2 pos, float size,
-                         const std::string& icon) {
-    return kit::roundButton(w, name, parent, pos, size, icon, kIconFraction)->get<eng::Button>();
-}
-
-void wire(eng::Button* b, level::game_script* gs, void (level::game_script::*op)()) {
-    eng::CompRef<level::game_script> ref(gs);
-    b->addListener([ref, op] {
-        if (auto* c = ref.get()) {
-            c->clicksound();
-            (c->*op)();
-        }
-    });
-}
-
-// A parchment window with its title ribbon, inactive and below its final scale
-// so that it pops when it opens.
-GameObject* window(World& w, const std::string& name, GameObject* canvas, const std::string& title,
-                   const std::string& clip) {
-    GameObject* win = centred(w, name, canvas, {0, kPanelY}, kPanelSize);
-    picture(win, "panel", true);  // the panel takes the taps that miss its buttons
-    addWindowPop(win);
-    win->add<eng::AudioSource>()->clip = clip;
-    GameObject* ribbon = uiObject(w, "title", win, {0.5f, 1}, {0, -10}, kRibbonSize);
-    picture(ribbon, "title_ribbon");
-    text(w, "text", ribbon, {0, 10}, {kRibbonSize.x * 0.78f, kRibbonSize.y * 0.7f}, title, kRibbonFont,
-         kPaper, "title")
-        ->wrap = false;
-    win->setActive(false);
-    return win;
-}
-
 void buildVictoryWindow(World& w, GameObject* canvas, level::game_script* gs) {
-    GameObject* win = window(w, "victorywindow", canvas, "Treasure found!", "victory");
+    GameObject* win = window(w, "victorywindow", canvas, "Treasure found!", look("victory"));
     centred(w, "glow", win, {0, 215}, {820, 600})->add<eng::Image>()->sprite = "glow";
     win->child("glow")->get<eng::Image>()->raycastTarget = false;
 
@@ -117,12 +99,14 @@ void buildVictoryWindow(World& w, GameObject* canvas, level::game_script* gs) {
     // Where the reward coin rests and starts from.
     centred(w, "icon", win, {0, -135}, {110, 110});
 
-    wire(roundButton(w, "menu", win, {-kButtonGap, kButtonRowY}, kButton, "icon_menu"), gs,
-         &level::game_script::loadmainmenu);
-    wire(roundButton(w, "restart", win, {0, kButtonRowY}, kButton, "icon_restart"), gs,
-         &level::game_script::restartlevel);
-    wire(roundButton(w, "next", win, {kButtonGap, kButtonRowY}, kNextButton, "icon_next"), gs,
-         &level::game_script::loadnextlevel);
+    onClickWithSound(
+        roundButton(w, "menu", win, {-kButtonGap, kButtonRowY}, kButton, "icon_menu", kIconFraction), gs,
+        &level::game_script::loadmainmenu);
+    onClickWithSound(roundButton(w, "restart", win, {0, kButtonRowY}, kButton, "icon_restart", kIconFraction),
+                     gs, &level::game_script::restartlevel);
+    onClickWithSound(
+        roundButton(w, "next", win, {kButtonGap, kButtonRowY}, kNextButton, "icon_next", kIconFraction), gs,
+        &level::game_script::loadnextlevel);
 
     // The flying coin, last so that it flies over everything in the window.
     GameObject* coin = centred(w, "coin_win", win, {0, -135}, {110, 110});
@@ -138,14 +122,16 @@ void buildVictoryWindow(World& w, GameObject* canvas, level::game_script* gs) {
 }
 
 void buildFailedWindow(World& w, GameObject* canvas, level::game_script* gs) {
-    GameObject* win = window(w, "failedwindow", canvas, "Shipwrecked!", "failure");
+    GameObject* win = window(w, "failedwindow", canvas, "Shipwrecked!", look("failure"));
     picture(centred(w, "ship", win, {0, 150}, {640, 480}), "sunken_ship");
     text(w, "message", win, {0, -150}, {740, 150}, "The sea wins this one.\nHoist the sails and try again!",
          48, kInk);
-    wire(roundButton(w, "menu", win, {-kButtonGap / 2 - 40, kButtonRowY}, kButton, "icon_menu"), gs,
-         &level::game_script::loadmainmenu);
-    wire(roundButton(w, "restart", win, {kButtonGap / 2 + 40, kButtonRowY}, kNextButton, "icon_restart"), gs,
-         &level::game_script::restartlevel);
+    onClickWithSound(
+        roundButton(w, "menu", win, {-kButtonGap / 2 - 40, kButtonRowY}, kButton, "icon_menu", kIconFraction),
+        gs, &level::game_script::loadmainmenu);
+    onClickWithSound(roundButton(w, "restart", win, {kButtonGap / 2 + 40, kButtonRowY}, kNextButton,
+                                 "icon_restart", kIconFraction),
+                     gs, &level::game_script::restartlevel);
     gs->failedwindow = win;
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/level_scene.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/components.h"
 #include "engine/number_text.h"
 #include "level/game_script.h"
+#include "level/gametime.h"
 #include "progress/player_prefs.h"
 #include "scenes/fit_width.h"
 #include "scenes/level_effects.h"
@@ -217,12 +219,6 @@ GameObject* button(World& w, const std::string& name, GameObject* parent, Vec2 a
     return o;
 }
 
-std::string minutesSeconds(int seconds) {
-    if (seconds < 0) seconds = 0;
-    const int s = seconds % 60;
-    return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
-}
-
 // Vertical centres of the planks, top line first: the rows share the board's
 // height, each two-number line but the first keeping room above it for its cloud.
 std::vector<float> rowCentres(const std::vector<int>& kinds) {
@@ -255,13 +251,37 @@ std::vector<float> rowCentres(const std::vector<int>& kinds) {
     return ys;
 }
 
-}  // namespace
+// --- the builders of buildLevelScene, in build order
 
-void buildLevelScene(World& w, const level::LevelData& data) {
-    const std::vector<int>& kinds = data.lines;
-    const int n = static_cast<int>(kinds.size());
+// What the builders hand on to each other.
+struct LevelParts {
+    GameObject* camera = nullptr;
+    level::game_script* controller = nullptr;
+    board::assign_values* setup = nullptr;
+    fit_width* fit = nullptr;
+    GameObject* board = nullptr;
+    GameObject* lastBox = nullptr;  // the last line's result box
+};
 
-    // --- the controller and the board setup
+// The designer sizes every text of the board to what it will show.
+struct BoardFonts {
+    float badge = 0, star = 0, cloud = 0;
+};
+
+BoardFonts boardFonts(const level::LevelData& data) {
+    const board::Equation eq = board::parseEquation(data.equation);
+    const board::Evaluation solved = board::evaluate(eq, data.lines, board::designedOperators(eq));
+    SolutionTexts sol = solutionTexts(solved, data.lines);
+    sol.results.push_back("-100");
+    BoardFonts f;
+    f.badge = fitFont(sol.results, kBadgeTextW);
+    f.star = fitFont({sol.last, "-100", eng::numberText(solved.target)}, kStarTextW, kStarFont);
+    f.cloud = fitFont(sol.clouds, kCloudTextW, 0.32f, 0.24f);
+    return f;
+}
+
+// "Main Camera" with the level controller and the board setup.
+void buildController(World& w, const level::LevelData& data, LevelParts& parts) {
     GameObject* cam = w.create("Main Camera");
     cam->localPosition = {0, 0, -10};
     cam->add<eng::Camera>()->background = Color::hex(0x0B4F8A);
@@ -269,115 +289,131 @@ void buildLevelScene(World& w, const level::LevelData& data) {
     gs->maxlevels = levelCount();
     gs->equation = data.equation;
     gs->gametime = data.time;
-    auto* setup = cam->add<board::assign_values>();
+    parts.camera = cam;
+    parts.controller = gs;
+    parts.setup = cam->add<board::assign_values>();
+}
 
-    // The designer sizes every text to what it will show.
-    const board::Equation eq = board::parseEquation(data.equation);
-    size_t nextNumber = 0;
-    auto number = [&] { return nextNumber < eq.numbers.size() ? eq.numbers[nextNumber++] : 0.0f; };
-    const board::Evaluation solved = board::evaluate(eq, kinds, board::designedOperators(eq));
-    SolutionTexts sol = solutionTexts(solved, kinds);
-    sol.results.push_back("-100");
-    const float badgeFont = fitFont(sol.results, kBadgeTextW);
-    const float starFont = fitFont({sol.last, "-100", eng::numberText(solved.target)}, kStarTextW, kStarFont);
-    const float cloudFont = fitFont(sol.clouds, kCloudTextW, 0.32f, 0.24f);
-
-    // The background, with mirrored copies at its sides for windows wider than 9:16.
+// The background, with mirrored copies at its sides for windows wider than 9:16,
+// and the click every tile and button plays.
+void buildBackground(World& w, LevelParts& parts) {
     GameObject* background =
         sprite(w, "Background", nullptr, "bg_level", {0, 0, 0}, {kViewW, eng::kViewHeight}, kOrderBackground);
     for (float side : {-1.0f, 1.0f})
         sprite(w, "side", background, "bg_level", {side * kViewW, 0, 0}, {-kViewW, eng::kViewHeight},
                kOrderBackground);
-    auto* fit = background->add<fit_width>();
+    parts.fit = background->add<fit_width>();
 
     GameObject* click = w.create("click");
     click->add<eng::AudioSource>()->clip = "click";
+}
 
-    // --- the board. It is built first line first: the engine steps behaviours in
-    // creation order, so one fixed step evaluates the chain in order and two quick
-    // taps can never let the last line test a combination that was never on the
-    // board.
+// A line's result box: a badge at the plank's end, or for the last line the star
+// over the empty chest up on the isle.
+GameObject* resultBox(World& w, GameObject* line, bool isLast, float lineY, const BoardFonts& fonts) {
+    if (isLast) {
+        // A painted arrow at the plank's end sends the line's result up to the star.
+        GameObject* up =
+            sprite(w, "arrow", line, "arrow_down", {slotX(5), 0.05f, 0}, {kBadge, kBadge}, kOrderItem);
+        up->localRotation = 180;
+        GameObject* box = sprite(w, "centre_number", line, "star_gold", {kChestX, kStarY - lineY, 0},
+                                 {kStarSize, kStarSize}, kOrderStar);
+        box->add<eng::AudioSource>()->clip = "victory";
+        worldText(w, "text", box, {0, -0.06f, 0}, "--", fonts.star, kOrderStar + 1, kStarTextW);
+        return box;
+    }
+    GameObject* box =
+        sprite(w, "centre_number", line, "result_badge", {slotX(5), 0, 0}, {kBadge, kBadge}, kOrderItem);
+    worldText(w, "text", box, {0, 0, 0}, "--", fonts.badge, kOrderText, kBadgeTextW);
+    return box;
+}
+
+// The hidden cloud of a two-number line, above the line where its left part
+// ends: between the left number and the right tile, in the room kept above the plank.
+GameObject* lineCloud(World& w, GameObject* line, const std::vector<float>& rows, int i,
+                      const BoardFonts& fonts) {
+    const float cx = (slotX(2) + kBox / 2 + slotX(3) - kTile / 2) / 2;
+    float cy = kPlankH / 2 + kCloudH / 2 - 0.10f;
+    if (i > 0) {
+        const float room = rows[static_cast<size_t>(i - 1)] - rows[static_cast<size_t>(i)] - kPlankH;
+        cy = std::min(cy, kPlankH / 2 + room / 2);
+    }
+    GameObject* cloud = sprite(w, "cloud", line, "cloud", {cx, cy, 0}, {kCloudW, kCloudH}, kOrderCloud);
+    worldText(w, "text", cloud, {0, -0.05f, 0}, "", fonts.cloud, kOrderCloud + 1, kCloudTextW);
+    cloud->setActive(false);
+    return cloud;
+}
+
+// One board line: its plank, tiles and number boxes, and its result box (the
+// star up on the isle for the last line). `number` hands out the equation's
+// numbers in reading order.
+void buildLine(World& w, const std::vector<int>& kinds, const std::vector<float>& rows, int i,
+               const BoardFonts& fonts, const std::function<float()>& number, LevelParts& parts) {
+    const int n = static_cast<int>(kinds.size());
+    const int kind = kinds[static_cast<size_t>(i)];
+    const bool isFirst = i == 0, isLast = i == n - 1;
+    GameObject* line = w.create("line" + std::to_string(i + 1), parts.board);
+    line->localPosition = {0, rows[static_cast<size_t>(i)], 0};
+    line->add<board::line_type>()->linetype = kind;
+    parts.setup->lines.push_back(line);
+
+    sprite(w, "plank", line, "plank", {0, 0, 0}, {kPlankW, kPlankH}, kOrderPlank);
+    if (!isFirst)  // the previous line's result comes down into this one
+        sprite(w, "arrow", line, "arrow_down", {slotX(0), 0.06f, 0}, {kStartSlot, kStartSlot}, kOrderItem);
+
+    GameObject* leftOp = operatorTile(w, "left_operator", line, slotX(1));
+    GameObject* leftNum = numberBox(w, "left_number", line, slotX(2), kBox, number());
+    GameObject* rightOp = nullptr;
+    GameObject* rightNum = nullptr;
+    if (kind == board::kTwoNumberLine) {
+        rightOp = operatorTile(w, "right_operator", line, slotX(3));
+        rightNum = numberBox(w, "right_number", line, slotX(4), kBox, number());
+    }
+
+    GameObject* box = resultBox(w, line, isLast, rows[static_cast<size_t>(i)], fonts);
+    auto* c = box->add<board::centre_box_val>();
+    c->leftbox = leftNum;
+    c->rightbox = rightNum;
+    c->leftoperator = leftOp;
+    c->rightoperator = rightOp;
+    c->txt = box->child("text");
+    c->isfirstline = isFirst;
+    c->islastline = isLast;
+    if (kind == board::kTwoNumberLine) c->cloudnumber = lineCloud(w, line, rows, i, fonts);
+    if (isLast) parts.lastBox = box;
+}
+
+// The board. It is built first line first: the engine steps behaviours in
+// creation order, so one fixed step evaluates the chain in order and two quick
+// taps can never let the last line test a combination that was never on the
+// board.
+void buildBoard(World& w, const level::LevelData& data, const BoardFonts& fonts, LevelParts& parts) {
+    const std::vector<int>& kinds = data.lines;
+    const int n = static_cast<int>(kinds.size());
+    const board::Equation eq = board::parseEquation(data.equation);
+    size_t nextNumber = 0;
+    const std::function<float()> number = [&] {
+        return nextNumber < eq.numbers.size() ? eq.numbers[nextNumber++] : 0.0f;
+    };
+
     const std::vector<float> rows = rowCentres(kinds);
-    GameObject* boardRoot = w.create("Board");
+    parts.board = w.create("Board");
     if (n > 0) {
         const float top = rows.front() + kPlankH / 2, bottom = rows.back() - kPlankH / 2;
-        sprite(w, "raft", boardRoot, "raft", {0, (top + bottom + kRaftAbove - kRaftBelow) / 2, 0},
+        sprite(w, "raft", parts.board, "raft", {0, (top + bottom + kRaftAbove - kRaftBelow) / 2, 0},
                {kPlankW - 0.5f, top - bottom + kRaftAbove + kRaftBelow}, kOrderRaft);
     }
-    GameObject* first = numberBox(w, "firstnumber", boardRoot, slotX(0) - 0.02f, 0.74f, number());
+    GameObject* first = numberBox(w, "firstnumber", parts.board, slotX(0) - 0.02f, 0.74f, number());
     first->localPosition.y = n > 0 ? rows.front() : 0;
-    setup->firstnumber = first;
+    parts.setup->firstnumber = first;
+    for (int i = 0; i < n; ++i) buildLine(w, kinds, rows, i, fonts, number, parts);
+}
 
-    GameObject* lastBox = nullptr;
-    for (int i = 0; i < n; ++i) {
-        const int kind = kinds[static_cast<size_t>(i)];
-        const bool isFirst = i == 0, isLast = i == n - 1;
-        GameObject* line = w.create("line" + std::to_string(i + 1), boardRoot);
-        line->localPosition = {0, rows[static_cast<size_t>(i)], 0};
-        line->add<board::line_type>()->linetype = kind;
-        setup->lines.push_back(line);
-
-        sprite(w, "plank", line, "plank", {0, 0, 0}, {kPlankW, kPlankH}, kOrderPlank);
-        if (!isFirst)  // the previous line's result comes down into this one
-            sprite(w, "arrow", line, "arrow_down", {slotX(0), 0.06f, 0}, {kStartSlot, kStartSlot},
-                   kOrderItem);
-
-        GameObject* leftOp = operatorTile(w, "left_operator", line, slotX(1));
-        GameObject* leftNum = numberBox(w, "left_number", line, slotX(2), kBox, number());
-        GameObject* rightOp = nullptr;
-        GameObject* rightNum = nullptr;
-        if (kind == board::kTwoNumberLine) {
-            rightOp = operatorTile(w, "right_operator", line, slotX(3));
-            rightNum = numberBox(w, "right_number", line, slotX(4), kBox, number());
-        }
-
-        GameObject* box;
-        if (isLast) {
-            // The last result is the star over the empty chest up on the isle; a
-            // painted arrow at the plank's end sends the line's result up to it.
-            GameObject* up =
-                sprite(w, "arrow", line, "arrow_down", {slotX(5), 0.05f, 0}, {kBadge, kBadge}, kOrderItem);
-            up->localRotation = 180;
-            const float ly = rows[static_cast<size_t>(i)];
-            box = sprite(w, "centre_number", line, "star_gold", {kChestX, kStarY - ly, 0},
-                         {kStarSize, kStarSize}, kOrderStar);
-            box->add<eng::AudioSource>()->clip = "victory";
-            worldText(w, "text", box, {0, -0.06f, 0}, "--", starFont, kOrderStar + 1, kStarTextW);
-        } else {
-            box = sprite(w, "centre_number", line, "result_badge", {slotX(5), 0, 0}, {kBadge, kBadge},
-                         kOrderItem);
-            worldText(w, "text", box, {0, 0, 0}, "--", badgeFont, kOrderText, kBadgeTextW);
-        }
-        auto* c = box->add<board::centre_box_val>();
-        c->leftbox = leftNum;
-        c->rightbox = rightNum;
-        c->leftoperator = leftOp;
-        c->rightoperator = rightOp;
-        c->txt = box->child("text");
-        c->isfirstline = isFirst;
-        c->islastline = isLast;
-        if (kind == board::kTwoNumberLine) {
-            // Above the line, where its left part ends: between the left number and
-            // the right tile, in the room kept above the plank.
-            const float cx = (slotX(2) + kBox / 2 + slotX(3) - kTile / 2) / 2;
-            float cy = kPlankH / 2 + kCloudH / 2 - 0.10f;
-            if (!isFirst) {
-                const float room = rows[static_cast<size_t>(i - 1)] - rows[static_cast<size_t>(i)] - kPlankH;
-                cy = std::min(cy, kPlankH / 2 + room / 2);
-            }
-            GameObject* cloud =
-                sprite(w, "cloud", line, "cloud", {cx, cy, 0}, {kCloudW, kCloudH}, kOrderCloud);
-            worldText(w, "text", cloud, {0, -0.05f, 0}, "", cloudFont, kOrderCloud + 1, kCloudTextW);
-            cloud->setActive(false);
-            c->cloudnumber = cloud;
-        }
-        if (isLast) lastBox = box;
-    }
-
-    // --- the isle: the treasure chest under the target, the empty chest under the
-    // calculated number
+// The isle: the treasure chest under the target, the empty chest under the
+// calculated number; the last result box flies to the treasure after the win.
+void buildIsle(World& w, const BoardFonts& fonts, LevelParts& parts) {
     GameObject* isle = w.create("Isle");
-    fit->targets = {boardRoot, isle};
+    parts.fit->targets = {parts.board, isle};
     GameObject* treasure =
         sprite(w, "treasure", isle, "chest_open", {-kChestX, kChestY, 0}, {kChestW, kChestH}, kOrderChest);
     // Covers the open chest until the win shows its gems.
@@ -386,25 +422,28 @@ void buildLevelScene(World& w, const level::LevelData& data) {
     GameObject* target =
         sprite(w, "target", isle, "star_gold", {-kChestX, kStarY, 0}, {kStarSize, kStarSize}, 3);
     auto* targetText = target->add<eng::WorldText>();
-    targetText->fontSize = starFont;
+    targetText->fontSize = fonts.star;
     targetText->color = kInk;
     targetText->sortingOrder = 4;
     targetText->maxWidth = kStarTextW;
-    gs->targetnumberballoon = target;
+    parts.controller->targetnumberballoon = target;
     sprite(w, "empty_chest", isle, "chest_empty", {kChestX, kChestY, 0}, {kChestW, kChestH}, kOrderChest);
     GameObject* finalStar =
         sprite(w, "final_star", isle, "star_gold", {kChestX, kStarY, 0}, {kStarSize, kStarSize}, 3);
-    worldText(w, "text", finalStar, {0, -0.06f, 0}, "", starFont, 4, kStarTextW);
+    worldText(w, "text", finalStar, {0, -0.06f, 0}, "", fonts.star, 4, kStarTextW);
     finalStar->setActive(false);
-    if (lastBox) {
-        auto* c = lastBox->get<board::centre_box_val>();
+    if (parts.lastBox) {
+        auto* c = parts.lastBox->get<board::centre_box_val>();
         c->treasure = treasure;
         c->spritemaskforgems = cover;
         c->emptytreasurestar = finalStar;
         c->finalscoretextobj = finalStar->child("text");
     }
+}
 
-    // --- the level controls
+// The level controls on "Canvas": pause, challenge, the timer, the coin holder,
+// the level's ribbon and the hint button. Returns the canvas.
+GameObject* buildControls(World& w, const level::LevelData& data) {
     GameObject* canvas = w.create("Canvas");
     canvas->add<eng::RectTransform>();
     canvas->add<eng::Canvas>();
@@ -417,7 +456,7 @@ void buildLevelScene(World& w, const level::LevelData& data) {
 
     GameObject* timeHolder = uiObject(w, "Time_Holder", canvas, topCentre, {0, -115}, {300, 100});
     picture(timeHolder, "pill_time", false);
-    label(w, "text", timeHolder, 0.32f, 0.95f, minutesSeconds(data.time), 56);
+    label(w, "text", timeHolder, 0.32f, 0.95f, level::timerText(data.time), 56);
 
     // The coin pill's pivot is its coin icon (the picture's coin is centred a sixth
     // of the way in), so a flying coin lands on the icon, beside the balance. Its
@@ -445,9 +484,21 @@ void buildLevelScene(World& w, const level::LevelData& data) {
     GameObject* price = uiObject(w, "price", tips, {0.5f, 0}, {0, 0}, {132, 66});
     picture(price, "price_badge", false);
     label(w, "coinscount", price, 0.42f, 0.95f, "50", 42);
+    return canvas;
+}
 
+}  // namespace
+
+void buildLevelScene(World& w, const level::LevelData& data) {
+    LevelParts parts;
+    buildController(w, data, parts);
+    const BoardFonts fonts = boardFonts(data);
+    buildBackground(w, parts);
+    buildBoard(w, data, fonts, parts);
+    buildIsle(w, fonts, parts);
+    GameObject* canvas = buildControls(w, data);
     if (data.narration) buildNarration(w, canvas);
-    buildLevelWindows(w, cam, canvas);
+    buildLevelWindows(w, parts.camera, canvas);
     buildLevelEndWindows(w, canvas);
     addLevelEffects(w);
 }

@@ -30,49 +30,54 @@ constexpr float kBigButton = 220;    // resume, restart, menu
 constexpr float kSmallButton = 180;  // music, sound, rate
 constexpr float kCloseButton = 150;
 
-// A round gold button with a drawn icon on it.
-GameObject* roundButton(World& w, const std::string& name, GameObject* parent, Vec2 pos, float size,
-                        const std::string& icon) {
-    return kit::roundButton(w, name, parent, pos, size, icon, kIconShare, kIconLift);
-}
-
 // --- the windows
+
+// A row of three round buttons across a window with their captions under them,
+// named "caption<firstCaption>" onwards.
+struct RowButton {
+    const char* name;
+    const char* icon;
+    const char* caption;
+};
+
+void buttonRow(World& w, GameObject* win, float y, float captionY, float size, int firstCaption,
+               const RowButton (&row)[3], GameObject* (&out)[3]) {
+    const float xs[3] = {-270, 0, 270};
+    for (int i = 0; i < 3; ++i)
+        out[i] = roundButton(w, row[i].name, win, {xs[i], y}, size, row[i].icon, kIconShare, kIconLift);
+    for (int i = 0; i < 3; ++i)
+        text(w, "caption" + std::to_string(firstCaption + i), win, {xs[i], captionY}, {260, 70},
+             row[i].caption, kCaptionFont);
+}
 
 GameObject* buildPauseWindow(World& w, GameObject* canvas, level::game_script* gs,
                              menus::audio_sound* audio) {
     GameObject* win = window(w, "pausewindow", canvas, {0, -80}, {kPanelW, kPauseH}, "panel", "Paused");
     const float row1 = 170, row2 = -200, captionGap = 160;
-    const float xs[3] = {-270, 0, 270};
+    GameObject* top[3];
+    GameObject* bottom[3];
+    buttonRow(w, win, row1, row1 - captionGap, kBigButton, 1,
+              {{"resume", "icon_resume", "Resume"},
+               {"restart", "icon_restart", "Restart"},
+               {"menu", "icon_menu", "Menu"}},
+              top);
+    buttonRow(w, win, row2, row2 - captionGap + 20, kSmallButton, 4,
+              {{"music", "icon_music", "Music"},
+               {"sound", "icon_sound", "Sound"},
+               {"rate", "icon_rate", "Rate us"}},
+              bottom);
+    GameObject *resume = top[0], *restart = top[1], *menu = top[2];
+    GameObject *music = bottom[0], *sound = bottom[1], *rate = bottom[2];
 
-    GameObject* resume = roundButton(w, "resume", win, {xs[0], row1}, kBigButton, "icon_resume");
-    GameObject* restart = roundButton(w, "restart", win, {xs[1], row1}, kBigButton, "icon_restart");
-    GameObject* menu = roundButton(w, "menu", win, {xs[2], row1}, kBigButton, "icon_menu");
-    const char* captions1[3] = {"Resume", "Restart", "Menu"};
-    for (int i = 0; i < 3; ++i)
-        text(w, std::string("caption") + std::to_string(i + 1), win, {xs[i], row1 - captionGap}, {260, 70},
-             captions1[i], kCaptionFont);
-
-    GameObject* music = roundButton(w, "music", win, {xs[0], row2}, kSmallButton, "icon_music");
-    GameObject* sound = roundButton(w, "sound", win, {xs[1], row2}, kSmallButton, "icon_sound");
-    GameObject* rate = roundButton(w, "rate", win, {xs[2], row2}, kSmallButton, "icon_rate");
-    const char* captions2[3] = {"Music", "Sound", "Rate us"};
-    for (int i = 0; i < 3; ++i)
-        text(w, std::string("caption") + std::to_string(i + 4), win, {xs[i], row2 - captionGap + 20},
-             {260, 70}, captions2[i], kCaptionFont);
-
-    onClick(resume, [gs] { gs->clicksound(); });
-    onClick(resume, [gs] { gs->destroypausemenu(); });
-    onClick(restart, [gs] { gs->clicksound(); });
-    onClick(restart, [gs] { gs->restartlevel(); });
-    onClick(menu, [gs] { gs->clicksound(); });
-    onClick(menu, [gs] { gs->loadmainmenu(); });
+    onClickWithSound(resume, gs, &level::game_script::destroypausemenu);
+    onClickWithSound(restart, gs, &level::game_script::restartlevel);
+    onClickWithSound(menu, gs, &level::game_script::loadmainmenu);
     // The sound toggle clicks after switching, so switching sound on is heard.
     onClick(music, [gs] { gs->clicksound(); });
     onClick(music, [audio] { audio->togglemusic(); });
     onClick(sound, [audio] { audio->togglesound(); });
     onClick(sound, [gs] { gs->clicksound(); });
-    onClick(rate, [gs] { gs->clicksound(); });
-    onClick(rate, [gs] { gs->rateus(); });
+    onClickWithSound(rate, gs, &level::game_script::rateus);
 
     // The icons are what the audio behaviour swaps.
     audio->musicbutton = music->child("icon");
@@ -88,8 +93,7 @@ GameObject* buildShopWindow(World& w, GameObject* canvas, level::game_script* gs
     const CoinsWindow c = buildCoinsWindow(w, canvas, {0, -60}, true);
     videoButton = c.videobutton;
     videoButton->add<level::video_click>();
-    onClick(c.close, [gs] { gs->clicksound(); });
-    onClick(c.close, [gs] { gs->destroyshopmenu(); });
+    onClickWithSound(c.close, gs, &level::game_script::destroyshopmenu);
     return c.window;
 }
 
@@ -106,10 +110,9 @@ GameObject* buildChallengeWindow(World& w, GameObject* canvas, level::game_scrip
     onClick(challenge, [shot] { shot->Challengefriends(); });
     onClick(help, [gs] { gs->clicksound(); });
     onClick(help, [shot] { shot->helpfromfriends(); });
-    GameObject* close =
-        roundButton(w, "close", win, {size.x / 2 - 90, size.y / 2 - 90}, kCloseButton, "icon_close");
-    onClick(close, [gs] { gs->clicksound(); });
-    onClick(close, [gs] { gs->destroychallengemenu(); });
+    GameObject* close = roundButton(w, "close", win, {size.x / 2 - 90, size.y / 2 - 90}, kCloseButton,
+                                    "icon_close", kIconShare, kIconLift);
+    onClickWithSound(close, gs, &level::game_script::destroychallengemenu);
     return win;
 }
 
@@ -156,18 +159,14 @@ void buildLevelWindows(World& w, GameObject* camera, GameObject* canvas) {
     // The top controls and the hint button.
     GameObject* tips = canvas->child("Tips");
     buttons->tipbutton = tips;
-    onClick(canvas->child("Pausebutton"), [gs] { gs->clicksound(); });
-    onClick(canvas->child("Pausebutton"), [gs] { gs->displaypausemenu(); });
-    onClick(canvas->child("challenge"), [gs] { gs->clicksound(); });
-    onClick(canvas->child("challenge"), [gs] { gs->displaychallengemenu(); });
-    onClick(tips, [gs] { gs->clicksound(); });
-    onClick(tips, [gs] { gs->tipoption(); });
+    onClickWithSound(canvas->child("Pausebutton"), gs, &level::game_script::displaypausemenu);
+    onClickWithSound(canvas->child("challenge"), gs, &level::game_script::displaychallengemenu);
+    onClickWithSound(tips, gs, &level::game_script::tipoption);
     // The coin pill opens the coins window.
     if (GameObject* coins = canvas->child("Coin_holder")) {
         if (auto* img = coins->get<eng::Image>()) img->raycastTarget = true;
         if (!coins->get<eng::Button>()) coins->add<eng::Button>();
-        onClick(coins, [gs] { gs->clicksound(); });
-        onClick(coins, [gs] { gs->displayshopmenu(); });
+        onClickWithSound(coins, gs, &level::game_script::displayshopmenu);
     }
 }
 

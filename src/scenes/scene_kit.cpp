@@ -51,6 +51,50 @@ GameObject* roundButton(World& w, const std::string& name, GameObject* parent, V
     return o;
 }
 
+GameObject* window(World& w, const std::string& name, GameObject* canvas, const std::string& title,
+                   const WindowLook& look) {
+    GameObject* win = centred(w, name, canvas, look.pos, look.size);
+    picture(win, look.panel, true, look.keepPanelAspect);
+    addWindowPop(win);
+    if (!look.sound.empty()) win->add<eng::AudioSource>()->clip = look.sound;
+    titleRibbon(w, win, title, look);
+    win->setActive(false);
+    return win;
+}
+
+GameObject* titleRibbon(World& w, GameObject* win, const std::string& title, const WindowLook& look) {
+    GameObject* ribbon = centred(w, "title", win, {0, look.size.y / 2 - look.ribbonDrop}, look.ribbonSize);
+    picture(ribbon, "title_ribbon");
+    const Vec2 box{look.ribbonSize.x * look.titleShare.x, look.ribbonSize.y * look.titleShare.y};
+    text(w, "text", ribbon, look.titlePos, box, title, look.titleFont, kPaper, "title")->wrap =
+        look.titleWraps;
+    return ribbon;
+}
+
+WindowLook panelLook(Vec2 pos, Vec2 size, const std::string& panel) {
+    WindowLook l;
+    l.pos = pos;
+    l.size = size;
+    l.panel = panel;
+    l.keepPanelAspect = false;
+    l.ribbonSize = {kRibbonW, kRibbonH};
+    l.ribbonDrop = kRibbonH * 0.30f;
+    l.titlePos = {0, kRibbonH * 0.06f};
+    l.titleShare = {0.7f, 0.8f};
+    l.titleFont = kTitleFont;
+    return l;
+}
+
+void onClickWithSound(GameObject* o, level::game_script* gs, void (level::game_script::*op)()) {
+    const eng::CompRef<level::game_script> ref(gs);
+    onClick(o, [ref, op] {
+        if (auto* c = ref.get()) {
+            c->clicksound();
+            (c->*op)();
+        }
+    });
+}
+
 void addWindowPop(GameObject* win) {
     win->localScale = {0, 0, 0};
     auto* pop = win->add<level::menu_animation>();
@@ -62,15 +106,7 @@ void addWindowPop(GameObject* win) {
 
 GameObject* window(World& w, const std::string& name, GameObject* canvas, Vec2 pos, Vec2 size,
                    const std::string& panel, const std::string& title) {
-    GameObject* o = centred(w, name, canvas, pos, size);
-    picture(o, panel, true, false);
-    addWindowPop(o);
-    GameObject* ribbon = centred(w, "title", o, {0, size.y / 2 - kRibbonH * 0.30f}, {kRibbonW, kRibbonH});
-    picture(ribbon, "title_ribbon", false);
-    text(w, "text", ribbon, {0, kRibbonH * 0.06f}, {kRibbonW * 0.7f, kRibbonH * 0.8f}, title, kTitleFont,
-         kPaper, "title");
-    o->setActive(false);
-    return o;
+    return window(w, name, canvas, title, panelLook(pos, size, panel));
 }
 
 GameObject* overlay(World& w, GameObject* canvas) {

@@ -8,6 +8,7 @@
 #include "engine/components.h"
 #include "engine/math.h"
 #include "engine/world.h"
+#include "level/game_script.h"
 
 namespace scenes::kit {
 
@@ -50,10 +51,35 @@ eng::GameObject* roundButton(eng::World& w, const std::string& name, eng::GameOb
 // Makes a window start at scale 0 and pop up with the shared window pop.
 void addWindowPop(eng::GameObject* win);
 
-// A window: a parchment panel with a title ribbon, inactive, at scale 0 so that
-// its first opening pops it up from nothing.
+// How a window looks: a parchment panel with a title ribbon at its top edge.
+struct WindowLook {
+    eng::Vec2 pos;   // the panel's centre, from the canvas centre
+    eng::Vec2 size;  // the panel's size
+    std::string panel = "panel";
+    bool keepPanelAspect = true;
+    eng::Vec2 ribbonSize;
+    float ribbonDrop = 0;  // the ribbon's centre below the panel's top edge
+    eng::Vec2 titlePos;    // the title text's centre on the ribbon
+    eng::Vec2 titleShare;  // the title text's share of the ribbon's width and height
+    float titleFont = 0;
+    bool titleWraps = true;
+    std::string sound;  // the clip the window plays as it opens; "" for none
+};
+
+// The look of most windows: the panel art stretched to its size, the standard
+// ribbon (kRibbonW x kRibbonH) and title (kTitleFont).
+WindowLook panelLook(eng::Vec2 pos, eng::Vec2 size, const std::string& panel = "panel");
+
+// A window titled `title` on the canvas: inactive, at scale 0 so that its first
+// opening pops it up from nothing. Its panel takes the taps that miss its buttons.
+eng::GameObject* window(eng::World& w, const std::string& name, eng::GameObject* canvas,
+                        const std::string& title, const WindowLook& look);
+// The same with panelLook(pos, size, panel).
 eng::GameObject* window(eng::World& w, const std::string& name, eng::GameObject* canvas, eng::Vec2 pos,
                         eng::Vec2 size, const std::string& panel, const std::string& title);
+// The title ribbon "title" with its "text" at the top edge of a window's panel.
+eng::GameObject* titleRibbon(eng::World& w, eng::GameObject* win, const std::string& title,
+                             const WindowLook& look);
 
 // The dark overlay "black" over the whole canvas, taking every tap; inactive.
 eng::GameObject* overlay(eng::World& w, eng::GameObject* canvas);
@@ -64,6 +90,9 @@ eng::GameObject* wideButton(eng::World& w, const std::string& name, eng::GameObj
 
 // Adds a click listener to the object's button (none when it has no button).
 void onClick(eng::GameObject* o, std::function<void()> fn);
+// A level's button: each click plays the controller's click sound, then runs its
+// operation op, for as long as the controller lives.
+void onClickWithSound(eng::GameObject* o, level::game_script* gs, void (level::game_script::*op)());
 
 // A flying coin "coin_win" resting on its sibling "icon": the label group
 // "holder" with its "text" shows the amount ("+50") during a flight; the coin

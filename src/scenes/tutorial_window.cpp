@@ -131,11 +131,7 @@ GameObject* buildTutorialWindow(World& w, GameObject* canvas) {
     picture(win, "panel", true, false);
     auto* lesson = win->add<tutorial::tutorial>();
 
-    GameObject* ribbon =
-        centred(w, "title", win, {0, kWindowSize.y / 2 - kRibbonH * 0.30f}, {kRibbonW, kRibbonH});
-    picture(ribbon, "title_ribbon");
-    text(w, "text", ribbon, {0, kRibbonH * 0.06f}, {kRibbonW * 0.7f, kRibbonH * 0.8f}, "How to play",
-         kTitleFont, kPaper, "title");
+    titleRibbon(w, win, "How to play", panelLook(kWindowPos, kWindowSize));
 
     // Under the lesson, so that the frame in which the captain wakes shows him awake.
     GameObject* nap = buildRestPicture(w, win);
