@@ -197,9 +197,9 @@ GameObject* buildTutorialWindow(World& w, GameObject* canvas) {
 
     // Replay: a clean start from the rest state, whatever the lesson was doing.
     GameObject* replay = roundButton(w, "replay", win, {kWindowSize.x / 2 - 120, -kWindowSize.y / 2 + 110},
-                                     kButton, "icon_restart", 0.58f, 0.02f);
+                                     kButton, "icon_restart", kIconShare, kIconLift);
     eng::CompRef<tutorial::tutorial> ref(lesson);
-    replay->get<eng::Button>()->addListener([ref] {
+    onClick(replay, [ref] {
         tutorial::tutorial* t = ref.get();
         if (!t) return;
         progress::playSoundEffect(t->world(), "click");
@@ -208,7 +208,7 @@ GameObject* buildTutorialWindow(World& w, GameObject* canvas) {
         t->displaytutorial();
     });
     roundButton(w, "close", win, {kWindowSize.x / 2 - 95, kWindowSize.y / 2 - 95}, kButton, "icon_close",
-                0.58f, 0.02f);
+                kIconShare, kIconLift);
 
     lesson->resetstate();
     win->setActive(false);
