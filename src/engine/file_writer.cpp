@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -37,15 +38,36 @@ Workers& workers() {
 }
 
 // One write at a time: two writes of the same path must not share its .tmp file.
-std::mutex& writeMutex() {
-    static std::mutex m;
-    return m;
+// Writes of one path land in the order they were asked for: each takes a ticket
+// when it is asked for, and a write whose path already holds a later ticket's
+// bytes is dropped, so an older picture never replaces a newer one.
+struct Order {
+    std::mutex mutex;  // held for every write
+    std::atomic<uint64_t> next{0};
+    std::map<std::string, uint64_t> written;  // path -> ticket of the bytes on disk
+};
+
+Order& order() {
+    static Order o;
+    return o;
 }
 
-}  // namespace
+uint64_t takeTicket() { return ++order().next; }
 
-bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
-    std::lock_guard<std::mutex> lock(writeMutex());
+bool writeNow(const std::string& path, const void* data, size_t size);
+
+// False only when the write was tried and failed; a dropped write is no failure.
+bool writeInOrder(uint64_t ticket, const std::string& path, const void* data, size_t size) {
+    Order& o = order();
+    std::lock_guard<std::mutex> lock(o.mutex);
+    uint64_t& last = o.written[path];
+    if (last > ticket) return true;
+    if (!writeNow(path, data, size)) return false;
+    last = ticket;
+    return true;
+}
+
+bool writeNow(const std::string& path, const void* data, size_t size) {
     const std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -86,13 +108,20 @@ bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
     return true;
 }
 
+}  // namespace
+
+bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
+    return writeInOrder(takeTicket(), path, data, size);
+}
+
 FileWrite writeFileAsync(std::string path, std::vector<uint8_t> bytes) {
     FileWrite handle;
     handle.ended_ = std::make_shared<std::atomic<bool>>(false);
-    std::thread worker([path = std::move(path), bytes = std::move(bytes), ended = handle.ended_] {
-        writeFileAtomic(path, bytes.data(), bytes.size());
-        ended->store(true);
-    });
+    std::thread worker(
+        [ticket = takeTicket(), path = std::move(path), bytes = std::move(bytes), ended = handle.ended_] {
+            writeInOrder(ticket, path, bytes.data(), bytes.size());
+            ended->store(true);
+        });
     Workers& w = workers();
     std::lock_guard<std::mutex> lock(w.mutex);
     // Workers that have ended are joined here, so a long session keeps no pile of them.

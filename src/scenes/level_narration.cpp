@@ -6,6 +6,7 @@
 #include "engine/components.h"
 #include "scenes/point_at.h"
 #include "scenes/scene_kit.h"
+#include "tutorial/talking_mouth.h"
 #include "tutorial/typewriter.h"
 
 namespace scenes {
@@ -50,12 +51,16 @@ void buildNarration(World& w, GameObject* canvas) {
     GameObject* narration = w.create("Narration");
     auto* tw = narration->add<tutorial::Typewriter>();
 
-    // The captain, blinking now and then, as on the menu.
+    // The captain, blinking now and then as on the menu, and moving his mouth while
+    // his words are typed.
     GameObject* pirate = uiObject(w, "pirate", canvas, {0, 0}, kPirateAt, {kPirate, kPirate});
     picture(pirate, "pirate", false);
     GameObject* eyes = centred(w, "eyes", pirate, {0, 0}, {kPirate, kPirate});
     picture(eyes, "pirate_eyes_closed", false)->setEnabled(false);
     eyes->add<effects::blink>();
+    GameObject* mouth = centred(w, "mouth", pirate, {0, 0}, {kPirate, kPirate});
+    picture(mouth, "pirate_mouth_shut", false)->setEnabled(false);
+    mouth->add<tutorial::talking_mouth>()->narrator = narration;
 
     GameObject* cloud = uiObject(w, "cloud", canvas, {0, 0}, kCloudAt, kCloud);
     picture(cloud, "speech_bubble", false);

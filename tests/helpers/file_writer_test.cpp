@@ -1,13 +1,17 @@
 #include "engine/file_writer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "engine/log.h"
 
@@ -64,6 +68,36 @@ TEST_F(FileWriterTest, FailureIsLoggedAndReported) {
     eng::joinFileWriters();
     EXPECT_EQ(eng::logLines().size(), 2u);
     eng::setLogEcho(true);
+}
+
+}  // namespace
+
+namespace {
+
+// Two pictures of one path asked for one after the other: whichever worker gets
+// to the disk first, the later picture is what stays. A write held up on a pipe
+// keeps both waiting, so that they race for the disk together.
+TEST_F(FileWriterTest, TheLaterOfTwoWritesOfOnePathWins) {
+    eng::setLogEcho(false);  // the held write fails on its pipe, and says so
+    const fs::path held = dir_ / "held";
+    for (int round = 0; round < 100; ++round) {
+        ASSERT_EQ(mkfifo((held.string() + ".tmp").c_str(), 0600), 0);
+        eng::writeFileAsync(held.string(), {'x'});
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // it takes the disk and waits
+        eng::writeFileAsync((dir_ / "shot.png").string(), {'o', 'l', 'd'});
+        eng::writeFileAsync((dir_ / "shot.png").string(), {'n', 'e', 'w'});
+        const int fd = ::open((held.string() + ".tmp").c_str(), O_RDONLY);
+        char buf[16];
+        while (fd >= 0 && ::read(fd, buf, sizeof buf) > 0) {
+        }
+        if (fd >= 0) ::close(fd);
+        eng::joinFileWriters();
+        fs::remove(held.string() + ".tmp");
+        ASSERT_EQ(slurp(dir_ / "shot.png"), "new") << "round " << round;
+        // A later synchronous write is later too.
+        ASSERT_TRUE(eng::writeFileAtomic((dir_ / "shot.png").string(), "sync", 4));
+        ASSERT_EQ(slurp(dir_ / "shot.png"), "sync");
+    }
 }
 
 }  // namespace

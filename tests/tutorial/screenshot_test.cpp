@@ -306,7 +306,10 @@ TEST_F(ScreenshotTest, AShareWaitsForACaptureStillBeingWritten) {
                     }
                     if (fd >= 0) ::close(fd);
                 });
-            if (reader.joinable()) reader.join();  // the write has ended
+            if (reader.joinable()) {
+                reader.join();
+                eng::joinFileWriters();  // the write has ended
+            }
             tw.frames(1);
             if (share().requests.size() > before) sharedAt = tw->time().unscaledTime - t0;
         }

@@ -183,3 +183,33 @@ TEST_F(NarrationTest, ARestartedLevelStartsTheNarrationAfresh) {
 
 }  // namespace
 }  // namespace test
+
+namespace test {
+namespace {
+
+// The captain's mouth moves while a sentence is being typed and rests otherwise.
+TEST_F(NarrationTest, TheCaptainsMouthMovesOnlyWhileHisWordsAreTyped) {
+    open();
+    auto* shut = tw.obj("Canvas/pirate/mouth")->get<eng::Image>();
+    auto flips = [&](double seconds) {
+        int n = 0;
+        bool last = shut->enabled();
+        for (double end = now() + seconds; now() < end;) {
+            tw.frames(1);
+            if (shut->enabled() != last) ++n;
+            last = shut->enabled();
+        }
+        return n;
+    };
+    ASSERT_GT(when([&] { return sentence() == Typewriter::kSentences[1]; }), 0);
+    EXPECT_GE(flips(2), 10) << "typing: open and shut every 0.12 s";
+    until(17);  // the sentence stands complete
+    EXPECT_EQ(flips(1.5), 0);
+    EXPECT_FALSE(shut->enabled());
+    until(19.5);  // the cloud is hidden
+    EXPECT_FALSE(shut->enabled());
+    EXPECT_EQ(flips(0.4), 0);
+}
+
+}  // namespace
+}  // namespace test
