@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "windows/level_fixture.h"
+#include "level/level_fixture.h"
 
 namespace test {
 namespace {

@@ -9,7 +9,7 @@
 #include "level/levels_file.h"
 #include "scenes/level_scene.h"
 #include "scenes/scenes.h"
-#include "victory/end_fixture.h"
+#include "level/end_fixture.h"
 
 namespace test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "level/lerpcoin.h"
 #include "platform/desktop_ads.h"
-#include "windows/level_fixture.h"
+#include "level/level_fixture.h"
 
 namespace test {
 namespace {

@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kData = std::string(OI_SOURCE_DIR) + "/tests/levels/data/";
+const std::string kData = std::string(OI_SOURCE_DIR) + "/tests/level/data/";
 
 std::string loadError(const std::string& path) {
     try {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game_config.h"
-#include "windows/level_fixture.h"
+#include "level/level_fixture.h"
 
 namespace test {
 namespace {

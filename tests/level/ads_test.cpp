@@ -6,7 +6,7 @@
 #include "game_config.h"
 #include "level/button_interface.h"
 #include "level/lerpcoin.h"
-#include "windows/level_fixture.h"
+#include "level/level_fixture.h"
 
 namespace test {
 namespace {

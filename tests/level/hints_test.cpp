@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/hint.h"
-#include "windows/level_fixture.h"
+#include "level/level_fixture.h"
 
 namespace test {
 namespace {

@@ -10,7 +10,7 @@
 #include "level/lerpcoin.h"
 #include "level/tip_coin.h"
 #include "progress/player_prefs.h"
-#include "victory/end_fixture.h"
+#include "level/end_fixture.h"
 
 namespace test {
 namespace {
