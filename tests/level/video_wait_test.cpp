@@ -3,7 +3,7 @@
 // and a failed load or closing the window ends the wait.
 #include <gtest/gtest.h>
 
-#include "windows/level_fixture.h"
+#include "level/level_fixture.h"
 
 namespace test {
 namespace {
