@@ -68,12 +68,20 @@ TEST_P(CurveClamp, ElementNeverLeavesItsSegmentAndEndsAtTheEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Curves, CurveClamp,
     ::testing::Values(
-        CurveCase{"overshoot", AnimationCurve({{0, 0, 0, 4}, {0.5f, 1.6f, 0, 0}, {1, 1, 0, 0}}), false, true},
-        CurveCase{"undershoot", AnimationCurve({{0, 0, -4, -4}, {0.4f, -0.7f, 0, 0}, {1, 1, 0, 0}}), true,
-                  false},
-        CurveCase{"beyond_both", AnimationCurve({{0, -0.5f, 0, 0}, {0.5f, 0.5f, 3, 3}, {1, 1.5f, 0, 0}}),
-                  true, true},
-        CurveCase{"linear", AnimationCurve::linear(0, 0, 1, 1), false, false}),
+        CurveCase{.name = "overshoot",
+                  .curve = AnimationCurve({{0, 0, 0, 4}, {0.5f, 1.6f, 0, 0}, {1, 1, 0, 0}}),
+                  .dips = false,
+                  .rises = true},
+        CurveCase{.name = "undershoot",
+                  .curve = AnimationCurve({{0, 0, -4, -4}, {0.4f, -0.7f, 0, 0}, {1, 1, 0, 0}}),
+                  .dips = true,
+                  .rises = false},
+        CurveCase{.name = "beyond_both",
+                  .curve = AnimationCurve({{0, -0.5f, 0, 0}, {0.5f, 0.5f, 3, 3}, {1, 1.5f, 0, 0}}),
+                  .dips = true,
+                  .rises = true},
+        CurveCase{
+            .name = "linear", .curve = AnimationCurve::linear(0, 0, 1, 1), .dips = false, .rises = false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SlideTest, ZeroWaitStartsTheFrameAfterStartAndTakesWholeFramesOfScaledTime) {

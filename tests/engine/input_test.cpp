@@ -114,10 +114,26 @@ TEST_P(Blocking, OverlaysBlockUnlessDecorativeAndScaleZeroTakesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, Blocking,
-                         ::testing::Values(BlockCase{"overlay blocks", true, true, 1, false},
-                                           BlockCase{"decorative overlay", true, false, 1, true},
-                                           BlockCase{"no image", false, false, 1, true},
-                                           BlockCase{"overlay at scale 0", true, true, 0, true}),
+                         ::testing::Values(BlockCase{.name = "overlay blocks",
+                                                     .overlayImage = true,
+                                                     .raycast = true,
+                                                     .windowScale = 1,
+                                                     .expectClick = false},
+                                           BlockCase{.name = "decorative overlay",
+                                                     .overlayImage = true,
+                                                     .raycast = false,
+                                                     .windowScale = 1,
+                                                     .expectClick = true},
+                                           BlockCase{.name = "no image",
+                                                     .overlayImage = false,
+                                                     .raycast = false,
+                                                     .windowScale = 1,
+                                                     .expectClick = true},
+                                           BlockCase{.name = "overlay at scale 0",
+                                                     .overlayImage = true,
+                                                     .raycast = true,
+                                                     .windowScale = 0,
+                                                     .expectClick = true}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(Blocking, AButtonInAWindowAtScaleZeroCannotBeTappedOrSeen) {

@@ -16,7 +16,10 @@ TEST_F(EndWindowAlone, AnOpenCoinsOrChallengeWindowClosesWhenTheLevelEnds) {
     const struct {
         bool challenge;  // else the coins window
         bool won;        // else the time ran out
-    } cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    } cases[] = {{.challenge = true, .won = true},
+                 {.challenge = false, .won = true},
+                 {.challenge = true, .won = false},
+                 {.challenge = false, .won = false}};
     for (auto& c : cases) {
         const std::string endWindow = c.won ? "Canvas/victorywindow" : "Canvas/failedwindow";
         SCOPED_TRACE(std::string(c.challenge ? "challenge" : "coins") + " window open, then " + endWindow);

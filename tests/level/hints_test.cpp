@@ -32,12 +32,12 @@ TEST_F(Hints, ThePriceAndTheShortfall) {
     const struct {
         int coins;
         int after;
-        bool hint, coinsWindow, chime;
+        bool hint = false, coinsWindow = false, chime = false;
     } cases[] = {
-        {50, 0, true, false, true},
-        {49, 49, false, true, false},
-        {0, 0, false, true, false},
-        {500, 450, true, false, true},
+        {.coins = 50, .after = 0, .hint = true, .chime = true},
+        {.coins = 49, .after = 49, .coinsWindow = true},
+        {.coins = 0, .after = 0, .coinsWindow = true},
+        {.coins = 500, .after = 450, .hint = true, .chime = true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.coins);

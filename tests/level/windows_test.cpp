@@ -16,9 +16,9 @@ enum class Before { Nothing, Pause, Shop, Challenge, Victory, Failure };
 enum class Op { ShowPause, HidePause, ShowShop, HideShop, ShowChallenge, HideChallenge };
 
 struct After {
-    bool paused, shop, challenge;
-    float timeScale;
-    bool black, offer;  // the overlay and the video offer beside the challenge window
+    bool paused = false, shop = false, challenge = false;
+    float timeScale = 1;                // time runs unless the pause window holds it
+    bool black = false, offer = false;  // the overlay and the video offer beside the challenge window
 };
 
 const char* name(Before b) {
@@ -58,24 +58,24 @@ TEST_F(Windows, EveryOperationOpensClosesOrIsRefused) {
     const struct {
         Before before;
         Op op;
-        After after;
+        After after;  // {}: refused, or closed, with nothing left open
     } cases[] = {
-        {Before::Nothing, Op::ShowPause, {true, false, false, 0, true, false}},
-        {Before::Victory, Op::ShowPause, {false, false, false, 1, false, false}},
-        {Before::Failure, Op::ShowPause, {false, false, false, 1, false, false}},
-        {Before::Shop, Op::ShowPause, {false, true, false, 1, true, false}},
-        {Before::Challenge, Op::ShowPause, {false, false, true, 1, true, true}},
-        {Before::Pause, Op::HidePause, {false, false, false, 1, false, false}},
-        {Before::Nothing, Op::ShowShop, {false, true, false, 1, true, false}},
-        {Before::Pause, Op::ShowShop, {false, true, false, 1, true, false}},
-        {Before::Challenge, Op::ShowShop, {false, true, true, 1, true, true}},
-        {Before::Victory, Op::ShowShop, {false, false, false, 1, false, false}},
-        {Before::Failure, Op::ShowShop, {false, false, false, 1, false, false}},
-        {Before::Shop, Op::HideShop, {false, false, false, 1, false, false}},
-        {Before::Nothing, Op::ShowChallenge, {false, false, true, 1, true, true}},
-        {Before::Victory, Op::ShowChallenge, {false, false, false, 1, false, false}},
-        {Before::Failure, Op::ShowChallenge, {false, false, false, 1, false, false}},
-        {Before::Challenge, Op::HideChallenge, {false, false, false, 1, false, false}},
+        {Before::Nothing, Op::ShowPause, {.paused = true, .timeScale = 0, .black = true}},
+        {Before::Victory, Op::ShowPause, {}},
+        {Before::Failure, Op::ShowPause, {}},
+        {Before::Shop, Op::ShowPause, {.shop = true, .black = true}},
+        {Before::Challenge, Op::ShowPause, {.challenge = true, .black = true, .offer = true}},
+        {Before::Pause, Op::HidePause, {}},
+        {Before::Nothing, Op::ShowShop, {.shop = true, .black = true}},
+        {Before::Pause, Op::ShowShop, {.shop = true, .black = true}},
+        {Before::Challenge, Op::ShowShop, {.shop = true, .challenge = true, .black = true, .offer = true}},
+        {Before::Victory, Op::ShowShop, {}},
+        {Before::Failure, Op::ShowShop, {}},
+        {Before::Shop, Op::HideShop, {}},
+        {Before::Nothing, Op::ShowChallenge, {.challenge = true, .black = true, .offer = true}},
+        {Before::Victory, Op::ShowChallenge, {}},
+        {Before::Failure, Op::ShowChallenge, {}},
+        {Before::Challenge, Op::HideChallenge, {}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(name(c.before)) + " open, then " + name(c.op));
@@ -194,12 +194,15 @@ TEST_F(Windows, ClosingTheCoinsWindowHidesItsLoadingLabel) {
 TEST_F(Windows, TheBackKey) {
     const struct {
         Before before;
-        bool paused, shop, challenge;
-        float timeScale;
+        bool paused = false, shop = false, challenge = false;
+        float timeScale = 1;
     } cases[] = {
-        {Before::Nothing, true, false, false, 0},  {Before::Pause, false, false, false, 1},
-        {Before::Shop, false, false, false, 1},    {Before::Challenge, false, false, false, 1},
-        {Before::Victory, false, false, false, 1}, {Before::Failure, false, false, false, 1},
+        {.before = Before::Nothing, .paused = true, .timeScale = 0},
+        {.before = Before::Pause},
+        {.before = Before::Shop},
+        {.before = Before::Challenge},
+        {.before = Before::Victory},
+        {.before = Before::Failure},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::string("back with ") + name(c.before) + " open");

@@ -27,12 +27,12 @@ TEST_F(MenuMusic, TheStartAppliesTheStoredChoicesToTheTicksAndTheMusic) {
         int music, sound;
         bool musicTick, soundTick, playing;
     } cases[] = {
-        {0, 0, true, true, true},
-        {1, 1, false, false, false},
-        {0, 1, true, false, true},
-        {1, 0, false, true, false},
+        {.music = 0, .sound = 0, .musicTick = true, .soundTick = true, .playing = true},
+        {.music = 1, .sound = 1, .musicTick = false, .soundTick = false, .playing = false},
+        {.music = 0, .sound = 1, .musicTick = true, .soundTick = false, .playing = true},
+        {.music = 1, .sound = 0, .musicTick = false, .soundTick = true, .playing = false},
         // Other values: the ticks keep the scene's state (shown) and the music stays off.
-        {5, -1, true, true, false},
+        {.music = 5, .sound = -1, .musicTick = true, .soundTick = true, .playing = false},
     };
     for (auto& c : cases) {
         SCOPED_TRACE("music " + std::to_string(c.music) + " sound " + std::to_string(c.sound));

@@ -10,17 +10,18 @@
 #include "engine/world.h"
 #include "platform/desktop_ads.h"
 #include "platform/fake_ads.h"
+#include "support/test_world.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-// A world with one owner object and the given SDK as its ad service.
-struct AdWorld {
-    eng::World world;
+// The shared test world with the given SDK as its ad service and a scene of two
+// owner objects.
+struct AdWorld : test::TestWorld {
     explicit AdWorld(eng::AdSdk& sdk) {
         eng::setLogEcho(false);
-        eng::Services s;
+        eng::Services s = devices.services();
         s.ads = &sdk;
         world.setServices(s);
         world.addScene("s", [](eng::World& w) {
@@ -28,21 +29,6 @@ struct AdWorld {
             w.create("Other");
         });
         world.loadSceneNow("s");
-    }
-    void seconds(double s) {
-        const long n = std::lround(s * 60);
-        for (long i = 0; i < n; ++i) world.step(1.0f / 60);
-    }
-    // A finger press and release on the object at path, one frame each.
-    bool tap(const char* path) {
-        eng::GameObject* o = world.findPath(path);
-        eng::Vec2 at;
-        if (!o || !world.screenCentre(o, at)) return false;
-        world.pointerDown(at);
-        world.step(1.0f / 60);
-        world.pointerUp(at);
-        world.step(1.0f / 60);
-        return true;
     }
 };
 
@@ -66,7 +52,7 @@ TEST(DesktopAds, LoadShowRewardCloseInOrderOnTheFrameLoop) {
 
     ad->show();
     EXPECT_EQ(rec.events.size(), 1u) << "nothing is delivered from inside show()";
-    aw.seconds(1.0 / 60);
+    aw.frames(1);
     EXPECT_EQ(rec.events, (Strings{"loaded", "opening"}));
     EXPECT_FALSE(ad->isLoaded()) << "a shown ad is used up";
     ASSERT_NE(aw.world.findPath("AdVideo"), nullptr);
@@ -83,7 +69,7 @@ TEST(DesktopAds, LoadShowRewardCloseInOrderOnTheFrameLoop) {
     EXPECT_EQ(rec.events, (Strings{"loaded", "opening", "reward 10 coins"}));
 
     ASSERT_TRUE(aw.tap("AdVideo/Close"));
-    aw.seconds(2.0 / 60);
+    aw.frames(2);
     EXPECT_EQ(rec.events, (Strings{"loaded", "opening", "reward 10 coins", "closed"}));
     EXPECT_EQ(aw.world.findPath("AdVideo"), nullptr) << "the overlay goes with the close";
     EXPECT_FALSE(sdk.showing());
@@ -175,7 +161,7 @@ TEST(DesktopAds, WatchAndSkipFromTheScript) {
     aw.seconds(0.6);
     ad->show();
     ASSERT_TRUE(sdk.watchCurrent());
-    aw.seconds(1.0 / 60);
+    aw.frames(1);
     EXPECT_EQ(rec.events, (Strings{"loaded", "opening", "reward 10 coins", "closed"}));
 
     ad->load({});
@@ -183,7 +169,7 @@ TEST(DesktopAds, WatchAndSkipFromTheScript) {
     ad->show();
     aw.seconds(0.1);
     ASSERT_TRUE(sdk.skipCurrent());
-    aw.seconds(1.0 / 60);
+    aw.frames(1);
     EXPECT_EQ(rec.events,
               (Strings{"loaded", "opening", "reward 10 coins", "closed", "loaded", "opening", "closed"}));
     EXPECT_FALSE(sdk.skipCurrent());
@@ -193,7 +179,7 @@ TEST(DesktopAds, FailOptionAndNeverOption) {
     const struct {
         const char* name;
         platform::DesktopAdSdk::Mode mode;
-        double wait;
+        float wait;
         Strings events;
     } cases[] = {
         {"fail",
@@ -294,7 +280,7 @@ TEST(FakeAds, DeliversTheSixEventsOnCommandFromUpdate) {
     EXPECT_FALSE(ad->isLoaded()) << "loads wait for the test's word";
     EXPECT_EQ(sdk.completeLoads(), 1);
     EXPECT_EQ(rec.events.size(), 1u) << "the loaded event waits for the next update";
-    aw.seconds(1.0 / 60);
+    aw.frames(1);
     ASSERT_EQ(rec.events.size(), 2u);
     EXPECT_EQ(rec.events[0], "failed to show: The ad is not loaded");
     EXPECT_EQ(rec.events[1], "loaded");
@@ -303,14 +289,14 @@ TEST(FakeAds, DeliversTheSixEventsOnCommandFromUpdate) {
     EXPECT_TRUE(sdk.showing());
     ASSERT_TRUE(sdk.watchCurrent());
     EXPECT_EQ(rec.events.size(), 2u);
-    aw.seconds(1.0 / 60);
+    aw.frames(1);
     EXPECT_EQ(rec.events, (Strings{"failed to show: The ad is not loaded", "loaded", "opening",
                                    "reward 10 coins", "closed"}));
 
     ad->load({});
     EXPECT_EQ(sdk.failLoads("no fill"), 1);
     EXPECT_EQ(sdk.completeLoads(), 0) << "a failed load is over";
-    aw.seconds(1.0 / 60);
+    aw.frames(1);
     EXPECT_EQ(rec.events.back(), "failed to load: no fill");
     for (auto id : rec.threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
@@ -324,13 +310,13 @@ TEST(FakeAds, SkipClosesWithoutRewardAndOwnersAreHonoured) {
     kept.attach(*ad, aw.world.find("Other"));
     ad->load({});
     sdk.completeLoads();
-    aw.seconds(1.0 / 60);
+    aw.frames(1);
     aw.world.destroy(aw.world.find("Owner"));
-    aw.seconds(1.0 / 60);  // destroyed at the end of this frame
+    aw.frames(1);  // destroyed at the end of this frame
     ad->show();
     ASSERT_TRUE(sdk.skipCurrent());
     EXPECT_FALSE(sdk.skipCurrent()) << "the video is already closed";
-    aw.seconds(2.0 / 60);
+    aw.frames(2);
     EXPECT_EQ(gone.events, Strings{"loaded"});
     EXPECT_EQ(kept.events, (Strings{"loaded", "opening", "closed"}));
 }
@@ -342,7 +328,7 @@ TEST(FakeAds, InitialiseTwiceHasNoFurtherEffect) {
     sdk.initialize([&] { ++done; });
     sdk.initialize([&] { done += 100; });
     EXPECT_EQ(done, 0);
-    aw.seconds(1.0 / 60);
+    aw.frames(1);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(sdk.initializeCalls(), 2);
 }
