@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "effects/blink.h"
+#include "effects/button_grow.h"
 #include "engine/components.h"
 #include "level/coinhandling.h"
 #include "menus/audiocontinue.h"
@@ -89,6 +91,10 @@ void buildMenuScene(World& w) {
 
     GameObject* pirate = centred(w, "pirate", canvas, kPiratePos, kPirateSize);
     picture(pirate, "pirate");
+    // He blinks now and then.
+    GameObject* eyes = centred(w, "eyes", pirate, {0, 0}, kPirateSize);
+    picture(eyes, "pirate_eyes_closed")->setEnabled(false);
+    eyes->add<effects::blink>();
     // He stands behind his treasure, on the deck.
     picture(centred(w, "chest", pirate, kChestPos - kPiratePos, kChestSize), "chest_open");
     GameObject* sign = centred(w, "sign", canvas, kSignPos, kSignSize);
@@ -100,6 +106,11 @@ void buildMenuScene(World& w) {
     GameObject* play = centred(w, "play", canvas, kPlayPos, {kPlaySize, kPlaySize});
     picture(play, "btn_play", true);
     play->add<eng::Button>();
+    // The play button breathes, so the eye goes to it first.
+    auto* breathe = play->add<effects::button_grow>();
+    breathe->max = 1.05f;
+    breathe->min = 0.95f;
+    breathe->speed = 0.01f;
     onClick(play, [menu] { menu->clicksound(); });
     onClick(play, [menu] { menu->startgame(); });
 
