@@ -142,6 +142,25 @@ TEST_F(TutorialTest, TheWindowIsBuiltInactiveAtRestWithItsObjectsNamedAfterTheFi
     }
 }
 
+TEST_F(TutorialTest, EverySignTheTileGetsLiesOnTheLinesTile) {
+    // The plus alone and each sign of the row turn the line's blank tile into
+    // that sign, so each face must cover the tile exactly.
+    const eng::Vec3 tile = win->child("line/tile")->position();
+    for (const char* face : {"plus", "oplus/face", "ominus/face", "omultiply/face", "divide/face"}) {
+        const eng::Vec3 at = win->child(face)->position();
+        EXPECT_NEAR(at.x, tile.x, 1e-4f) << face;
+        EXPECT_NEAR(at.y, tile.y, 1e-4f) << face;
+    }
+    // The row itself stands apart from the line, in tap order from left to right.
+    float x = -1e9f;
+    for (const char* sign : {"oplus", "ominus", "omultiply", "divide"}) {
+        const eng::Vec3 at = win->child(sign)->position();
+        EXPECT_LT(at.y, tile.y) << sign;
+        EXPECT_GT(at.x, x) << sign;
+        x = at.x;
+    }
+}
+
 TEST_F(TutorialTest, TheFirstOpeningPlaysTheTimetableAndHoldsTheEndPicture) {
     open();
     std::string before = rest();
