@@ -7,6 +7,8 @@
 // Adding a scene is one line in kScenes. tools/bench.sh runs this beside the bare
 // libraries' floor and prints the ratios.
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -33,6 +35,21 @@
 
 namespace {
 std::atomic<uint64_t> g_heapAllocations{0};
+// OI_BENCH_TRACE_ALLOCS=1: the stack of every allocation of one measured frame
+// goes to standard error, to find what allocates.
+std::atomic<bool> g_trace{false};
+thread_local bool t_tracing = false;
+void traceAllocation() {
+    if (!g_trace.load(std::memory_order_relaxed) || t_tracing) return;
+    t_tracing = true;
+    void* frames[16];
+    const int n = backtrace(frames, 16);
+    backtrace_symbols_fd(frames, n, 2);
+    static const char rule[] = "----\n";
+    if (::write(2, rule, sizeof rule - 1) < 0) {
+    }
+    t_tracing = false;
+}
 std::atomic<uint64_t> g_heapBytes{0};
 std::atomic<uint64_t> g_newAllocations{0};
 }  // namespace
@@ -46,16 +63,19 @@ void __libc_free(void*);
 void* malloc(std::size_t n) noexcept {
     g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
     g_heapBytes.fetch_add(n, std::memory_order_relaxed);
+    traceAllocation();
     return __libc_malloc(n);
 }
 void* calloc(std::size_t n, std::size_t size) noexcept {
     g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
     g_heapBytes.fetch_add(n * size, std::memory_order_relaxed);
+    traceAllocation();
     return __libc_calloc(n, size);
 }
 void* realloc(void* p, std::size_t n) noexcept {
     g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
     g_heapBytes.fetch_add(n, std::memory_order_relaxed);
+    traceAllocation();
     return __libc_realloc(p, n);
 }
 void free(void* p) noexcept { __libc_free(p); }
@@ -107,9 +127,11 @@ struct Game {
     platform::SdlRenderer* renderer = nullptr;
     eng::World world;
 
-    Game(int w, int h) {
+    // onDemand: frames drawn only when read, as headless runs of the game do.
+    Game(int w, int h, bool onDemand = false) {
         platform::BackendOptions o;
         o.headless = true;
+        o.drawOnlyWhenRead = onDemand;
         o.width = w;
         o.height = h;
         o.assetDir = assetDir().string();
@@ -175,6 +197,13 @@ void frameBenchmark(benchmark::State& state, const FrameScene& scene, Size size)
     const std::string sceneName = g.world.activeSceneName();
     const uint64_t heap = g_heapAllocations.load(), bytes = g_heapBytes.load(), news = g_newAllocations.load();
     const uint64_t texts = g.renderer->textRasterisations, svgs = g.renderer->spriteRasterisations;
+    if (std::getenv("OI_BENCH_TRACE_ALLOCS")) {
+        void* warm[4];
+        backtrace(warm, 4);  // loads what backtrace needs before tracing
+        g_trace = true;
+        g.frame();
+        g_trace = false;
+    }
     for (auto _ : state) g.frame();
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(g_heapAllocations.load() - heap) / frames;
@@ -184,6 +213,21 @@ void frameBenchmark(benchmark::State& state, const FrameScene& scene, Size size)
     state.counters["texts_per_frame"] = static_cast<double>(g.renderer->textRasterisations - texts) / frames;
     state.counters["svgs_per_frame"] = static_cast<double>(g.renderer->spriteRasterisations - svgs) / frames;
     if (g.world.activeSceneName() != sceneName) state.SkipWithError("the scene changed while measured");
+}
+
+// Headless simulation: the same frames with nothing reading them, so none is drawn.
+void simulationBenchmark(benchmark::State& state, const FrameScene& scene, Size size) {
+    Game g(size.w, size.h, true);
+    if (!g.backend) {
+        state.SkipWithError("no offscreen back end");
+        return;
+    }
+    scene.open(g);
+    const uint64_t drawn = g.renderer->framesDrawn;
+    for (auto _ : state) g.frame();
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                             benchmark::Counter::kIsRate);
+    if (g.renderer->framesDrawn != drawn) state.SkipWithError("a frame nobody read was drawn");
 }
 
 // The first frame of a level from nothing: back end, world, scene build and one
@@ -215,6 +259,10 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("frame/" + std::string(scene.name) + "/" + size.name).c_str(),
                                          [&scene, size](benchmark::State& s) { frameBenchmark(s, scene, size); })
                 ->Unit(benchmark::kMillisecond);
+    for (const FrameScene& scene : kScenes)
+        benchmark::RegisterBenchmark(("sim/" + std::string(scene.name) + "/" + kSizes[0].name).c_str(),
+                                     [&scene](benchmark::State& s) { simulationBenchmark(s, scene, kSizes[0]); })
+            ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("first_frame/level_25/1080x1920",
                                  [](benchmark::State& s) { firstFrameBenchmark(s, "25", kSizes[0]); })
         ->Unit(benchmark::kMillisecond)

@@ -75,7 +75,8 @@ print()
 print(f"| {'case':<44} | {'game ms':>8} | {'floor ms':>8} | {'ratio':>6} | {'allocs':>7} | {'MB':>6} | {'texts':>5} | {'svgs':>5} |")
 print(f"|{'-'*46}|{'-'*10}|{'-'*10}|{'-'*8}|{'-'*9}|{'-'*8}|{'-'*7}|{'-'*7}|")
 for name, bs in runs.items():
-    ms = med(bs, "real_time")
+    unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[bs[0].get("time_unit", "ms")]
+    ms = med(bs, "real_time") * unit
     size = name.split("/")[2] if name.count("/") >= 2 else "1080x1920"
     fr, ff = floors.get(size, (None, None))
     ref = ff if name.startswith("first_frame") else fr
@@ -86,7 +87,7 @@ for name, bs in runs.items():
     def c(key, fmt):
         v = med(bs, key)
         return fmt.format(v) if v == v else "-"
-    print(f"| {name:<44} | {ms:>8.2f} | {refs:>8} | {ratio:>6} | {c('allocs_per_frame', '{:.1f}'):>7} | "
+    print(f"| {name:<44} | {ms:>8.3f} | {refs:>8} | {ratio:>6} | {c('allocs_per_frame', '{:.1f}'):>7} | "
           f"{c('alloc_MB_per_frame', '{:.2f}'):>6} | {c('texts_per_frame', '{:.2f}'):>5} | {c('svgs_per_frame', '{:.2f}'):>5} |")
     if "frames_per_second" in bs[0]:
         print(f"|   {'simulated frames per second':<42} | {med(bs, 'frames_per_second'):>8.0f} | | | | | | |")

@@ -129,6 +129,7 @@ int runGame(const app::Options& opt, const std::string& program, std::string& re
     bo.height = opt.height;
     bo.assetDir = assets.string();
     bo.vsync = !scripted;
+    bo.drawOnlyWhenRead = opt.headless;  // scripts and soak runs go at simulation speed
     std::unique_ptr<platform::Backend> backend;
     try {
         backend = platform::Backend::create(bo);

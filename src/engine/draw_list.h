@@ -2,6 +2,7 @@
 // pixels, hit tests use the same geometry, so a player taps what they see.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct DrawItem {
     bool hasClip = false;  // inside a scroll view: draw only within clip (world)
     Rect clip;
     bool interfaceItem = false;
+    bool preserveAspect = false;  // an interface image fitting its picture's shape inside its rect
 };
 
 struct DrawList {
@@ -43,11 +45,32 @@ struct DrawList {
     Vec2 cameraCentre;      // world point at the middle of the screen
     float viewHeight = 10;  // world units shown from bottom to top
     std::vector<DrawItem> items;
+    // Items in use: the first count of items (a reused list keeps spare items of
+    // earlier frames, and their memory, after them).
+    size_t count = 0;
 };
 
 // World sprites and texts by (sortingOrder, creation order), then every canvas in
 // tree order. Objects not active, components disabled and zero-scale items are left
 // out.
 DrawList buildDrawList(World& world);
+
+// Builds the same list frame after frame into memory it keeps, so that a frame
+// whose items fit the earlier frames' allocates nothing.
+class DrawListBuilder {
+public:
+    DrawListBuilder();
+    ~DrawListBuilder();
+    DrawListBuilder(const DrawListBuilder&) = delete;
+    DrawListBuilder& operator=(const DrawListBuilder&) = delete;
+    // The world must be laid out (World::updateLayout) unless laidOut is false.
+    const DrawList& build(World& world, bool laidOut = false);
+    const DrawList& list() const { return list_; }
+
+private:
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;
+    DrawList list_;
+};
 
 }  // namespace eng

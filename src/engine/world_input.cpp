@@ -39,13 +39,18 @@ void Input::beginFrame() {
 // --- interface order and hit tests
 
 std::vector<World::Internal::UiEntry> World::Internal::interfaceOrder() const {
-    w.updateLayout();
-    std::vector<GameObject*> canvases;
-    struct ClipOf {
-        const GameObject* content;
-        Rect clip;
-    };
-    std::vector<ClipOf> clips;
+    std::vector<UiEntry> out;
+    interfaceOrder(out);
+    return out;
+}
+
+void World::Internal::interfaceOrder(std::vector<UiEntry>& out, bool laidOut) const {
+    if (!laidOut) w.updateLayout();
+    out.clear();
+    std::vector<GameObject*>& canvases = scratchCanvases;
+    std::vector<ClipOf>& clips = scratchClips;
+    canvases.clear();
+    clips.clear();
     for (GameObject* o : order) {
         if (o->doomed_ || !o->activeInHierarchy()) continue;
         if (const Canvas* cv = o->get<Canvas>(); cv && cv->enabled()) {
@@ -62,19 +67,21 @@ std::vector<World::Internal::UiEntry> World::Internal::interfaceOrder() const {
                     clips.push_back({content, boundsOf(c)});
                 }
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
-        return a->get<Canvas>()->sortingOrder < b->get<Canvas>()->sortingOrder;
-    });
-    std::vector<UiEntry> out;
-    struct Frame {
-        GameObject* obj;
-        bool hasClip;
-        Rect clip;
-    };
+    // By sorting order, keeping creation order among equals (an insertion sort:
+    // there are few canvases, and it needs no memory of its own).
+    for (size_t i = 1; i < canvases.size(); ++i) {
+        GameObject* c = canvases[i];
+        const int key = c->get<Canvas>()->sortingOrder;
+        size_t j = i;
+        for (; j > 0 && canvases[j - 1]->get<Canvas>()->sortingOrder > key; --j) canvases[j] = canvases[j - 1];
+        canvases[j] = c;
+    }
+    std::vector<UiFrame>& stack = scratchStack;
     for (GameObject* cv : canvases) {
-        std::vector<Frame> stack{{cv, false, {}}};
+        stack.clear();
+        stack.push_back({cv, false, {}});
         while (!stack.empty()) {
-            Frame f = stack.back();
+            UiFrame f = stack.back();
             stack.pop_back();
             if (f.obj->doomed_ || !f.obj->active_) continue;
             for (auto& c : clips)
@@ -87,7 +94,6 @@ std::vector<World::Internal::UiEntry> World::Internal::interfaceOrder() const {
             for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back({*it, f.hasClip, f.clip});
         }
     }
-    return out;
 }
 
 GameObject* World::Internal::hitInterface(Vec2 p) const {

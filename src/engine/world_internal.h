@@ -120,6 +120,22 @@ struct World::Internal {
         Rect clip;
     };
     std::vector<UiEntry> interfaceOrder() const;  // drawing order
+    // The same into out, reusing its memory and the scratch buffers below (the
+    // renderer calls it every frame). Lays out first unless laidOut.
+    void interfaceOrder(std::vector<UiEntry>& out, bool laidOut = false) const;
+    struct ClipOf {
+        const GameObject* content;
+        Rect clip;
+    };
+    struct UiFrame {
+        GameObject* obj;
+        bool hasClip;
+        Rect clip;
+    };
+    mutable std::vector<GameObject*> scratchCanvases;
+    mutable std::vector<ClipOf> scratchClips;
+    mutable std::vector<UiFrame> scratchStack;
+    std::vector<GameObject*> scratchLayout;
     GameObject* hitInterface(Vec2 p) const;
     GameObject* hitCollider(Vec2 p) const;
     void updateScrolls(float dt);

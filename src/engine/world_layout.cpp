@@ -39,7 +39,8 @@ void World::updateLayout() {
         o->localScale = Vec3{scale, scale, scale};
     }
     // Parents before children, so that every rect syncs against its parent's final rect.
-    std::vector<GameObject*> stack;
+    std::vector<GameObject*>& stack = in_->scratchLayout;  // kept: layout runs every frame
+    stack.clear();
     for (auto it = in_->order.rbegin(); it != in_->order.rend(); ++it)
         if (!(*it)->parent_) stack.push_back(*it);
     while (!stack.empty()) {

@@ -17,6 +17,9 @@ struct BackendOptions {
     int height = 960;
     std::string assetDir = "assets";  // holds art/, fonts/, sounds/
     bool vsync = true;
+    // Offscreen only: frames are drawn when something reads them (a capture, a
+    // screenshot) instead of every frame; what is read is the same.
+    bool drawOnlyWhenRead = false;
 };
 
 class Backend {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "engine/log.h"
@@ -42,11 +43,17 @@ eng::Reachability DesktopNetwork::reachability() const {
         case Override::None:
             break;
     }
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    if (reads_ > 0 && now - readAtMs_ < 1000) return cached_;
+    ++reads_;
+    readAtMs_ = now;
     ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return eng::Reachability::NotReachable;
-    const eng::Reachability r = fromInterfaces(list);
+    if (getifaddrs(&list) != 0) return cached_ = eng::Reachability::NotReachable;
+    cached_ = fromInterfaces(list);
     freeifaddrs(list);
-    return r;
+    return cached_;
 }
 
 DesktopAppInfo::DesktopAppInfo(std::string identifier, std::string version, std::string dataPath)

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,12 +28,14 @@ private:
 };
 
 // Reachability: a local area network when any interface other than loopback is up
-// with an address; overridable from the command line or a script.
+// with an address; overridable from the command line or a script. The interfaces
+// are read at most once a second (buttons ask every frame) and the answer kept.
 class DesktopNetwork : public eng::Network {
 public:
     enum class Override { None, Offline, Online };
     explicit DesktopNetwork(Override o = Override::None) : override_(o) {}
     eng::Reachability reachability() const override;
+    uint64_t interfaceReads() const { return reads_; }
     void setOverride(Override o) { override_ = o; }
     Override override() const { return override_; }
     // The rule applied to an interface list (getifaddrs order).
@@ -40,6 +43,9 @@ public:
 
 private:
     Override override_;
+    mutable eng::Reachability cached_ = eng::Reachability::NotReachable;
+    mutable int64_t readAtMs_ = 0;
+    mutable uint64_t reads_ = 0;
 };
 
 class DesktopAppInfo : public eng::AppInfo {

@@ -56,7 +56,11 @@ SdlBackend::SdlBackend(const BackendOptions& opts) : headless_(opts.headless) {
     }
     renderer_ = std::make_unique<SdlRenderer>(sdl_, opts.assetDir);
     renderer_->setUseFrameTexture(!headless_ && SDL_RenderTargetSupported(sdl_));
-    if (headless_) renderer_->setTextureFormat(SDL_PIXELFORMAT_RGBA32);
+    if (headless_) {
+        renderer_->setTextureFormat(SDL_PIXELFORMAT_RGBA32);
+        renderer_->setTargetSurface(surface_);
+        renderer_->setDrawOnlyWhenRead(opts.drawOnlyWhenRead);
+    }
     audio_ = std::make_unique<SdlAudio>(opts.assetDir + "/sounds", headless_);
     capture_ = std::make_unique<SdlCapture>(*renderer_);
 }

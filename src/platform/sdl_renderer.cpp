@@ -111,6 +111,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, std::string assetDir)
         const int most = std::min(info.max_texture_width > 0 ? info.max_texture_width : 4096,
                                   info.max_texture_height > 0 ? info.max_texture_height : 4096);
         maxTextureSize_ = std::clamp(most, 256, 4096);
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
 }
 
@@ -125,20 +126,31 @@ SdlRenderer::~SdlRenderer() {
 
 FrameRect SdlRenderer::frame() const { return mapping_.frame; }
 
-template <class K>
-SdlRenderer::CachedTexture* SdlRenderer::lookup(Lru<K>& lru, const K& key) {
+template <class S>
+size_t SdlRenderer::TextHash::operator()(const TextKeyOf<S>& k) const {
+    const std::hash<std::string_view> h;
+    size_t v = h(std::string_view(k.text)) * 31 + h(std::string_view(k.font));
+    v = v * 31 + static_cast<size_t>(k.px);
+    v = v * 31 + static_cast<size_t>(k.wrap);
+    v = v * 31 + static_cast<size_t>(k.align);
+    return v * 31 + k.rgb;
+}
+
+template <class L, class K>
+SdlRenderer::CachedTexture* SdlRenderer::lookup(L& lru, const K& key) {
     auto it = lru.items.find(key);
     if (it == lru.items.end()) return nullptr;
     lru.order.splice(lru.order.begin(), lru.order, it->second.second);
     return &it->second.first;
 }
 
-template <class K>
-void SdlRenderer::insert(Lru<K>& lru, const K& key, CachedTexture t, size_t maxItems, size_t maxBytes) {
+template <class L, class K>
+void SdlRenderer::insert(L& lru, const K& key, CachedTexture t, size_t maxItems, size_t maxBytes) {
     while (!lru.order.empty() && (lru.items.size() + 1 > maxItems || lru.bytes + t.bytes > maxBytes)) {
         auto victim = lru.items.find(lru.order.back());
         lru.bytes -= victim->second.first.bytes;
         SDL_DestroyTexture(victim->second.first.tex);
+        if (victim->second.first.pixels) SDL_FreeSurface(victim->second.first.pixels);
         lru.items.erase(victim);
         lru.order.pop_back();
     }
@@ -147,9 +159,12 @@ void SdlRenderer::insert(Lru<K>& lru, const K& key, CachedTexture t, size_t maxI
     lru.items.emplace(key, std::make_pair(t, lru.order.begin()));
 }
 
-template <class K>
-void SdlRenderer::clear(Lru<K>& lru) {
-    for (auto& [key, v] : lru.items) SDL_DestroyTexture(v.first.tex);
+template <class L>
+void SdlRenderer::clear(L& lru) {
+    for (auto& [key, v] : lru.items) {
+        SDL_DestroyTexture(v.first.tex);
+        if (v.first.pixels) SDL_FreeSurface(v.first.pixels);
+    }
     lru.items.clear();
     lru.order.clear();
     lru.bytes = 0;
@@ -178,6 +193,7 @@ void SdlRenderer::present() {
 }
 
 bool SdlRenderer::readOutput(const FrameRect* r, std::vector<uint8_t>& rgba, int& w, int& h) {
+    if (framePending_) drawFrame();
     SDL_Texture* before = SDL_GetRenderTarget(sdl_);
     if (frameTex_ && before != frameTex_) SDL_SetRenderTarget(sdl_, frameTex_);
     int ow = 0, oh = 0;
@@ -218,11 +234,81 @@ void SdlRenderer::render(eng::World& world) {
     const FrameRect fr = fitFrame(ow, oh);
     if (world.screenWidth() != fr.w || world.screenHeight() != fr.h) world.setScreenSize(fr.w, fr.h);
     world.updateLayout();
-    const eng::DrawList list = eng::buildDrawList(world);
+    const eng::DrawList& list = builder_.build(world, true);
     mapping_.frame = fr;
     mapping_.centre = list.cameraCentre;
     mapping_.viewHeight = list.viewHeight > 0 ? list.viewHeight : eng::kViewHeight;
+    noteSpriteSizes();
+    framePending_ = true;
+    if (!drawOnlyWhenRead_) drawFrame();
+}
 
+// Which sprites hold their pixel size from the frame before: those are drawn from
+// a texture of exactly that size, the others (growing, shrinking) from a few
+// rounded sizes. Noted every frame, drawn or not, so that a frame drawn on demand
+// is the one that would have been drawn at once.
+void SdlRenderer::noteSpriteSizes() {
+    ++frameNumber_;
+    const eng::DrawList& list = builder_.list();
+    const float ppu = mapping_.pixelsPerUnit();
+    for (size_t i = 0; i < list.count; ++i) {
+        const eng::DrawItem& it = list.items[i];
+        int w = 0, h = 0;
+        if (it.kind == eng::DrawItem::Sprite && !it.sprite.empty()) {
+            spritePixels(it, ppu, w, h);
+        } else if (it.kind == eng::DrawItem::Label && !it.text.empty()) {
+            w = static_cast<int>(std::lround(std::fabs(it.fontSize) * ppu));
+        } else {
+            continue;
+        }
+        SizeSeen& seen = sizes_[sizeKey(it)];
+        seen.steady = seen.frame == 0 || (seen.frame + 1 == frameNumber_ && seen.w == w && seen.h == h);
+        seen.w = w;
+        seen.h = h;
+        seen.frame = frameNumber_;
+    }
+    // Forget objects not drawn for a while (particles come and go).
+    if (frameNumber_ % 600 == 0)
+        std::erase_if(sizes_, [&](const auto& e) { return e.second.frame + 600 < frameNumber_; });
+}
+
+const void* SdlRenderer::sizeKey(const eng::DrawItem& it) {
+    // An object may show an image and a label: the label's entry is one byte past
+    // the object's address, which no other object can have.
+    const char* o = reinterpret_cast<const char*>(it.object);
+    return it.kind == eng::DrawItem::Label ? o + 1 : o;
+}
+
+bool SdlRenderer::steadySize(const eng::DrawItem& it) const {
+    const auto seen = sizes_.find(sizeKey(it));
+    return seen == sizes_.end() || seen->second.steady;
+}
+
+void SdlRenderer::spritePixels(const eng::DrawItem& it, float ppu, int& w, int& h, float* fw, float* fh) {
+    float pw = std::fabs(it.size.x) * ppu, ph = std::fabs(it.size.y) * ppu;
+    // An image that keeps its picture's shape fits it inside its rect.
+    if (it.preserveAspect) {
+        const SvgDoc* doc = svg(it.sprite);
+        if (doc && doc->aspect > 0 && ph > 0) {
+            if (pw / ph > doc->aspect)
+                pw = ph * doc->aspect;
+            else
+                ph = pw / doc->aspect;
+        }
+    }
+    if (fw) *fw = pw;
+    if (fh) *fh = ph;
+    w = std::max(1, static_cast<int>(std::lround(pw)));
+    h = std::max(1, static_cast<int>(std::lround(ph)));
+}
+
+void SdlRenderer::drawFrame() {
+    framePending_ = false;
+    ++framesDrawn;
+    const eng::DrawList& list = builder_.list();
+    const FrameRect fr = mapping_.frame;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
     SDL_RenderSetClipRect(sdl_, nullptr);
     clipSet_ = false;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
@@ -241,20 +327,18 @@ void SdlRenderer::render(eng::World& world) {
         SDL_RenderClear(sdl_);
     }
 
-    for (const eng::DrawItem& it : list.items) {
-        // Leave out what lies wholly outside the frame (scrolled-away map pieces);
-        // a label without a box may reach any width, so it is always drawn.
-        if (it.kind != eng::DrawItem::Label || (it.size.x != 0 && it.size.y != 0)) {
-            const float ppu = mapping_.pixelsPerUnit();
-            const eng::Vec2 c = mapping_.toPixel(it.centre);
-            float radius = 0.5f * std::hypot(it.size.x * ppu, it.size.y * ppu) + 2;
-            if (it.kind == eng::DrawItem::Label) radius += it.fontSize * ppu * 2;  // overflowing lines
-            if (c.x + radius < fr.x || c.x - radius > fr.x + fr.w || c.y + radius < fr.y ||
-                c.y - radius > fr.y + fr.h)
-                continue;
-        }
+    const float ppu = mapping_.pixelsPerUnit();
+    for (size_t i = 0; i < list.count; ++i) {
+        const eng::DrawItem& it = list.items[i];
         setClip(it);
         if (clipW_ <= 0 || clipH_ <= 0) continue;
+        // Leave out what lies wholly outside the frame (the background's mirrored
+        // sides, scrolled-away map pieces). A label's text may overflow its box, so
+        // labels are tested once their size is known.
+        if (it.kind != eng::DrawItem::Label &&
+            !showsInClip(mapping_.toPixel(it.centre), std::fabs(it.size.x) * ppu, std::fabs(it.size.y) * ppu,
+                         it.rotation))
+            continue;
         switch (it.kind) {
             case eng::DrawItem::Sprite:
                 drawSprite(it);
@@ -269,6 +353,165 @@ void SdlRenderer::render(eng::World& world) {
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
     clipSet_ = false;
+}
+
+bool SdlRenderer::showsInClip(eng::Vec2 c, float w, float h, float rotation) const {
+    float ex = w * 0.5f, ey = h * 0.5f;
+    if (rotation != 0) {
+        const float rad = rotation * 3.14159265358979f / 180.0f;
+        const float cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+        ex = 0.5f * (w * cs + h * sn);
+        ey = 0.5f * (w * sn + h * cs);
+    }
+    // A pixel of slack for edges that round outwards.
+    return c.x + ex > clipX_ - 1 && c.x - ex < clipX_ + clipW_ + 1 && c.y + ey > clipY_ - 1 &&
+           c.y - ey < clipY_ + clipH_ + 1;
+}
+
+bool SdlRenderer::fillDirect(float fx0, float fy0, float fx1, float fy1, SDL_Color c) {
+    if (!target_ || target_->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    // Pixels whose centres lie inside, as the renderer fills them.
+    const int x0 = std::max({clipX_, 0, static_cast<int>(std::ceil(fx0 - 0.5f))});
+    const int x1 = std::min({clipX_ + clipW_, target_->w, static_cast<int>(std::ceil(fx1 - 0.5f))});
+    const int y0 = std::max({clipY_, 0, static_cast<int>(std::ceil(fy0 - 0.5f))});
+    const int y1 = std::min({clipY_ + clipH_, target_->h, static_cast<int>(std::ceil(fy1 - 0.5f))});
+    if (x0 >= x1 || y0 >= y1) return true;
+    SDL_RenderFlush(sdl_);
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    // Two channels at a time (R and B, G and A, 16 bits each): out = (ink * a +
+    // frame * (255 - a)) / 255, rounded.
+    const Uint32 a = c.a, keep = 255 - a;
+    const Uint32 inkRB = (c.r * a) | ((c.b * a) << 16), inkGA = (c.g * a) | ((255 * a) << 16);
+    for (int y = y0; y < y1; ++y) {
+        auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + static_cast<size_t>(y) * target_->pitch) + x0;
+        for (int x = x0; x < x1; ++x, ++p) {
+            const Uint32 d = *p;
+            Uint32 rb = (d & 0x00ff00ffu) * keep + inkRB + 0x00800080u;
+            Uint32 ga = ((d >> 8) & 0x00ff00ffu) * keep + inkGA + 0x00800080u;
+            rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+            ga = (ga + ((ga >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+            *p = rb | ga;
+        }
+    }
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    return true;
+}
+
+bool SdlRenderer::turnDirect(const CachedTexture& t, const SDL_FRect& dst, float rotation, eng::Color tint) {
+    SDL_Surface* src = t.pixels;
+    if (!src || src->w < 1 || src->h < 1 || dst.w <= 0 || dst.h <= 0) return false;
+    const Uint32 mr = channel(tint.r), mg = channel(tint.g), mb = channel(tint.b), ma = channel(tint.a);
+    if (ma == 0) return true;
+    // What was queued before lands first.
+    SDL_RenderFlush(sdl_);
+    const float ox = dst.x + dst.w * 0.5f, oy = dst.y + dst.h * 0.5f;
+    const float rad = rotation * 3.14159265358979f / 180.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    // The turned box's extent, within the clip and the target.
+    const float ex = 0.5f * (dst.w * std::fabs(cs) + dst.h * std::fabs(sn));
+    const float ey = 0.5f * (dst.w * std::fabs(sn) + dst.h * std::fabs(cs));
+    const int x0 = std::max({clipX_, 0, static_cast<int>(std::floor(ox - ex))});
+    const int x1 = std::min({clipX_ + clipW_, target_->w, static_cast<int>(std::ceil(ox + ex))});
+    const int y0 = std::max({clipY_, 0, static_cast<int>(std::floor(oy - ey))});
+    const int y1 = std::min({clipY_ + clipH_, target_->h, static_cast<int>(std::ceil(oy + ey))});
+    if (x0 >= x1 || y0 >= y1) return true;
+    // Screen point -> picture point: undo the turn (counter-clockwise on screen),
+    // then the scale; u, v in picture pixels (0 at the first pixel's centre).
+    const float su = static_cast<float>(src->w) / dst.w, sv = static_cast<float>(src->h) / dst.h;
+    const float dudx = cs * su, dvdx = sn * sv, dudy = -sn * su, dvdy = cs * sv;
+    const float cu = src->w * 0.5f - 0.5f, cv = src->h * 0.5f - 0.5f;
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    const auto* sp = static_cast<const Uint8*>(src->pixels);
+    auto* dp = static_cast<Uint8*>(target_->pixels);
+    const int sw = src->w, sh = src->h, spitch = src->pitch;
+    static const Uint8 clear[4] = {0, 0, 0, 0};
+    const auto texel = [&](int x, int y) -> const Uint8* {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(sw) && static_cast<unsigned>(y) < static_cast<unsigned>(sh)
+                   ? sp + static_cast<size_t>(y) * spitch + static_cast<size_t>(x) * 4
+                   : clear;
+    };
+    // The part of a row where the picture point lies within (-1, size): a span of x.
+    const auto span = [](float at, float step, float size, float& lo, float& hi) {
+        if (step > 1e-6f || step < -1e-6f) {
+            float a = (-1 - at) / step, b = (size - at) / step;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, a);
+            hi = std::min(hi, b);
+        } else if (at <= -1 || at >= size) {
+            hi = lo - 1;
+        }
+    };
+    // The kept picture is premultiplied (see spriteTexture): filter the four
+    // neighbours with 8-bit weights, tint, then blend over the frame.
+    const int rm = static_cast<int>(mr * ma), gm = static_cast<int>(mg * ma), bm = static_cast<int>(mb * ma);
+    const int am = static_cast<int>(ma);
+    for (int y = y0; y < y1; ++y) {
+        const float dy = y + 0.5f - oy;
+        const float dx0 = x0 + 0.5f - ox;
+        const float u0 = cu + dx0 * dudx + dy * dudy, v0 = cv + dx0 * dvdx + dy * dvdy;
+        float lo = 0, hi = static_cast<float>(x1 - x0);
+        span(u0, dudx, static_cast<float>(sw), lo, hi);
+        span(v0, dvdx, static_cast<float>(sh), lo, hi);
+        const int k0 = std::max(0, static_cast<int>(std::floor(lo))),
+                  k1 = std::min(x1 - x0, static_cast<int>(std::ceil(hi)) + 1);
+        if (k0 >= k1) continue;
+        // 16.16 fixed point along the span.
+        int32_t U = static_cast<int32_t>(std::lround((u0 + k0 * dudx) * 65536.0f));
+        int32_t V = static_cast<int32_t>(std::lround((v0 + k0 * dvdx) * 65536.0f));
+        const int32_t dU = static_cast<int32_t>(std::lround(dudx * 65536.0f));
+        const int32_t dV = static_cast<int32_t>(std::lround(dvdx * 65536.0f));
+        Uint8* row = dp + static_cast<size_t>(y) * target_->pitch + static_cast<size_t>(x0 + k0) * 4;
+        for (int k = k0; k < k1; ++k, U += dU, V += dV, row += 4) {
+            const int iu = U >> 16, iv = V >> 16;
+            const int fu = (U >> 8) & 255, fv = (V >> 8) & 255;
+            const Uint8* p00 = texel(iu, iv);
+            const Uint8* p10 = texel(iu + 1, iv);
+            const Uint8* p01 = texel(iu, iv + 1);
+            const Uint8* p11 = texel(iu + 1, iv + 1);
+            const int w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv, w11 = fu * fv;
+            const int sa = (p00[3] * w00 + p10[3] * w10 + p01[3] * w01 + p11[3] * w11 + 32768) >> 16;
+            if (sa == 0) continue;
+            const int sr = (p00[0] * w00 + p10[0] * w10 + p01[0] * w01 + p11[0] * w11 + 32768) >> 16;
+            const int sg = (p00[1] * w00 + p10[1] * w10 + p01[1] * w01 + p11[1] * w11 + 32768) >> 16;
+            const int sb = (p00[2] * w00 + p10[2] * w10 + p01[2] * w01 + p11[2] * w11 + 32768) >> 16;
+            const int a = (sa * am + 127) / 255;  // coverage after fading
+            const int keep = 255 - a;
+            row[0] = static_cast<Uint8>(std::min(255, (sr * rm + 32512) / 65025 + (row[0] * keep + 127) / 255));
+            row[1] = static_cast<Uint8>(std::min(255, (sg * gm + 32512) / 65025 + (row[1] * keep + 127) / 255));
+            row[2] = static_cast<Uint8>(std::min(255, (sb * bm + 32512) / 65025 + (row[2] * keep + 127) / 255));
+            row[3] = static_cast<Uint8>(std::min(255, a + (row[3] * keep + 127) / 255));
+        }
+    }
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    return true;
+}
+
+void SdlRenderer::copyTurned(const CachedTexture& t, const SDL_FRect& dst, float rotation, const SDL_FPoint* pivot) {
+    if (!software_) {
+        SDL_RenderCopyExF(sdl_, t.tex, nullptr, &dst, -rotation, pivot, SDL_FLIP_NONE);
+        return;
+    }
+    // The software renderer turns a copy through a temporary surface; a textured
+    // quad draws the same turn straight into the frame.
+    const float px = pivot ? pivot->x : dst.w * 0.5f, py = pivot ? pivot->y : dst.h * 0.5f;
+    const float ox = dst.x + px, oy = dst.y + py;
+    const float rad = rotation * 3.14159265358979f / 180.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(t.tex, &r, &g, &b);
+    SDL_GetTextureAlphaMod(t.tex, &a);
+    const float corners[4][2] = {{-px, -py}, {dst.w - px, -py}, {dst.w - px, dst.h - py}, {-px, dst.h - py}};
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const float x = corners[i][0], y = corners[i][1];  // screen axes, y down
+        // Counter-clockwise on screen: y runs down, so the turn's sine changes sign.
+        v[i].position = {ox + x * cs + y * sn, oy - x * sn + y * cs};
+        v[i].color = SDL_Color{r, g, b, a};
+        v[i].tex_coord = {uv[i][0], uv[i][1]};
+    }
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(sdl_, t.tex, v, 4, idx, 6);
 }
 
 void SdlRenderer::setClip(const eng::DrawItem& it) {
@@ -303,6 +546,7 @@ void SdlRenderer::drawFill(const eng::DrawItem& it, eng::Color col) {
     if (sc.a == 0) return;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     const float rot = std::fmod(it.rotation, 360.0f);
+    if (rot == 0 && fillDirect(c.x - hw, c.y - hh, c.x + hw, c.y + hh, sc)) return;
     if (rot == 0) {
         const SDL_FRect r{c.x - hw, c.y - hh, hw * 2, hh * 2};
         SDL_SetRenderDrawColor(sdl_, sc.r, sc.g, sc.b, sc.a);
@@ -332,6 +576,23 @@ SdlRenderer::CachedTexture SdlRenderer::makeTexture(SDL_Surface* surf) {
             SDL_FreeSurface(surf);
             surf = conv;
         }
+    }
+    // A picture with no transparent pixel is copied without blending (far faster on
+    // the software renderer) whenever it is drawn unfaded.
+    if (surf->format->BytesPerPixel == 4 && surf->format->Amask && SDL_LockSurface(surf) == 0) {
+        const Uint32 amask = surf->format->Amask;
+        bool opaque = true;
+        for (int y = 0; y < surf->h && opaque; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surf->pixels) +
+                                                              static_cast<size_t>(y) * surf->pitch);
+            for (int x = 0; x < surf->w; ++x)
+                if ((row[x] & amask) != amask) {
+                    opaque = false;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(surf);
+        t.opaque = opaque;
     }
     t.tex = SDL_CreateTextureFromSurface(sdl_, surf);
     t.w = surf->w;
@@ -422,8 +683,36 @@ const SdlRenderer::SvgDoc* SdlRenderer::svg(const std::string& name) {
     return &svgData_.emplace(name, parseSvg(std::move(bytes))).first->second;
 }
 
-SdlRenderer::CachedTexture* SdlRenderer::spriteTexture(const std::string& name, int w, int h) {
-    const SpriteKey key{name, w, h};
+int SdlRenderer::spriteId(const std::string& name) {
+    auto it = spriteIds_.find(name);
+    if (it != spriteIds_.end()) return it->second;
+    const int id = static_cast<int>(spriteIds_.size());
+    spriteIds_.emplace(name, id);
+    return id;
+}
+
+namespace {
+
+// Mirrors a 32-bit surface in place: bit 0 left-right, bit 1 upside down.
+void mirror(SDL_Surface* s, int flip) {
+    if (!flip || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return;
+    auto row = [&](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+    };
+    if (flip & 1)
+        for (int y = 0; y < s->h; ++y) std::reverse(row(y), row(y) + s->w);
+    if (flip & 2)
+        for (int y = 0; y < s->h / 2; ++y) std::swap_ranges(row(y), row(y) + s->w, row(s->h - 1 - y));
+    SDL_UnlockSurface(s);
+}
+
+}  // namespace
+
+SdlRenderer::CachedTexture* SdlRenderer::spriteTexture(const std::string& name, int w, int h, int flip,
+                                                       bool keepPixels) {
+    const SpriteKey key = (static_cast<uint64_t>(spriteId(name)) << 35) | (static_cast<uint64_t>(w) << 19) |
+                          (static_cast<uint64_t>(h) << 3) | (keepPixels ? 4u : 0u) |
+                          static_cast<uint64_t>(flip & 3);
     if (CachedTexture* t = lookup(sprites_, key)) return t;
     const SvgDoc* data = svg(name);
     if (!data) return nullptr;
@@ -438,35 +727,60 @@ SdlRenderer::CachedTexture* SdlRenderer::spriteTexture(const std::string& name, 
         svgData_.erase(name);
         return nullptr;
     }
+    if (flip && surf->format->BytesPerPixel != 4) {
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surf);
+        surf = conv;
+        if (!surf) return nullptr;
+    }
+    mirror(surf, flip);
+    SDL_Surface* kept = keepPixels ? SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     CachedTexture t = makeTexture(surf);
-    if (!t.tex) return nullptr;
+    if (!t.tex) {
+        if (kept) SDL_FreeSurface(kept);
+        return nullptr;
+    }
+    if (kept && SDL_LockSurface(kept) == 0) {
+        // Premultiplied, for filtering without dark fringes.
+        for (int y = 0; y < kept->h; ++y) {
+            Uint8* p = static_cast<Uint8*>(kept->pixels) + static_cast<size_t>(y) * kept->pitch;
+            for (int x = 0; x < kept->w; ++x, p += 4)
+                for (int c = 0; c < 3; ++c) p[c] = static_cast<Uint8>((p[c] * p[3] + 127) / 255);
+        }
+        SDL_UnlockSurface(kept);
+        t.pixels = kept;
+        t.bytes *= 2;
+    } else if (kept) {
+        SDL_FreeSurface(kept);
+    }
     insert(sprites_, key, t, spriteCacheLimit, spriteCacheBytesLimit);
     return lookup(sprites_, key);
 }
 
 void SdlRenderer::drawSprite(const eng::DrawItem& it) {
     const float ppu = mapping_.pixelsPerUnit();
-    float w = std::fabs(it.size.x) * ppu, h = std::fabs(it.size.y) * ppu;
-    // An image that keeps its picture's shape fits it inside its rect.
-    if (it.interfaceItem && it.object && !it.sprite.empty()) {
-        const eng::Image* img = it.object->get<eng::Image>();
-        const SvgDoc* doc = (img && img->preserveAspect) ? svg(it.sprite) : nullptr;
-        if (doc && doc->aspect > 0 && h > 0) {
-            if (w / h > doc->aspect)
-                w = h * doc->aspect;
-            else
-                h = w / doc->aspect;
-        }
-    }
+    float w = 0, h = 0;
+    int ew = 0, eh = 0;
+    spritePixels(it, ppu, ew, eh, &w, &h);
     if (w < 0.25f || h < 0.25f) return;
+    const bool turned = std::fmod(it.rotation, 360.0f) != 0;
+    const bool steady = steadySize(it);
+    // A still, unturned sprite is drawn from a texture of exactly its size, in one
+    // plain copy; a changing or turned one from a few rounded sizes, shared.
+    const bool exact = steady && !turned;
+    int rw = exact ? ew : quantise(w), rh = exact ? eh : quantise(h);
     // Very large pictures (a long map) are rasterised no larger than a texture may be.
-    int rw = quantise(w), rh = quantise(h);
     if (rw > maxTextureSize_ || rh > maxTextureSize_) {
         const float f = static_cast<float>(maxTextureSize_) / static_cast<float>(std::max(rw, rh));
         rw = std::clamp(static_cast<int>(rw * f), 1, maxTextureSize_);
         rh = std::clamp(static_cast<int>(rh * f), 1, maxTextureSize_);
     }
-    CachedTexture* t = it.sprite.empty() ? nullptr : spriteTexture(it.sprite, rw, rh);
+    // Mirroring is rasterised into the texture, so a mirrored copy is a plain one too.
+    int flip = 0;
+    if (it.size.x < 0) flip |= 1;
+    if (it.size.y < 0) flip |= 2;
+    const bool direct = turned && target_ && target_->format->format == SDL_PIXELFORMAT_RGBA32;
+    CachedTexture* t = it.sprite.empty() ? nullptr : spriteTexture(it.sprite, rw, rh, flip, direct);
     if (!t) {
         if (it.sprite.empty()) {
             drawFill(it, it.color);
@@ -477,17 +791,22 @@ void SdlRenderer::drawSprite(const eng::DrawItem& it) {
         return;
     }
     const eng::Vec2 c = mapping_.toPixel(it.centre);
+    const Uint8 alpha = channel(it.color.a);
     SDL_SetTextureColorMod(t->tex, channel(it.color.r), channel(it.color.g), channel(it.color.b));
-    SDL_SetTextureAlphaMod(t->tex, channel(it.color.a));
-    const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-    int flip = SDL_FLIP_NONE;
-    if (it.size.x < 0) flip |= SDL_FLIP_HORIZONTAL;
-    if (it.size.y < 0) flip |= SDL_FLIP_VERTICAL;
-    if (it.rotation == 0 && flip == SDL_FLIP_NONE)
+    SDL_SetTextureAlphaMod(t->tex, alpha);
+    SDL_SetTextureBlendMode(t->tex, t->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (turned) {
+        const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+        if (!(direct && t->pixels && turnDirect(*t, dst, it.rotation, it.color)))
+            copyTurned(*t, dst, it.rotation, nullptr);
+    } else if (t->w == ew && t->h == eh) {
+        const SDL_Rect dst{static_cast<int>(std::lround(c.x - ew * 0.5f)),
+                           static_cast<int>(std::lround(c.y - eh * 0.5f)), ew, eh};
+        SDL_RenderCopy(sdl_, t->tex, nullptr, &dst);
+    } else {
+        const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
         SDL_RenderCopyF(sdl_, t->tex, nullptr, &dst);
-    else
-        SDL_RenderCopyExF(sdl_, t->tex, nullptr, &dst, -it.rotation, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+    }
 }
 
 TTF_Font* SdlRenderer::font(const std::string& name, int px) {
@@ -512,8 +831,9 @@ TTF_Font* SdlRenderer::font(const std::string& name, int px) {
 
 SdlRenderer::CachedTexture* SdlRenderer::textTexture(const std::string& text, const std::string& fontName,
                                                      int px, int wrap, eng::HAlign align, uint32_t rgb) {
+    const TextView view{text, fontName, px, wrap, static_cast<int>(align), rgb};
+    if (CachedTexture* t = lookup(texts_, view)) return t;
     const TextKey key{text, fontName, px, wrap, static_cast<int>(align), rgb};
-    if (CachedTexture* t = lookup(texts_, key)) return t;
     TTF_Font* f = font(fontName, px);
     if (!f) return nullptr;
     TTF_SetFontWrappedAlign(f, align == eng::HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
@@ -531,6 +851,15 @@ SdlRenderer::CachedTexture* SdlRenderer::textTexture(const std::string& text, co
     return lookup(texts_, key);
 }
 
+int SdlRenderer::measuredWidth(const std::string& text, const std::string& fontName, int px, TTF_Font* f) {
+    const TextView view{text, fontName, px, 0, 0, 0};
+    if (auto it = widths_.find(view); it != widths_.end()) return it->second;
+    if (widths_.size() >= 1024) widths_.clear();
+    const int w = widestLine(f, text);
+    widths_.emplace(TextKey{text, fontName, px, 0, 0, 0}, w);
+    return w;
+}
+
 void SdlRenderer::drawLabel(const eng::DrawItem& it) {
     if (it.text.empty() || it.color.a <= 0) return;
     const float ppu = mapping_.pixelsPerUnit();
@@ -540,20 +869,28 @@ void SdlRenderer::drawLabel(const eng::DrawItem& it) {
     const float boxW = std::fabs(it.size.x) * ppu, boxH = std::fabs(it.size.y) * ppu;
     const bool wrapped = it.wrap && boxW > 0;
     const float fitPx = it.fitWidth > 0 ? it.fitWidth * ppu : 0;
-    int q = std::min(quantise(pxSize), 512);
+    // A label whose size holds is set in the nearest whole pixel size and copied as
+    // it was rasterised; a growing or shrinking one comes from a few rounded sizes.
+    const bool steady = steadySize(it);
+    const auto pick = [steady](float px) {
+        return steady ? std::clamp(static_cast<int>(std::lround(px)), 1, 512) : std::min(quantise(px), 512);
+    };
+    int q = pick(pxSize);
     if (fitPx > 0 && !wrapped) {
         // Too wide a text is set in a smaller size (measured, not rasterised), so it
         // stays as sharp as any other label of that size.
         if (TTF_Font* f = font(fontName, q)) {
-            const float wide = static_cast<float>(widestLine(f, it.text)) * pxSize / static_cast<float>(q);
+            const float wide =
+                static_cast<float>(measuredWidth(it.text, fontName, q, f)) * pxSize / static_cast<float>(q);
             if (wide > fitPx) {
                 pxSize *= fitPx / wide;
                 if (pxSize < 1.0f) return;
-                q = std::min(quantise(pxSize), 512);
+                q = pick(pxSize);
             }
         }
     }
-    const float scale = pxSize / static_cast<float>(q);  // drawn size / rasterised size
+    // drawn size / rasterised size
+    const float scale = steady ? 1.0f : pxSize / static_cast<float>(q);
     const int wrap = wrapped ? std::max(1, static_cast<int>(std::floor(boxW / scale))) : 0;
     const uint32_t rgb = (static_cast<uint32_t>(channel(it.color.r)) << 16) |
                          (static_cast<uint32_t>(channel(it.color.g)) << 8) | channel(it.color.b);
@@ -593,13 +930,23 @@ void SdlRenderer::drawLabel(const eng::DrawItem& it) {
         y = -th * 0.5f;
     }
     const eng::Vec2 c = mapping_.toPixel(it.centre);
+    // Out of sight once its text is placed: left out.
+    const float ex = std::max(std::fabs(x), std::fabs(x + tw)), ey = std::max(std::fabs(y), std::fabs(y + th));
+    const float reach = it.rotation == 0 ? 0 : std::hypot(ex, ey);
+    if (it.rotation == 0 ? !showsInClip({c.x + x + tw * 0.5f, c.y + y + th * 0.5f}, tw, th, 0)
+                         : !showsInClip(c, 2 * reach, 2 * reach, 0))
+        return;
     SDL_SetTextureAlphaMod(t->tex, channel(it.color.a));
+    SDL_SetTextureColorMod(t->tex, 255, 255, 255);
     const SDL_FRect dst{c.x + x, c.y + y, tw, th};
-    if (it.rotation == 0) {
+    if (it.rotation == 0 && tw == static_cast<float>(t->w) && th == static_cast<float>(t->h)) {
+        const SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), t->w, t->h};
+        SDL_RenderCopy(sdl_, t->tex, nullptr, &whole);
+    } else if (it.rotation == 0) {
         SDL_RenderCopyF(sdl_, t->tex, nullptr, &dst);
     } else {
         const SDL_FPoint pivot{-x, -y};  // the box centre, relative to the text's corner
-        SDL_RenderCopyExF(sdl_, t->tex, nullptr, &dst, -it.rotation, &pivot, SDL_FLIP_NONE);
+        copyTurned(*t, dst, it.rotation, &pivot);
     }
 }
 

@@ -1,9 +1,13 @@
 // Draws the world's frames with an SDL renderer (a window's or a software one over
-// a surface). SVG art is rasterised at the size it is drawn and cached; labels are
-// rasterised once per distinct text, font, size, wrap width and colour and kept, so
-// an unchanged label costs only a copy in later frames. (Text is rasterised in its
-// colour rather than tinted when drawn: a tinted copy is many times slower on the
-// software renderer, and label colours rarely change.)
+// a surface). SVG art is rasterised at the exact pixel size it is drawn (mirrored
+// copies included) and cached, so a still sprite costs one plain copy a frame; a
+// sprite whose size is changing is drawn from a few cached sizes instead, and a
+// turned one from one texture through a textured quad. Labels are rasterised once
+// per distinct text, font, size, wrap width and colour and kept, so an unchanged
+// label costs only a copy in later frames. (Text is rasterised in its colour rather
+// than tinted when drawn: a tinted copy is many times slower on the software
+// renderer, and label colours rarely change.) Whatever lies outside the frame is
+// left out. A steady frame allocates nothing.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +28,9 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_FRect;
+struct SDL_FPoint;
+struct SDL_Color;
 typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
@@ -62,8 +70,15 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Lays out the world, sets its screen size to the frame and draws the frame
-    // into the renderer's current target.
+    // into the renderer's current target (or, when drawing only on demand, keeps
+    // what it shows until the frame is read).
     void render(eng::World& world) override;
+    // Offscreen, nothing needs a frame's pixels unless they are read: with this on,
+    // render() only lays out and takes the frame's draw list, and the frame is drawn
+    // when readOutput() (a capture, a screenshot) first asks for it, exactly as it
+    // would have been drawn at once. Off by default.
+    void setDrawOnlyWhenRead(bool on) { drawOnlyWhenRead_ = on; }
+    uint64_t framesDrawn = 0;  // frames actually rasterised
 
     // With a window, frames are drawn into a texture the size of the window's
     // pixels, so the last frame can still be read after it was shown.
@@ -72,6 +87,9 @@ public:
     // become textures; the software renderer copies its own format fastest.
     void setTextureFormat(uint32_t sdlPixelFormat) { textureFormat_ = sdlPixelFormat; }
     bool frameTextureActive() const { return frameTex_ != nullptr; }
+    // The surface a software renderer draws into: turned sprites are then drawn
+    // straight into it (filtered, blended, allocating nothing).
+    void setTargetSurface(SDL_Surface* s) { target_ = s; }
     // Shows the last frame in the window.
     void present();
     // Reads a rectangle of the last frame's output (rows from the top, RGBA bytes),
@@ -100,40 +118,106 @@ private:
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         size_t bytes = 0;
+        bool opaque = false;  // every pixel opaque: copied without blending when not faded
+        SDL_Surface* pixels = nullptr;  // kept for turned copies drawn straight into the frame
     };
-    using SpriteKey = std::tuple<std::string, int, int>;
-    // text, font, pixel size, wrap width, alignment, colour (0xRRGGBB)
-    using TextKey = std::tuple<std::string, std::string, int, int, int, uint32_t>;
-    template <class K>
+    // A sprite texture: the sprite's name (as an interned number), its size and its
+    // mirroring, packed into one number.
+    using SpriteKey = uint64_t;
+    // text, font, pixel size, wrap width, alignment, colour (0xRRGGBB); looked up
+    // through a view of it, so a lookup copies no string.
+    template <class Str>
+    struct TextKeyOf {
+        Str text, font;
+        int px = 0, wrap = 0, align = 0;
+        uint32_t rgb = 0;
+    };
+    using TextKey = TextKeyOf<std::string>;
+    using TextView = TextKeyOf<std::string_view>;
+    struct TextHash {
+        using is_transparent = void;
+        template <class S>
+        size_t operator()(const TextKeyOf<S>& k) const;
+    };
+    struct TextEq {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const TextKeyOf<A>& a, const TextKeyOf<B>& b) const {
+            return a.px == b.px && a.wrap == b.wrap && a.align == b.align && a.rgb == b.rgb &&
+                   std::string_view(a.text) == std::string_view(b.text) &&
+                   std::string_view(a.font) == std::string_view(b.font);
+        }
+    };
+    template <class K, class Hash = std::hash<K>, class Eq = std::equal_to<>>
     struct Lru {
         std::list<K> order;  // most recent first
-        std::map<K, std::pair<CachedTexture, typename std::list<K>::iterator>> items;
+        std::unordered_map<K, std::pair<CachedTexture, typename std::list<K>::iterator>, Hash, Eq> items;
         size_t bytes = 0;
         size_t size() const { return items.size(); }
     };
 
+    void drawFrame();
+    void noteSpriteSizes();
+    static const void* sizeKey(const eng::DrawItem& it);
+    bool steadySize(const eng::DrawItem& it) const;
+    // A sprite item's drawn size in output pixels, rounded (and, when asked, exact).
+    void spritePixels(const eng::DrawItem& it, float ppu, int& w, int& h, float* fw = nullptr,
+                      float* fh = nullptr);
     void drawSprite(const eng::DrawItem& it);
     void drawFill(const eng::DrawItem& it, eng::Color c);
     void drawLabel(const eng::DrawItem& it);
     void setClip(const eng::DrawItem& it);
-    CachedTexture* spriteTexture(const std::string& name, int w, int h);
+    // Does a box of w by h output pixels centred at c, turned by rotation degrees,
+    // reach into the current clip?
+    bool showsInClip(eng::Vec2 c, float w, float h, float rotation) const;
+    // A texture drawn turned by rotation degrees about its centre, or (with pivot)
+    // about a point relative to dst's corner.
+    void copyTurned(const CachedTexture& t, const SDL_FRect& dst, float rotation, const SDL_FPoint* pivot);
+    // flip: bit 0 mirrors left-right, bit 1 upside down.
+    // keepPixels: the texture keeps its picture as a surface too (for turnDirect).
+    CachedTexture* spriteTexture(const std::string& name, int w, int h, int flip, bool keepPixels = false);
+    // Draws a picture turned by rotation degrees about its centre into the target
+    // surface, within the clip; false when it cannot (then the renderer draws it).
+    bool turnDirect(const CachedTexture& t, const SDL_FRect& dst, float rotation, eng::Color tint);
+    // Blends a colour over a box of output pixels (x0, y0)-(x1, y1) within the clip,
+    // straight into the target surface; false when there is none.
+    bool fillDirect(float x0, float y0, float x1, float y1, SDL_Color c);
     CachedTexture* textTexture(const std::string& text, const std::string& font, int px, int wrap,
                                eng::HAlign align, uint32_t rgb);
+    // The widest line of a text at a font and size, measured once and kept.
+    int measuredWidth(const std::string& text, const std::string& font, int px, TTF_Font* f);
     CachedTexture makeTexture(SDL_Surface* surf);
     TTF_Font* font(const std::string& name, int px);
-    template <class K>
-    CachedTexture* lookup(Lru<K>& lru, const K& key);
-    template <class K>
-    void insert(Lru<K>& lru, const K& key, CachedTexture t, size_t maxItems, size_t maxBytes);
-    template <class K>
-    void clear(Lru<K>& lru);
+    int spriteId(const std::string& name);
+    template <class L, class K>
+    CachedTexture* lookup(L& lru, const K& key);
+    template <class L, class K>
+    void insert(L& lru, const K& key, CachedTexture t, size_t maxItems, size_t maxBytes);
+    template <class L>
+    void clear(L& lru);
 
     SDL_Renderer* sdl_;
     std::string assetDir_;
     ViewMapping mapping_;
     Lru<SpriteKey> sprites_;
-    Lru<TextKey> texts_;
+    Lru<TextKey, TextHash, TextEq> texts_;
+    std::unordered_map<TextKey, int, TextHash, TextEq> widths_;  // measured labels (wrap 0)
+    std::unordered_map<std::string, int> spriteIds_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    // The pixel size each object's sprite was drawn at lately: a sprite is
+    // rasterised at its exact size once that size holds from one frame to the next.
+    struct SizeSeen {
+        int w = 0, h = 0;
+        uint64_t frame = 0;
+        bool steady = true;
+    };
+    std::unordered_map<const void*, SizeSeen> sizes_;
+    uint64_t frameNumber_ = 0;
+    eng::DrawListBuilder builder_;
+    bool drawOnlyWhenRead_ = false;
+    bool framePending_ = false;
+    bool software_ = false;
+    SDL_Surface* target_ = nullptr;
     std::set<std::string> missing_;  // art and fonts already reported missing
     // An SVG file split around its root tag, so it can be rasterised to fill any
     // width and height (the picture stretches as the quad it is drawn on does).

@@ -120,6 +120,19 @@ TEST(Network, OverridesWinOverTheDevice) {
     EXPECT_EQ(online.reachability(), eng::Reachability::NotReachable);
 }
 
+// Buttons ask every frame; the interfaces are read once and the answer kept for a
+// second, overrides still answering at once.
+TEST(Network, ReadsTheInterfacesAtMostOnceASecond) {
+    platform::DesktopNetwork device;
+    const eng::Reachability first = device.reachability();
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(device.reachability(), first);
+    EXPECT_EQ(device.interfaceReads(), 1u);
+    device.setOverride(platform::DesktopNetwork::Override::Offline);
+    EXPECT_EQ(device.reachability(), eng::Reachability::NotReachable);
+    device.setOverride(platform::DesktopNetwork::Override::Online);
+    EXPECT_EQ(device.reachability(), eng::Reachability::ViaLocalAreaNetwork);
+}
+
 TEST(AppInfo, ReportsItsFactsAndRaisesTheQuitFlagOnce) {
     eng::setLogEcho(false);
     platform::DesktopAppInfo info("com.example.game", "1.2.3", "/tmp/data/");

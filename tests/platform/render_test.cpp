@@ -494,6 +494,58 @@ TEST_F(RenderTest, ScreenshotFileHoldsTheWholeFrame) {
     EXPECT_FALSE(b->saveScreenshot((fs::path(OI_BUILD_DIR) / "no/such/dir/shot.png").string()));
 }
 
+// Offscreen runs draw a frame only when it is read; what is read is exactly what
+// drawing every frame shows, turned, mirrored, faded and growing items included.
+TEST(DrawOnDemandTest, ReadFramesMatchFramesDrawnEveryTime) {
+    eng::setLogEcho(false);
+    platform::BackendOptions o;
+    o.headless = true;
+    o.width = 270;
+    o.height = 480;
+    o.assetDir = assetDir();
+    auto every = offscreen(270, 480);
+    o.drawOnlyWhenRead = true;
+    auto onDemandBase = platform::Backend::create(o);
+    ASSERT_TRUE(every && onDemandBase);
+    auto& onDemand = static_cast<platform::SdlBackend&>(*onDemandBase);
+    eng::World a, b;
+    eng::SpriteRenderer* grow[2] = {};
+    eng::World* worlds[2] = {&a, &b};
+    for (int i = 0; i < 2; ++i) {
+        eng::World& w = *worlds[i];
+        addCamera(w, {0, 0}, kBackground);
+        addSprite(w, "turned", "red_square", {-1, 2}, {1.5f, 1.5f}, 30);
+        addSprite(w, "mirrored", "red_square", {1, 2}, {-1, 1});
+        addSprite(w, "faded", "red_square", {0, 0}, {2, 2})->color.a = 0.5f;
+        grow[i] = addSprite(w, "growing", "red_square", {0, -2}, {1, 1});
+        eng::GameObject* canvas = addCanvas(w);
+        eng::GameObject* shade = w.create("shade", canvas);
+        auto* rt = shade->add<eng::RectTransform>();
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 1};
+        shade->add<eng::Image>()->color = eng::Color{0, 0, 0, 0.4f};
+    }
+    auto& drawn = every->sdlRenderer();
+    auto& lazy = onDemand.sdlRenderer();
+    for (int frame = 0; frame < 12; ++frame) {
+        for (int i = 0; i < 2; ++i) grow[i]->size = {1 + 0.1f * frame, 1 + 0.1f * frame};
+        every->renderer().render(a);
+        onDemand.renderer().render(b);
+        if (frame == 5 || frame == 11) {
+            EXPECT_EQ(lazy.framesDrawn, frame == 5 ? 0u : 1u) << "frames nobody read were drawn";
+            std::vector<uint8_t> want, got;
+            int ww = 0, wh = 0, gw = 0, gh = 0;
+            ASSERT_TRUE(every->lastFrame(want, ww, wh));
+            ASSERT_TRUE(onDemand.lastFrame(got, gw, gh));
+            EXPECT_EQ(ww, gw);
+            EXPECT_EQ(wh, gh);
+            EXPECT_TRUE(want == got) << "frame " << frame << " differs when drawn on demand";
+        }
+    }
+    EXPECT_EQ(lazy.framesDrawn, 2u);
+    EXPECT_EQ(drawn.framesDrawn, 12u);
+}
+
 }  // namespace
 
 namespace {
