@@ -174,6 +174,7 @@ struct FrameScene {
 
 // One line per scene.
 const FrameScene kScenes[] = {
+    {"Main_Menu", [](Game& g) { g.open("Main_Menu"); }},
     {"level_2", [](Game& g) { g.open("2"); }},
     {"level_25", [](Game& g) { g.open("25"); }},
     {"level_80", [](Game& g) { g.open("80"); }},
