@@ -178,8 +178,11 @@ const FrameScene kScenes[] = {
     {"level_2", [](Game& g) { g.open("2"); }},
     {"level_25", [](Game& g) { g.open("25"); }},
     {"level_80", [](Game& g) { g.open("80"); }},
-    {"level_80_victory", [](Game& g) { g.open("80", 60);
-                             g.win(); }},
+    {"level_80_victory",
+     [](Game& g) {
+         g.open("80", 60);
+         g.win();
+     }},
 };
 
 struct Size {
@@ -196,7 +199,8 @@ void frameBenchmark(benchmark::State& state, const FrameScene& scene, Size size)
     }
     scene.open(g);
     const std::string sceneName = g.world.activeSceneName();
-    const uint64_t heap = g_heapAllocations.load(), bytes = g_heapBytes.load(), news = g_newAllocations.load();
+    const uint64_t heap = g_heapAllocations.load(), bytes = g_heapBytes.load(),
+                   news = g_newAllocations.load();
     const uint64_t texts = g.renderer->textRasterisations, svgs = g.renderer->spriteRasterisations;
     if (std::getenv("OI_BENCH_TRACE_ALLOCS")) {
         void* warm[4];
@@ -226,8 +230,8 @@ void simulationBenchmark(benchmark::State& state, const FrameScene& scene, Size 
     scene.open(g);
     const uint64_t drawn = g.renderer->framesDrawn;
     for (auto _ : state) g.frame();
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                             benchmark::Counter::kIsRate);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     if (g.renderer->framesDrawn != drawn) state.SkipWithError("a frame nobody read was drawn");
 }
 
@@ -257,12 +261,14 @@ int main(int argc, char** argv) {
     }
     for (const Size& size : kSizes)
         for (const FrameScene& scene : kScenes)
-            benchmark::RegisterBenchmark(("frame/" + std::string(scene.name) + "/" + size.name).c_str(),
-                                         [&scene, size](benchmark::State& s) { frameBenchmark(s, scene, size); })
+            benchmark::RegisterBenchmark(
+                ("frame/" + std::string(scene.name) + "/" + size.name).c_str(),
+                [&scene, size](benchmark::State& s) { frameBenchmark(s, scene, size); })
                 ->Unit(benchmark::kMillisecond);
     for (const FrameScene& scene : kScenes)
-        benchmark::RegisterBenchmark(("sim/" + std::string(scene.name) + "/" + kSizes[0].name).c_str(),
-                                     [&scene](benchmark::State& s) { simulationBenchmark(s, scene, kSizes[0]); })
+        benchmark::RegisterBenchmark(
+            ("sim/" + std::string(scene.name) + "/" + kSizes[0].name).c_str(),
+            [&scene](benchmark::State& s) { simulationBenchmark(s, scene, kSizes[0]); })
             ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("first_frame/level_25/1080x1920",
                                  [](benchmark::State& s) { firstFrameBenchmark(s, "25", kSizes[0]); })

@@ -180,6 +180,10 @@ int runGame(const app::Options& opt, const std::string& program, std::string& re
             const bool open = backend->pumpEvents(world);
             world.step(app::ScriptRunner::kFrameSeconds);
             backend->present();
+            // A script's frames take no real time (nothing is drawn unless read):
+            // files written in a frame are finished by the next, as on a device
+            // where a frame lasts 1/60 s, so results never hang on the machine's speed.
+            eng::joinFileWriters();
             return open;
         };
         host.screenshot = [&](const std::string& path) { return backend->saveScreenshot(path); };

@@ -73,7 +73,8 @@ void World::Internal::interfaceOrder(std::vector<UiEntry>& out, bool laidOut) co
         GameObject* c = canvases[i];
         const int key = c->get<Canvas>()->sortingOrder;
         size_t j = i;
-        for (; j > 0 && canvases[j - 1]->get<Canvas>()->sortingOrder > key; --j) canvases[j] = canvases[j - 1];
+        for (; j > 0 && canvases[j - 1]->get<Canvas>()->sortingOrder > key; --j)
+            canvases[j] = canvases[j - 1];
         canvases[j] = c;
     }
     std::vector<UiFrame>& stack = scratchStack;

@@ -383,7 +383,9 @@ bool SdlRenderer::fillDirect(float fx0, float fy0, float fx1, float fy1, SDL_Col
     const Uint32 a = c.a, keep = 255 - a;
     const Uint32 inkRB = (c.r * a) | ((c.b * a) << 16), inkGA = (c.g * a) | ((255 * a) << 16);
     for (int y = y0; y < y1; ++y) {
-        auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + static_cast<size_t>(y) * target_->pitch) + x0;
+        auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) +
+                                            static_cast<size_t>(y) * target_->pitch) +
+                  x0;
         for (int x = x0; x < x1; ++x, ++p) {
             const Uint32 d = *p;
             Uint32 rb = (d & 0x00ff00ffu) * keep + inkRB + 0x00800080u;
@@ -426,7 +428,8 @@ bool SdlRenderer::turnDirect(const CachedTexture& t, const SDL_FRect& dst, float
     const int sw = src->w, sh = src->h, spitch = src->pitch;
     static const Uint8 clear[4] = {0, 0, 0, 0};
     const auto texel = [&](int x, int y) -> const Uint8* {
-        return static_cast<unsigned>(x) < static_cast<unsigned>(sw) && static_cast<unsigned>(y) < static_cast<unsigned>(sh)
+        return static_cast<unsigned>(x) < static_cast<unsigned>(sw) &&
+                       static_cast<unsigned>(y) < static_cast<unsigned>(sh)
                    ? sp + static_cast<size_t>(y) * spitch + static_cast<size_t>(x) * 4
                    : clear;
     };
@@ -468,7 +471,8 @@ bool SdlRenderer::turnDirect(const CachedTexture& t, const SDL_FRect& dst, float
             const Uint8* p10 = texel(iu + 1, iv);
             const Uint8* p01 = texel(iu, iv + 1);
             const Uint8* p11 = texel(iu + 1, iv + 1);
-            const int w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv, w11 = fu * fv;
+            const int w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv,
+                      w11 = fu * fv;
             const int sa = (p00[3] * w00 + p10[3] * w10 + p01[3] * w01 + p11[3] * w11 + 32768) >> 16;
             if (sa == 0) continue;
             const int sr = (p00[0] * w00 + p10[0] * w10 + p01[0] * w01 + p11[0] * w11 + 32768) >> 16;
@@ -476,9 +480,12 @@ bool SdlRenderer::turnDirect(const CachedTexture& t, const SDL_FRect& dst, float
             const int sb = (p00[2] * w00 + p10[2] * w10 + p01[2] * w01 + p11[2] * w11 + 32768) >> 16;
             const int a = (sa * am + 127) / 255;  // coverage after fading
             const int keep = 255 - a;
-            row[0] = static_cast<Uint8>(std::min(255, (sr * rm + 32512) / 65025 + (row[0] * keep + 127) / 255));
-            row[1] = static_cast<Uint8>(std::min(255, (sg * gm + 32512) / 65025 + (row[1] * keep + 127) / 255));
-            row[2] = static_cast<Uint8>(std::min(255, (sb * bm + 32512) / 65025 + (row[2] * keep + 127) / 255));
+            row[0] =
+                static_cast<Uint8>(std::min(255, (sr * rm + 32512) / 65025 + (row[0] * keep + 127) / 255));
+            row[1] =
+                static_cast<Uint8>(std::min(255, (sg * gm + 32512) / 65025 + (row[1] * keep + 127) / 255));
+            row[2] =
+                static_cast<Uint8>(std::min(255, (sb * bm + 32512) / 65025 + (row[2] * keep + 127) / 255));
             row[3] = static_cast<Uint8>(std::min(255, a + (row[3] * keep + 127) / 255));
         }
     }
@@ -486,7 +493,8 @@ bool SdlRenderer::turnDirect(const CachedTexture& t, const SDL_FRect& dst, float
     return true;
 }
 
-void SdlRenderer::copyTurned(const CachedTexture& t, const SDL_FRect& dst, float rotation, const SDL_FPoint* pivot) {
+void SdlRenderer::copyTurned(const CachedTexture& t, const SDL_FRect& dst, float rotation,
+                             const SDL_FPoint* pivot) {
     if (!software_) {
         SDL_RenderCopyExF(sdl_, t.tex, nullptr, &dst, -rotation, pivot, SDL_FLIP_NONE);
         return;
@@ -931,7 +939,8 @@ void SdlRenderer::drawLabel(const eng::DrawItem& it) {
     }
     const eng::Vec2 c = mapping_.toPixel(it.centre);
     // Out of sight once its text is placed: left out.
-    const float ex = std::max(std::fabs(x), std::fabs(x + tw)), ey = std::max(std::fabs(y), std::fabs(y + th));
+    const float ex = std::max(std::fabs(x), std::fabs(x + tw)),
+                ey = std::max(std::fabs(y), std::fabs(y + th));
     const float reach = it.rotation == 0 ? 0 : std::hypot(ex, ey);
     if (it.rotation == 0 ? !showsInClip({c.x + x + tw * 0.5f, c.y + y + th * 0.5f}, tw, th, 0)
                          : !showsInClip(c, 2 * reach, 2 * reach, 0))
@@ -940,7 +949,8 @@ void SdlRenderer::drawLabel(const eng::DrawItem& it) {
     SDL_SetTextureColorMod(t->tex, 255, 255, 255);
     const SDL_FRect dst{c.x + x, c.y + y, tw, th};
     if (it.rotation == 0 && tw == static_cast<float>(t->w) && th == static_cast<float>(t->h)) {
-        const SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), t->w, t->h};
+        const SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), t->w,
+                             t->h};
         SDL_RenderCopy(sdl_, t->tex, nullptr, &whole);
     } else if (it.rotation == 0) {
         SDL_RenderCopyF(sdl_, t->tex, nullptr, &dst);

@@ -118,7 +118,7 @@ private:
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         size_t bytes = 0;
-        bool opaque = false;  // every pixel opaque: copied without blending when not faded
+        bool opaque = false;            // every pixel opaque: copied without blending when not faded
         SDL_Surface* pixels = nullptr;  // kept for turned copies drawn straight into the frame
     };
     // A sprite texture: the sprite's name (as an interned number), its size and its

@@ -90,9 +90,10 @@ inline std::string assetDir() {
     return dir;
 }
 
-inline std::unique_ptr<platform::SdlBackend> offscreen(int w, int h) {
+inline std::unique_ptr<platform::SdlBackend> offscreen(int w, int h, bool drawOnlyWhenRead = false) {
     platform::BackendOptions o;
     o.headless = true;
+    o.drawOnlyWhenRead = drawOnlyWhenRead;
     o.width = w;
     o.height = h;
     o.assetDir = assetDir();

@@ -498,16 +498,10 @@ TEST_F(RenderTest, ScreenshotFileHoldsTheWholeFrame) {
 // drawing every frame shows, turned, mirrored, faded and growing items included.
 TEST(DrawOnDemandTest, ReadFramesMatchFramesDrawnEveryTime) {
     eng::setLogEcho(false);
-    platform::BackendOptions o;
-    o.headless = true;
-    o.width = 270;
-    o.height = 480;
-    o.assetDir = assetDir();
     auto every = offscreen(270, 480);
-    o.drawOnlyWhenRead = true;
-    auto onDemandBase = platform::Backend::create(o);
-    ASSERT_TRUE(every && onDemandBase);
-    auto& onDemand = static_cast<platform::SdlBackend&>(*onDemandBase);
+    auto onDemandBackend = offscreen(270, 480, true);
+    ASSERT_TRUE(every && onDemandBackend);
+    auto& onDemand = *onDemandBackend;
     eng::World a, b;
     eng::SpriteRenderer* grow[2] = {};
     eng::World* worlds[2] = {&a, &b};
