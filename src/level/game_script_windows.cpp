@@ -18,13 +18,6 @@ void show(const eng::ObjRef& o, bool on) {
     if (o) o->setActive(on);
 }
 
-// A closed window pops again from its first phase the next time it opens; its
-// scale stays where the pop left it.
-void rewindPop(const eng::ObjRef& window) {
-    if (!window) return;
-    if (auto* anim = window->get<menu_animation>()) anim->resetstate();
-}
-
 }  // namespace
 
 // The overlay stays behind an end window whatever closes over it.
@@ -113,8 +106,6 @@ void game_script::closeplaywindows() {
 
 void game_script::clicksound() { progress::playSoundEffect(world(), "click"); }
 
-void game_script::rateus() {
-    openStorePage(world());
-}
+void game_script::rateus() { openStorePage(world()); }
 
 }  // namespace level

@@ -51,4 +51,9 @@ void menu_animation::resetstate() {
     secondgrow = false;
 }
 
+void rewindPop(const eng::ObjRef& window) {
+    if (!window) return;
+    if (auto* anim = window->get<menu_animation>()) anim->resetstate();
+}
+
 }  // namespace level

@@ -31,4 +31,8 @@ public:
 bool popStep(eng::Vec3& scale, float actualscale, float minscale, float firstfactor, float secondfactor,
              bool& firstgrow, bool& firstskrink, bool& secondgrow);
 
+// A closed window pops again from its first phase the next time it opens; its
+// scale stays where the pop left it. Nothing for a window without a pop.
+void rewindPop(const eng::ObjRef& window);
+
 }  // namespace level

@@ -21,12 +21,6 @@ void show(const eng::ObjRef& o, bool on) {
     if (o) o->setActive(on);
 }
 
-// The next opening pops the window again from its first phase; its scale stays.
-void rearmPop(const eng::ObjRef& window) {
-    if (!window) return;
-    if (auto* pop = window->get<level::menu_animation>()) pop->resetstate();
-}
-
 void openWindow(bool& flag, const eng::ObjRef& window, const eng::ObjRef& black) {
     flag = true;
     show(window, true);
@@ -37,7 +31,7 @@ void openWindow(bool& flag, const eng::ObjRef& window, const eng::ObjRef& black)
 void closeWindow(bool& flag, const eng::ObjRef& window, const eng::ObjRef& black) {
     flag = false;
     show(window, false);
-    rearmPop(window);
+    level::rewindPop(window);
     show(black, false);
 }
 
