@@ -101,58 +101,6 @@ void Button::click() {
         if (fn) fn();
 }
 
-// --- ScrollView
-
-bool scrollExtent(const ScrollView& sv, float& viewBottom, float& viewTop, float& contentBottom,
-                  float& contentTop) {
-    const GameObject& vo = sv.gameObject();
-    const auto* vrt = vo.get<RectTransform>();
-    const GameObject* c = sv.content.get();
-    const auto* crt = c ? c->get<RectTransform>() : nullptr;
-    if (!vrt || !crt || zeroScale(&vo) || zeroScale(c)) return false;
-    const Rect vr = vrt->localRect();
-    viewBottom = vr.y;
-    viewTop = vr.y + vr.h;
-    Vec2 corners[4];
-    rectCorners(c, crt, corners);
-    for (int i = 0; i < 4; ++i) {
-        const float y = vo.inverseTransformPoint({corners[i].x, corners[i].y, 0}).y;
-        if (i == 0 || y < contentBottom) contentBottom = y;
-        if (i == 0 || y > contentTop) contentTop = y;
-    }
-    return true;
-}
-
-void moveContentY(const ScrollView& sv, float deltaViewLocal) {
-    GameObject* c = sv.content.get();
-    if (!c) return;
-    const float worldDy = deltaViewLocal * sv.gameObject().lossyScale().y;
-    const GameObject* cp = c->parent();
-    const float sy = cp ? cp->lossyScale().y : 1.0f;
-    if (sy == 0) return;
-    c->localPosition.y += worldDy / sy;
-    if (auto* rt = c->get<RectTransform>()) rt->sync();
-}
-
-float ScrollView::verticalNormalizedPosition() const {
-    world().updateLayout();
-    float vb, vt, cb, ct;
-    if (!scrollExtent(*this, vb, vt, cb, ct)) return 0;
-    const float overflow = (ct - cb) - (vt - vb);
-    if (overflow <= 0) return vb > cb ? 1.0f : 0.0f;
-    return (vb - cb) / overflow;
-}
-
-void ScrollView::setVerticalNormalizedPosition(float v) {
-    world().updateLayout();
-    float vb, vt, cb, ct;
-    if (!scrollExtent(*this, vb, vt, cb, ct)) return;
-    v = std::clamp(v, 0.0f, 1.0f);
-    const float overflow = (ct - cb) - (vt - vb);
-    const float delta = overflow <= 0 ? vt - ct : (vb - v * overflow) - cb;
-    moveContentY(*this, delta);
-}
-
 // --- AudioSource
 
 void AudioSource::play() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/scroll_view.h"
 
 namespace eng {
 
@@ -122,23 +123,6 @@ private:
     friend class World;
     std::vector<std::function<void()>> listeners_;
     bool pressed_ = false;
-};
-
-// A vertical scroll view: its object's rect is the viewport, which clips its
-// content; dragging moves the content object, and a fling coasts and slows down.
-class ScrollView : public Component {
-public:
-    ObjRef content;
-    float decelerationRate = 0.135f;  // fraction of velocity kept per second
-    float velocity = 0;               // reference units per second, +y moves content up
-    // 1 shows the top of the content, 0 the bottom.
-    float verticalNormalizedPosition() const;
-    void setVerticalNormalizedPosition(float v);
-    bool dragging() const { return dragging_; }
-
-private:
-    friend class World;
-    bool dragging_ = false;
 };
 
 // Plays a named clip (tools/ synthesises them) through the world's audio device.
