@@ -29,7 +29,7 @@ public:
     float springRate = 14;            // 1/s: the spring back's speed (critically damped)
     float minFlingSpeed = 60;         // a release slower than this does not fling (units/s)
     float maxFlingSpeed = 9000;
-    float stopSpeed = 6;         // a fling slower than this stops
+    float stopSpeed = 6;          // a fling slower than this stops
     float velocityWindow = 0.1f;  // the pointer's last this many seconds give the fling velocity
 
     // The positions the content may rest at; lo <= hi (equal when it fits the view).
@@ -120,7 +120,7 @@ private:
     enum class Measured { None, AsLeft, MovedFromOutside };
     // Reads the content's position and limits into motion_ (None: no content).
     Measured measure();
-    void apply();  // moves the content to motion_'s position
+    void apply();         // moves the content to motion_'s position
     float current_ = 0;   // the content's position as last read or written
     bool known_ = false;  // current_ holds a position
     ScrollMotion motion_;

@@ -122,6 +122,9 @@ public:
     void pointerDown(Vec2 worldPos);
     void pointerMove(Vec2 worldPos);
     void pointerUp(Vec2 worldPos);
+    // The mouse wheel or a touchpad over this point: notches (fractions from a
+    // touchpad), + towards the top of a scroll view's content.
+    void pointerWheel(Vec2 worldPos, float notches);
     // The object a press at this point would reach, honouring interface blocking:
     // an interface element taking clicks, else the topmost collider; or null.
     GameObject* hitTest(Vec2 worldPos) const;

@@ -151,30 +151,41 @@ Button* nearestButton(GameObject* o, GameObject** owner) {
 
 }  // namespace
 
+namespace {
+
+// The enabled scroll view that o lies in (o itself or an ancestor), or null.
+ScrollView* scrollViewOf(GameObject* o, GameObject** owner) {
+    for (GameObject* a = o; a; a = a->parent())
+        if (auto* sv = a->get<ScrollView>(); sv && sv->enabled()) {
+            *owner = a;
+            return sv;
+        }
+    return nullptr;
+}
+
+}  // namespace
+
 void World::pointerDown(Vec2 p) {
     auto& in = *in_;
     const Internal::Busy busy(in.callbacks);
     if (GameObject* prev = in.pressButton.get())
         if (auto* b = prev->get<Button>()) b->pressed_ = false;
     in.pointerIsDown = true;
-    in.downPos = p;
     in.dragging = false;
     in.pressButton = {};
     in.pressScroll = {};
     if (GameObject* hit = in.hitInterface(p)) {
+        GameObject* so = nullptr;
+        bool caught = false;  // a press that stops moving content is no tap
+        if (ScrollView* sv = scrollViewOf(hit, &so)) {
+            in.pressScroll = so;
+            caught = sv->pointerDown(p, time_.unscaledTime);
+        }
         GameObject* owner = nullptr;
-        if (Button* b = nearestButton(hit, &owner); b && b->interactable && b->enabled()) {
+        if (Button* b = nearestButton(hit, &owner); !caught && b && b->interactable && b->enabled()) {
             b->pressed_ = true;
             in.pressButton = owner;
         }
-        for (GameObject* a = hit; a; a = a->parent())
-            if (auto* sv = a->get<ScrollView>(); sv && sv->enabled()) {
-                in.pressScroll = a;
-                sv->velocity = 0;
-                const GameObject* content = sv->content.get();
-                in.dragStartY = content ? content->localPosition.y : 0;
-                break;
-            }
         return;
     }
     if (GameObject* o = in.hitCollider(p)) {
@@ -190,27 +201,12 @@ void World::pointerMove(Vec2 p) {
     if (!in.pointerIsDown) return;
     GameObject* so = in.pressScroll.get();
     ScrollView* sv = so ? so->get<ScrollView>() : nullptr;
-    GameObject* content = sv ? sv->content.get() : nullptr;
-    if (!content) return;
-    updateLayout();
-    if (!in.dragging) {
-        const float dx = p.x - in.downPos.x, dy = p.y - in.downPos.y;
-        const float worldPerRef = std::fabs(so->lossyScale().y);
-        if (worldPerRef == 0 || std::sqrt(dx * dx + dy * dy) / worldPerRef <= 20.0f) return;
-        in.dragging = true;
-        sv->dragging_ = true;
-        sv->velocity = 0;
-        in.lastFrameY = content->localPosition.y;
-        if (GameObject* bo = in.pressButton.get())
-            if (auto* b = bo->get<Button>()) b->pressed_ = false;
-        in.pressButton = {};
-    }
-    const GameObject* cp = content->parent();
-    const float sy = cp ? cp->lossyScale().y : 1.0f;
-    if (sy == 0) return;
-    content->localPosition.y = in.dragStartY + (p.y - in.downPos.y) / sy;
-    if (auto* rt = content->get<RectTransform>()) rt->sync();
-    clampContent(*sv);
+    if (!sv || !sv->pointerMove(p, time_.unscaledTime)) return;
+    // The press became a drag: it taps nothing.
+    in.dragging = true;
+    if (GameObject* bo = in.pressButton.get())
+        if (auto* b = bo->get<Button>()) b->pressed_ = false;
+    in.pressButton = {};
 }
 
 void World::pointerUp(Vec2 p) {
@@ -219,7 +215,7 @@ void World::pointerUp(Vec2 p) {
     if (!in.pointerIsDown) return;
     in.pointerIsDown = false;
     if (GameObject* so = in.pressScroll.get())
-        if (auto* sv = so->get<ScrollView>()) sv->dragging_ = false;
+        if (auto* sv = so->get<ScrollView>()) sv->pointerUp(time_.unscaledTime);
     GameObject* bo = in.pressButton.get();
     Button* pressed = bo ? bo->get<Button>() : nullptr;
     if (pressed) pressed->pressed_ = false;
@@ -233,6 +229,13 @@ void World::pointerUp(Vec2 p) {
     if (!hit || nearestButton(hit, &owner) != pressed || owner != bo) return;
     if (pressed->interactable && pressed->enabled() && !bo->doomed_ && bo->activeInHierarchy())
         pressed->click();
+}
+
+void World::pointerWheel(Vec2 p, float notches) {
+    if (notches == 0) return;
+    GameObject* hit = in_->hitInterface(p);
+    GameObject* so = nullptr;
+    if (ScrollView* sv = hit ? scrollViewOf(hit, &so) : nullptr) sv->wheel(notches);
 }
 
 }  // namespace eng

@@ -78,12 +78,9 @@ struct World::Internal {
 
     // --- pointer
     bool pointerIsDown = false;
-    Vec2 downPos;
     ObjRef pressButton;
     ObjRef pressScroll;
-    bool dragging = false;
-    float dragStartY = 0;  // content localPosition.y when the press began
-    float lastFrameY = 0;  // content y at the previous frame (drag velocity)
+    bool dragging = false;  // the press became a scroll view's drag
 
     // --- defaults
     Prefs defaultPrefs;
@@ -155,7 +152,5 @@ bool insideLocalBox(const GameObject* o, Rect box, Vec2 p);
 bool scrollExtent(const ScrollView& sv, float& viewBottom, float& viewTop, float& contentBottom,
                   float& contentTop);
 void moveContentY(const ScrollView& sv, float deltaViewLocal);
-// Moves content so that it cannot scroll past its ends; true when it had to.
-bool clampContent(const ScrollView& sv);
 
 }  // namespace eng

@@ -132,20 +132,6 @@ bool World::screenCentre(const GameObject* o, Vec2& out) const {
 
 // --- scroll views
 
-bool clampContent(const ScrollView& sv) {
-    float vb, vt, cb, ct;
-    if (!scrollExtent(sv, vb, vt, cb, ct)) return false;
-    const float overflow = (ct - cb) - (vt - vb);
-    float delta = 0;
-    if (overflow <= 0 || ct < vt)
-        delta = vt - ct;
-    else if (cb > vb)
-        delta = vb - cb;
-    if (delta == 0) return false;
-    moveContentY(sv, delta);
-    return true;
-}
-
 void World::Internal::updateScrolls(float dt) {
     bool any = false;
     for (GameObject* o : order)
@@ -159,24 +145,7 @@ void World::Internal::updateScrolls(float dt) {
         GameObject* o = order[i];
         ScrollView* sv = o->get<ScrollView>();
         if (!sv || !sv->enabled() || o->doomed_ || !o->activeInHierarchy()) continue;
-        GameObject* content = sv->content.get();
-        if (!content) continue;
-        if (sv->dragging_) {
-            if (dragging && pressScroll.get() == o && dt > 0) {
-                const float y = content->localPosition.y;
-                const float v = (y - lastFrameY) / dt;
-                const float k = std::min(1.0f, dt * 10.0f);
-                sv->velocity = sv->velocity + (v - sv->velocity) * k;
-                lastFrameY = y;
-            }
-            continue;
-        }
-        if (sv->velocity == 0 || dt <= 0) continue;
-        content->localPosition.y += sv->velocity * dt;
-        if (auto* rt = content->get<RectTransform>()) rt->sync();
-        sv->velocity *= static_cast<float>(std::pow(static_cast<double>(sv->decelerationRate), dt));
-        if (std::fabs(sv->velocity) < 1.0f) sv->velocity = 0;
-        if (clampContent(*sv)) sv->velocity = 0;
+        sv->update(dt);
     }
 }
 

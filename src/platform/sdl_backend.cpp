@@ -134,6 +134,14 @@ bool SdlBackend::pumpEvents(eng::World& world) {
                     world.pointerUp(windowToWorld(world, e.button.x + 0.5f, e.button.y + 0.5f));
                 }
                 break;
+            case SDL_MOUSEWHEEL: {
+                // Wheel notches, or a touchpad's two-finger scroll in fractions of one.
+                float notches = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                int mx = e.wheel.mouseX, my = e.wheel.mouseY;
+                world.pointerWheel(windowToWorld(world, mx + 0.5f, my + 0.5f), notches);
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {

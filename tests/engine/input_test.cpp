@@ -259,10 +259,14 @@ TEST(ScrollViews, ADragMovesTheContentCancelsThePressAndStopsAtTheEnds) {
     s.t->pointerUp({start.x, start.y + 500 * ref});
     s.t.frames(1);
     EXPECT_EQ(s.clicks, 0);
-    // Dragged far past the end, it stops at the bottom of the content.
+    // Dragged far past the end, it gives way only a little, and springs back to the
+    // bottom of the content once let go.
     s.t->pointerDown(start);
     s.t->pointerMove({start.x, start.y + 4000 * ref});
+    EXPECT_GT(s.sv->motion().overscroll(), 0);
+    EXPECT_LT(s.sv->motion().overscroll(), s.sv->motion().maxOverscroll);
     s.t->pointerUp({start.x, start.y + 4000 * ref});
+    s.t.seconds(1);
     EXPECT_NEAR(s.sv->verticalNormalizedPosition(), 0, 1e-3);
     s.sv->setVerticalNormalizedPosition(1);
     EXPECT_NEAR(s.content->get<eng::RectTransform>()->anchoredPosition().y, 0, 1e-2);
@@ -294,14 +298,139 @@ TEST(ScrollViews, AFlingCoastsAndSlowsDown) {
         s.t.frames(1);
     }
     s.t->pointerUp({start.x, start.y + 400 * ref});
-    const float v0 = s.sv->velocity;
+    const float v0 = s.sv->velocity();
     EXPECT_GT(v0, 0);
     const float y0 = s.content->localPosition.y;
     s.t.frames(10);
     EXPECT_GT(s.content->localPosition.y, y0);
-    EXPECT_LT(s.sv->velocity, v0);
+    EXPECT_LT(s.sv->velocity(), v0);
     s.t.frames(600);
-    EXPECT_EQ(s.sv->velocity, 0);
+    EXPECT_EQ(s.sv->velocity(), 0);
+}
+
+struct SlopCase {
+    const char* name;
+    float viewScale;
+    float moveRef;  // how far the pointer moves, in reference units of the screen
+    bool taps;
+};
+void PrintTo(const SlopCase& c, std::ostream* os) { *os << c.name; }
+
+class TapOrDrag : public ::testing::TestWithParam<SlopCase> {};
+
+// The slop is measured on the screen, whatever the viewport's own scale.
+TEST_P(TapOrDrag, AStillPressTapsAndAPressThatTurnsIntoADragNever) {
+    const SlopCase& c = GetParam();
+    Scroller s;
+    s.view->localScale = {c.viewScale, c.viewScale, 1};
+    s.t.frames(1);
+    const eng::Vec2 at = centreOf(s.t, s.t->find("level1"));
+    const float y0 = s.content->position().y;
+    s.t->pointerDown(at);
+    s.t.frames(1);
+    const eng::Vec2 to{at.x, at.y + c.moveRef * eng::kWorldPerRef};
+    s.t->pointerMove(to);
+    EXPECT_EQ(s.sv->dragging(), !c.taps);
+    const float followed = c.taps ? 0 : c.moveRef * eng::kWorldPerRef;  // 1:1 once dragging
+    EXPECT_NEAR(s.content->position().y, y0 + followed, 1e-4);
+    s.t.frames(1);
+    s.t->pointerUp(to);
+    s.t.frames(1);
+    EXPECT_EQ(s.clicks, c.taps ? 1 : 0);
+    EXPECT_FALSE(s.sv->dragging());
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, TapOrDrag,
+                         ::testing::Values(SlopCase{"still", 1, 0, true}, SlopCase{"wobble", 1, 20, true},
+                                           SlopCase{"wobble_on_a_big_view", 2, 20, true},
+                                           SlopCase{"drag", 1, 30, false},
+                                           SlopCase{"drag_on_a_big_view", 2, 30, false},
+                                           SlopCase{"drag_on_a_small_view", 0.5f, 30, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(ScrollViews, APressOnFlingingContentStopsItAndTapsNothing) {
+    Scroller s;
+    const eng::Vec2 start = centreOf(s.t, s.t->find("level1"));
+    s.t->pointerDown(start);
+    for (int i = 1; i <= 5; ++i) {
+        s.t->pointerMove({start.x, start.y + 30.0f * i * eng::kWorldPerRef});
+        s.t.frames(1);
+    }
+    s.t->pointerUp({start.x, start.y + 150 * eng::kWorldPerRef});
+    s.t.frames(2);
+    ASSERT_GT(s.sv->velocity(), 1000);
+    const eng::Vec2 c = centreOf(s.t, s.t->find("level1"));
+    s.t->pointerDown(c);
+    EXPECT_EQ(s.sv->velocity(), 0);
+    s.t.frames(1);
+    s.t->pointerUp(c);
+    s.t.frames(1);
+    EXPECT_EQ(s.clicks, 0);
+    // At rest, the next tap lands.
+    EXPECT_TRUE(s.t.tap("Canvas/view/content/level1"));
+    EXPECT_EQ(s.clicks, 1);
+}
+
+TEST(ScrollViews, AFlingGoesOnWhileTheGameIsPaused) {
+    Scroller s;
+    s.t->setTimeScale(0);
+    const eng::Vec2 start = centreOf(s.t, s.t->find("level1"));
+    s.t->pointerDown(start);
+    for (int i = 1; i <= 5; ++i) {
+        s.t->pointerMove({start.x, start.y + 30.0f * i * eng::kWorldPerRef});
+        s.t.frames(1);
+    }
+    s.t->pointerUp({start.x, start.y + 150 * eng::kWorldPerRef});
+    const float y = s.content->position().y;
+    s.t.frames(5);
+    EXPECT_GT(s.content->position().y, y);
+}
+
+TEST(ScrollViews, TheWheelScrollsTheViewUnderThePointerOnly) {
+    Scroller s;
+    s.sv->setVerticalNormalizedPosition(0.5f);
+    s.t.frames(1);
+    const float y = s.content->position().y;
+    const float step = s.sv->wheelStep * eng::kWorldPerRef;
+    s.t->pointerWheel({0, 0}, 1);  // towards the top: the content moves down
+    EXPECT_NEAR(s.content->position().y, y - step, 1e-4);
+    s.t->pointerWheel({0, 0}, -0.5f);  // a touchpad's half notch
+    EXPECT_NEAR(s.content->position().y, y - step / 2, 1e-4);
+    s.t->pointerWheel({0, 4.9f}, 3);  // outside the viewport
+    EXPECT_NEAR(s.content->position().y, y - step / 2, 1e-4);
+    s.t->pointerWheel({0, 0}, 100);
+    EXPECT_FLOAT_EQ(s.sv->verticalNormalizedPosition(), 1) << "the wheel stops at the ends";
+}
+
+TEST(ScrollViews, APositionWrittenFromOutsideStandsForTheFrameThenTheEndsApply) {
+    Scroller s;
+    auto* rt = s.content->get<eng::RectTransform>();
+    // Within the ends it stands for good.
+    rt->setAnchoredPosition({0, 700});
+    s.t.frames(30);
+    EXPECT_FLOAT_EQ(rt->anchoredPosition().y, 700);
+    // Past the top end (content pulled down) it stands for the frame of the write,
+    // and springs back from the next.
+    rt->setAnchoredPosition({0, -300});
+    s.t.frames(1);
+    EXPECT_FLOAT_EQ(rt->anchoredPosition().y, -300);
+    s.t.frames(1);
+    EXPECT_GT(rt->anchoredPosition().y, -300);
+    s.t.seconds(1);
+    EXPECT_NEAR(rt->anchoredPosition().y, 0, 1e-2);
+    // A write during a fling stops it.
+    const eng::Vec2 start = centreOf(s.t, s.t->find("level1"));
+    s.t->pointerDown(start);
+    for (int i = 1; i <= 5; ++i) {
+        s.t->pointerMove({start.x, start.y + 30.0f * i * eng::kWorldPerRef});
+        s.t.frames(1);
+    }
+    s.t->pointerUp({start.x, start.y + 150 * eng::kWorldPerRef});
+    s.t.frames(1);
+    rt->setAnchoredPosition({0, 1000});
+    s.t.frames(30);
+    EXPECT_FLOAT_EQ(rt->anchoredPosition().y, 1000);
+    EXPECT_EQ(s.sv->velocity(), 0);
 }
 
 TEST(DrawList, WorldItemsBySortingOrderThenCreationThenTheInterface) {
