@@ -1,0 +1,294 @@
+#include "scenes/map_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "effects/button_grow.h"
+#include "engine/components.h"
+#include "menus/level_button.h"
+#include "menus/map.h"
+#include "scenes/scene_kit.h"
+
+namespace scenes {
+namespace {
+
+using eng::GameObject;
+using eng::Vec2;
+using eng::World;
+
+using namespace kit;
+
+// --- the path: it swings from side to side, kWave reference units up per full
+// swing, kSwing (give or take kSwingVary) to either side of the centre line, with
+// the buttons kSpacing apart along it and dots between them.
+constexpr float kPi = 3.14159265f;
+constexpr float kBottomMargin = 1300;  // below level 1: the start, and half of the tallest screen
+constexpr float kTopMargin = 1300;     // above level 80: the treasure
+constexpr float kTile = 1920;          // the parchment picture repeats every kTile
+constexpr float kWave = 1000;
+constexpr float kSwing = 320, kSwingVary = 40;
+constexpr float kSpacing = 260;
+constexpr float kLeadIn = 300;    // dots from the start beach up to level 1
+constexpr float kLeadOut = 330;   // and from level 80 on to the treasure
+constexpr float kDotStep = 34;    // dot to dot, along the path
+constexpr float kDotClear = 100;  // no dot this close to a button's centre
+constexpr float kDotSize = 24;
+
+// --- the level buttons
+constexpr float kNumberFont = 66;
+constexpr float kStarSize = 66, kStarDrop = 72;            // "star": a small star on the rim
+constexpr float kMainStarSize = 124, kMainStarLift = 122;  // "star_main": the big star over it
+constexpr float kPulseMax = 1.12f, kPulseMin = 0.96f, kPulseStep = 0.008f;
+
+// --- the bars over the map
+constexpr float kBarH = 210;
+constexpr float kSmallButton = 150;
+constexpr Vec2 kCoinPill{280, 94};
+
+Vec2 pathPoint(float theta) {
+    const float swing = kSwing + kSwingVary * std::sin(0.37f * theta);
+    return {swing * std::sin(theta - kPi / 2), kBottomMargin + theta * kWave / (2 * kPi)};
+}
+
+float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// Walks the path from theta0 in small steps and calls at(point) every `every`
+// units of length, count times (the first at theta0 itself). Returns the theta
+// reached.
+template <class F>
+float walk(float theta0, float dir, float every, int count, F at) {
+    constexpr float kStep = 0.0005f;
+    float theta = theta0, run = 0, next = 0;
+    Vec2 p = pathPoint(theta);
+    for (int made = 0; made < count;) {
+        if (run >= next) {
+            at(p);
+            ++made;
+            next += every;
+            continue;
+        }
+        theta += dir * kStep;
+        const Vec2 q = pathPoint(theta);
+        run += distance(p, q);
+        p = q;
+    }
+    return theta;
+}
+
+// A small deterministic jitter in -1..1, so the fillers do not stand on a grid.
+float jitter(int i) {
+    const unsigned h = static_cast<unsigned>(i) * 2654435761u;
+    return static_cast<float>((h >> 8) & 0xFFFF) / 32767.5f - 1.0f;
+}
+
+MapLayout makeLayout() {
+    MapLayout m;
+    float lastTheta = 0;
+    // The buttons, and the dots between each and the next.
+    std::vector<float> thetas;
+    float theta = 0;
+    for (int n = 1; n <= kMapLevels; ++n) {
+        m.buttons.push_back(pathPoint(theta));
+        thetas.push_back(theta);
+        if (n < kMapLevels) theta = walk(theta, 1, kSpacing, 2, [](Vec2) {});
+    }
+    lastTheta = theta;
+    auto dotsFrom = [&](float theta, float dir, float length) {
+        const int count = static_cast<int>(length / kDotStep);
+        walk(theta, dir, kDotStep, count, [&](Vec2 p) {
+            bool clear = true;
+            for (Vec2 b : m.buttons) clear = clear && distance(p, b) >= kDotClear;
+            if (clear) m.dots.push_back(p);
+        });
+    };
+    dotsFrom(0, -1, kLeadIn);
+    for (size_t i = 0; i + 1 < thetas.size(); ++i) dotsFrom(thetas[i], 1, kSpacing);
+    dotsFrom(lastTheta, 1, kLeadOut);
+    std::sort(m.dots.begin(), m.dots.end(), [](Vec2 a, Vec2 b) { return a.y < b.y; });
+
+    const float top = m.buttons.back().y + kTopMargin;
+    m.height = std::ceil(top / kTile) * kTile;
+
+    // The start below level 1 and the treasure above level 80.
+    const Vec2 start = pathPoint(walk(0, -1, kLeadIn, 2, [](Vec2) {}));
+    const Vec2 end = pathPoint(walk(lastTheta, 1, kLeadOut, 2, [](Vec2) {}));
+    m.decorations.push_back({"map_start", {start.x + 40, start.y - 260}, {700, 520}, false});
+    m.decorations.push_back({"map_treasure", {end.x, end.y + 190}, {640, 520}, false});
+    m.decorations.push_back({"chest_open", {end.x, end.y + 165}, {228, 190}, false});
+
+    // In every bay of the path, on the side it swings away from, a picture.
+    static const char* const kBays[] = {"map_ship",  "map_island", "map_serpent", "map_compass",
+                                        "map_whale", "map_islet",  "map_kraken"};
+    static const Vec2 kBaySize[] = {{360, 360}, {400, 340}, {380, 240}, {330, 330},
+                                    {380, 240}, {320, 240}, {340, 300}};
+    constexpr int kBayKinds = sizeof(kBays) / sizeof(kBays[0]);
+    for (int k = 1; static_cast<float>(k) * kPi < lastTheta - 0.5f; ++k) {
+        const float side = (k % 2 == 1) ? -1.0f : 1.0f;
+        const float y = pathPoint(static_cast<float>(k) * kPi).y;
+        const int kind = (k - 1) % kBayKinds;
+        const bool lettered = std::string(kBays[kind]) == "map_compass";  // its N must read
+        m.decorations.push_back(
+            {kBays[kind], {side * 300, y}, kBaySize[kind], !lettered && ((k / kBayKinds) % 2) == 1});
+    }
+
+    // Small waves and gulls wherever the parchment is bare.
+    auto clearOf = [&](Vec2 p, float r) {
+        for (Vec2 b : m.buttons)
+            if (distance(p, b) < r + kLevelButtonSize * 0.7f) return false;
+        for (Vec2 d : m.dots)
+            if (distance(p, d) < r + 30) return false;
+        for (const auto& d : m.decorations)
+            if (std::fabs(p.x - d.at.x) < r + d.size.x / 2 && std::fabs(p.y - d.at.y) < r + d.size.y / 2)
+                return false;
+        return true;
+    };
+    int i = 0;
+    for (float y = 260; y < m.height - 200; y += 210) {
+        for (float x : {-420.0f, -140.0f, 140.0f, 420.0f}) {
+            ++i;
+            const Vec2 p{x + 60 * jitter(i), y + 60 * jitter(i + 977)};
+            if (std::fabs(p.x) > 470 || !clearOf(p, 70)) continue;
+            const bool gull = (i % 5) == 0;
+            m.decorations.push_back(
+                {gull ? "map_gulls" : "map_waves", p, gull ? Vec2{110, 60} : Vec2{130, 50}, (i % 2) == 0});
+        }
+    }
+    return m;
+}
+
+// A piece of the map, placed from the bottom centre of its layer.
+GameObject* bottomUp(World& w, const std::string& name, GameObject* layer, Vec2 at, Vec2 size) {
+    return uiObject(w, name, layer, {0.5f, 0}, at, size);
+}
+
+// A layer of the map, as large as the content.
+GameObject* layer(World& w, const std::string& name, GameObject* content) {
+    GameObject* o = w.create(name, content);
+    auto* rt = o->add<eng::RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    return o;
+}
+
+void levelButton(World& w, GameObject* levels, int n, Vec2 at) {
+    GameObject* b = bottomUp(w, std::to_string(n), levels, at, {kLevelButtonSize, kLevelButtonSize});
+    picture(b, "level_locked", true);
+    b->add<eng::Button>();
+    auto* pulse = b->add<effects::button_grow>();
+    pulse->max = kPulseMax;
+    pulse->min = kPulseMin;
+    pulse->speed = kPulseStep;
+    pulse->setEnabled(false);
+    auto* lb = b->add<menus::level_button>();
+    lb->green = "level_done";
+    lb->yellow = "level_locked";
+    lb->grey = "level_current";
+    text(w, "text", b, {-2, 10}, {150, 100}, std::to_string(n), kNumberFont, kInk, "title");
+    GameObject* star = centred(w, "star", b, {0, -kStarDrop}, {kStarSize, kStarSize});
+    picture(star, "star_gold");
+    star->setActive(false);
+    GameObject* mainStar = centred(w, "star_main", b, {0, kMainStarLift}, {kMainStarSize, kMainStarSize});
+    picture(mainStar, "star_big");
+    mainStar->setActive(false);
+}
+
+// A round button over the map that calls the map's operations.
+GameObject* barButton(World& w, const std::string& name, GameObject* canvas, Vec2 anchor, Vec2 pos,
+                      const std::string& icon) {
+    GameObject* o = roundButton(w, name, canvas, {0, 0}, kSmallButton, icon, 0.56f, 0.04f);
+    auto* rt = o->get<eng::RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->setAnchoredPosition(pos);
+    return o;
+}
+
+}  // namespace
+
+const MapLayout& mapLayout() {
+    static const MapLayout layout = makeLayout();
+    return layout;
+}
+
+void buildMapScene(World& w) {
+    const MapLayout& m = mapLayout();
+
+    GameObject* cam = w.create("Main Camera");
+    cam->localPosition = {0, 0, -10};
+    cam->add<eng::Camera>()->background = eng::Color::hex(0xF3D9A4);
+    auto* ctl = cam->add<menus::map>();
+
+    w.create("click")->add<eng::AudioSource>()->clip = "click";
+
+    GameObject* canvas = w.create("Canvas");
+    canvas->add<eng::RectTransform>();
+    canvas->add<eng::Canvas>();
+
+    // The scroll view fills the screen; its content is anchored at its centre, so
+    // a snap puts the current level's button in the middle of the screen.
+    GameObject* view = w.create("Scroll View", canvas);
+    auto* vrt = view->add<eng::RectTransform>();
+    vrt->anchorMin = {0, 0};
+    vrt->anchorMax = {1, 1};
+    vrt->sizeDelta = {0, 0};
+    view->add<eng::Image>()->color = eng::Color::hex(0xF3D9A4);  // takes the drags on bare parchment
+    auto* scroll = view->add<eng::ScrollView>();
+
+    GameObject* content =
+        centred(w, "Content", view, {0, m.height / 2 - eng::kRefHeight / 2}, {1080, m.height});
+    scroll->content = content;
+
+    GameObject* paper = layer(w, "paper", content);
+    for (int i = 0; static_cast<float>(i) * kTile < m.height; ++i)
+        picture(bottomUp(w, "sheet", paper, {0, static_cast<float>(i) * kTile + kTile / 2}, {1080, kTile}),
+                "map_bg", false, false);
+    GameObject* art = layer(w, "decoration", content);
+    for (const auto& d : m.decorations) {
+        GameObject* o = bottomUp(w, d.art, art, d.at, d.size);
+        picture(o, d.art);
+        if (d.mirrored) o->localScale.x = -1;
+    }
+    GameObject* path = layer(w, "path", content);
+    for (Vec2 p : m.dots) picture(bottomUp(w, "dot", path, p, {kDotSize, kDotSize}), "path_dot");
+    GameObject* levels = layer(w, "levels", content);
+    for (int n = 1; n <= kMapLevels; ++n) levelButton(w, levels, n, m.buttons[static_cast<size_t>(n - 1)]);
+
+    // --- over the map: the top bar with home, the title and the coins; rate and
+    // the social page in the bottom corners
+    GameObject* bar = uiObject(w, "topbar", canvas, {0.5f, 1}, {0, -kBarH / 2}, {1080, kBarH});
+    auto* brt = bar->get<eng::RectTransform>();
+    brt->anchorMin = {0, 1};
+    brt->anchorMax = {1, 1};
+    brt->sizeDelta = {0, kBarH};
+    picture(bar, "map_header", true, false);
+    GameObject* home = barButton(w, "home", canvas, {0, 1}, {110, -100}, "icon_menu");
+    GameObject* ribbon = uiObject(w, "title", canvas, {0.5f, 1}, {-60, -100}, {520, 124});
+    picture(ribbon, "title_ribbon", false);
+    text(w, "text", ribbon, {0, 8}, {340, 90}, "Treasure Map", 46, kPaper, "title")->wrap = false;
+    GameObject* coins = uiObject(w, "coins", canvas, {1, 1}, {-180, -100}, kCoinPill);
+    picture(coins, "pill_coin", false);
+    eng::Text* balance = text(w, "text", coins, {30, 2}, {190, 76}, "0", 50);
+    GameObject* rate = barButton(w, "rate", canvas, {0, 0}, {115, 115}, "icon_rate");
+    GameObject* social = barButton(w, "social", canvas, {1, 0}, {-115, 115}, "icon_web");
+
+    home->get<eng::Button>()->addListener([ctl] {
+        ctl->clicksound();
+        ctl->loadmainmenu();
+    });
+    rate->get<eng::Button>()->addListener([ctl] {
+        ctl->clicksound();
+        ctl->rateus();
+    });
+    social->get<eng::Button>()->addListener([ctl] {
+        ctl->clicksound();
+        ctl->facebook();
+    });
+
+    ctl->cointext = balance;
+    ctl->scrollRect = scroll;
+    ctl->contentPanel = content->get<eng::RectTransform>();
+    ctl->levels = levels;
+}
+
+}  // namespace scenes
