@@ -28,7 +28,7 @@ constexpr float kTopMargin = 1300;     // above level 80: the treasure
 constexpr float kTile = 1920;          // the parchment picture repeats every kTile
 constexpr float kWave = 1000;
 constexpr float kSwing = 320, kSwingVary = 40;
-constexpr float kSpacing = 260;
+constexpr float kSpacing = 300;
 constexpr float kLeadIn = 300;    // dots from the start beach up to level 1
 constexpr float kLeadOut = 330;   // and from level 80 on to the treasure
 constexpr float kDotStep = 34;    // dot to dot, along the path
