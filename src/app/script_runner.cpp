@@ -1,5 +1,6 @@
 #include "app/script_runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -77,6 +78,19 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& c) {
         if (!(e = want(1, "tap PATH")).empty()) return e;
         c.kind = Kind::Tap;
         c.arg = w[1];
+    } else if (cmd == "drag") {
+        if (!(e = want(5, "drag FROM_X FROM_Y TO_X TO_Y SECONDS")).empty()) return e;
+        double v[4];
+        for (int i = 0; i < 4; ++i)
+            if (!parseSeconds(w[static_cast<size_t>(i) + 1], v[i]) || v[i] < 0 || v[i] > 1)
+                return "drag takes screen fractions from 0 to 1, got " + quote(w[static_cast<size_t>(i) + 1]);
+        double s = 0;
+        if (!parseSeconds(w[5], s) || s < 0 || s > 60)
+            return "a drag lasts from 0 to 60 seconds, got " + quote(w[5]);
+        c.kind = Kind::Drag;
+        c.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+        c.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
+        c.number = std::llround(s * 60.0);
     } else if (cmd == "key" || cmd == "hold" || cmd == "release") {
         if (!(e = want(1, (cmd + " back").c_str())).empty()) return e;
         if (w[1] != "back") return "the only key is \"back\", got " + quote(w[1]);
@@ -101,7 +115,8 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& c) {
         c.kind = Kind::Network;
         c.arg = w[1];
     } else if (cmd == "expect") {
-        if (n < 1) return "expect needs what to expect: text, active, exists, pref, scene, log or saved";
+        if (n < 1)
+            return "expect needs what to expect: text, active, exists, onscreen, pref, scene, log or saved";
         const std::string& what = w[1];
         if (what == "text") {
             if (n != 3) return "\"expect text\" takes PATH and \"TEXT\"";
@@ -127,6 +142,13 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& c) {
                 return "a preference value is a 32-bit whole number, got " + quote(w[3]);
             c.kind = Kind::ExpectPref;
             c.arg = w[2];
+        } else if (what == "onscreen") {
+            if (n != 3) return "\"expect onscreen\" takes PATH and yes or no";
+            if (w[3] != "yes" && w[3] != "no")
+                return "\"expect onscreen\" needs yes or no, got " + quote(w[3]);
+            c.kind = Kind::ExpectOnScreen;
+            c.arg = w[2];
+            c.yes = w[3] == "yes";
         } else if (what == "scene") {
             if (n != 2) return "\"expect scene\" takes NAME";
             c.kind = Kind::ExpectScene;
@@ -146,7 +168,8 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& c) {
             c.arg = w[2];
             c.text = w[4];
         } else {
-            return "cannot expect " + quote(what) + " (text, active, exists, pref, scene, log or saved)";
+            return "cannot expect " + quote(what) +
+                   " (text, active, exists, onscreen, pref, scene, log or saved)";
         }
     } else if (cmd == "screenshot" || cmd == "dump") {
         if (!(e = want(1, (cmd + " FILE").c_str())).empty()) return e;
@@ -307,6 +330,8 @@ ScriptRunner::Handler ScriptRunner::handlerFor(Kind kind) {
             return &ScriptRunner::frames;
         case Kind::Tap:
             return &ScriptRunner::tap;
+        case Kind::Drag:
+            return &ScriptRunner::drag;
         case Kind::KeyBack:
             return &ScriptRunner::keyBack;
         case Kind::HoldBack:
@@ -327,6 +352,8 @@ ScriptRunner::Handler ScriptRunner::handlerFor(Kind kind) {
             return &ScriptRunner::expectActive;
         case Kind::ExpectExists:
             return &ScriptRunner::expectExists;
+        case Kind::ExpectOnScreen:
+            return &ScriptRunner::expectOnScreen;
         case Kind::ExpectPref:
             return &ScriptRunner::expectPref;
         case Kind::ExpectScene:
@@ -374,6 +401,62 @@ std::string ScriptRunner::tap(const ScriptCommand& c) {
     if (std::string e = runFrames(1); !e.empty()) return e;
     world_.pointerUp(at);
     return runFrames(1);
+}
+
+// A finger pressed at from moves in a straight line to `to`, one step a frame for
+// the drag's frames, and lifts at once (a quick drag flings what it scrolls); one
+// frame runs after the lift.
+std::string ScriptRunner::drag(const ScriptCommand& c) {
+    const eng::Vec2 a = screenPoint(c.from), b = screenPoint(c.to);
+    world_.pointerDown(a);
+    const long long steps = std::max<long long>(c.number, 1);
+    for (long long i = 1; i <= steps; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(steps);
+        world_.pointerMove({a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f});
+        if (c.number > 0)
+            if (std::string e = runFrames(1); !e.empty()) return e;
+    }
+    world_.pointerUp(b);
+    return runFrames(1);
+}
+
+eng::Vec2 ScriptRunner::screenPoint(eng::Vec2 fraction) const {
+    const eng::Camera* cam = world_.mainCamera();
+    const float halfH = cam ? cam->orthographicSize : eng::kViewHeight / 2;
+    const float aspect = world_.screenHeight() > 0 ? static_cast<float>(world_.screenWidth()) /
+                                                         static_cast<float>(world_.screenHeight())
+                                                   : eng::kRefWidth / eng::kRefHeight;
+    const eng::Vec3 centre = cam ? cam->gameObject().position() : eng::Vec3{};
+    return {centre.x + (fraction.x - 0.5f) * 2 * halfH * aspect, centre.y + (0.5f - fraction.y) * 2 * halfH};
+}
+
+bool ScriptRunner::onScreen(eng::Vec2 p) const {
+    const eng::Vec2 lo = screenPoint({0, 1}), hi = screenPoint({1, 0});
+    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+}
+
+// Holds when the object's visible centre is on the screen and inside the viewport
+// of every scroll view whose content holds it: where a finger could reach it.
+std::string ScriptRunner::expectOnScreen(const ScriptCommand& c) {
+    eng::GameObject* o = world_.findPath(c.arg);
+    if (!o) return "expected an object " + quote(c.arg) + ", got none";
+    world_.updateLayout();
+    eng::Vec2 at;
+    bool seen = o->activeInHierarchy() && world_.screenCentre(o, at) && onScreen(at);
+    for (eng::GameObject* a = o->parent(); a && seen; a = a->parent()) {
+        const auto* view = a->get<eng::ScrollView>();
+        if (!view || !view->enabled()) continue;
+        eng::Vec2 q[4];
+        if (!world_.worldQuad(a, q)) continue;
+        const float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}),
+                    x1 = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
+        const float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y}),
+                    y1 = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+        seen = at.x >= x0 && at.x <= x1 && at.y >= y0 && at.y <= y1;
+    }
+    if (seen == c.yes) return "";
+    return "expected " + quote(c.arg) + (c.yes ? " on screen" : " off the screen") + ", got it " +
+           (seen ? "on screen" : "off the screen");
 }
 
 std::string ScriptRunner::keyBack(const ScriptCommand&) {

@@ -15,27 +15,29 @@ namespace app {
 
 struct ScriptCommand {
     enum class Kind {
-        Scene,         // scene NAME
-        Frames,        // frames N
-        Tap,           // tap PATH
-        KeyBack,       // key back
-        HoldBack,      // hold back
-        ReleaseBack,   // release back
-        AppPause,      // app pause
-        AppResume,     // app resume
-        PrefSet,       // pref set KEY VALUE
-        Network,       // network online|offline|auto
-        ExpectText,    // expect text PATH "TEXT"
-        ExpectActive,  // expect active PATH yes|no
-        ExpectExists,  // expect exists PATH yes|no
-        ExpectPref,    // expect pref KEY VALUE
-        ExpectScene,   // expect scene NAME
-        ExpectLog,     // expect log "LINE"
-        ExpectSaved,   // expect saved NAME W H
-        Screenshot,    // screenshot FILE
-        Dump,          // dump FILE
-        AdWatch,       // ad watch
-        AdSkip,        // ad skip
+        Scene,           // scene NAME
+        Frames,          // frames N
+        Tap,             // tap PATH
+        Drag,            // drag FROM_X FROM_Y TO_X TO_Y SECONDS
+        KeyBack,         // key back
+        HoldBack,        // hold back
+        ReleaseBack,     // release back
+        AppPause,        // app pause
+        AppResume,       // app resume
+        PrefSet,         // pref set KEY VALUE
+        Network,         // network online|offline|auto
+        ExpectText,      // expect text PATH "TEXT"
+        ExpectActive,    // expect active PATH yes|no
+        ExpectExists,    // expect exists PATH yes|no
+        ExpectOnScreen,  // expect onscreen PATH yes|no
+        ExpectPref,      // expect pref KEY VALUE
+        ExpectScene,     // expect scene NAME
+        ExpectLog,       // expect log "LINE"
+        ExpectSaved,     // expect saved NAME W H
+        Screenshot,      // screenshot FILE
+        Dump,            // dump FILE
+        AdWatch,         // ad watch
+        AdSkip,          // ad skip
     };
     Kind kind;
     int line = 0;
@@ -43,6 +45,8 @@ struct ScriptCommand {
     std::string text;      // expected text
     long long number = 0;  // frame count, pref value
     bool yes = false;
+    // drag: screen fractions, 0 0 the top-left corner and 1 1 the bottom-right
+    eng::Vec2 from, to;
 };
 
 struct Script {
@@ -92,6 +96,7 @@ private:
     std::string scene(const ScriptCommand& c);
     std::string frames(const ScriptCommand& c);
     std::string tap(const ScriptCommand& c);
+    std::string drag(const ScriptCommand& c);
     std::string keyBack(const ScriptCommand& c);
     std::string holdBack(const ScriptCommand& c);
     std::string releaseBack(const ScriptCommand& c);
@@ -102,6 +107,7 @@ private:
     std::string expectText(const ScriptCommand& c);
     std::string expectActive(const ScriptCommand& c);
     std::string expectExists(const ScriptCommand& c);
+    std::string expectOnScreen(const ScriptCommand& c);
     std::string expectPref(const ScriptCommand& c);
     std::string expectScene(const ScriptCommand& c);
     std::string expectLog(const ScriptCommand& c);
@@ -111,6 +117,9 @@ private:
     std::string ad(const ScriptCommand& c);
 
     bool frame();
+    // A point of the screen given as fractions (0 0 top-left, 1 1 bottom-right), in world units.
+    eng::Vec2 screenPoint(eng::Vec2 fraction) const;
+    bool onScreen(eng::Vec2 worldPos) const;
     // Runs count frames; "" when they ran, else the closed-window failure.
     std::string runFrames(long long count);
     std::string fail(const ScriptCommand& c, const std::string& what) const;

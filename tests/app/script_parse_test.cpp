@@ -57,7 +57,9 @@ TEST(ScriptParse, ReadsEveryCommand) {
         "screenshot shots/a.png\n"
         "dump out.json\n"
         "ad watch\nad skip\n"
-        "expect saved ScreenShot.png 540 960\n";
+        "expect saved ScreenShot.png 540 960\n"
+        "drag 0.5 0.25 0.5 1 0.5\n"
+        "expect onscreen \"Canvas/Scroll View/Content/levels/12\" no\n";
     app::Script s;
     std::string error;
     ASSERT_TRUE(app::parseScript(text, "t.txt", s, error)) << error;
@@ -66,7 +68,7 @@ TEST(ScriptParse, ReadsEveryCommand) {
         K::Scene,        K::Frames,       K::Frames,     K::Tap,         K::KeyBack,   K::HoldBack,
         K::ReleaseBack,  K::AppPause,     K::AppResume,  K::PrefSet,     K::Network,   K::ExpectText,
         K::ExpectActive, K::ExpectExists, K::ExpectPref, K::ExpectScene, K::ExpectLog, K::Screenshot,
-        K::Dump,         K::AdWatch,      K::AdSkip,     K::ExpectSaved};
+        K::Dump,         K::AdWatch,      K::AdSkip,     K::ExpectSaved, K::Drag,      K::ExpectOnScreen};
     ASSERT_EQ(s.commands.size(), kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i) {
         EXPECT_EQ(s.commands[i].kind, kinds[i]) << "command " << i;
@@ -84,6 +86,11 @@ TEST(ScriptParse, ReadsEveryCommand) {
     EXPECT_EQ(s.commands[21].arg, "ScreenShot.png");
     EXPECT_EQ(s.commands[21].number, 540);
     EXPECT_EQ(s.commands[21].text, "960");
+    EXPECT_EQ(s.commands[22].from, (eng::Vec2{0.5f, 0.25f}));
+    EXPECT_EQ(s.commands[22].to, (eng::Vec2{0.5f, 1}));
+    EXPECT_EQ(s.commands[22].number, 30) << "a drag's frames";
+    EXPECT_EQ(s.commands[23].arg, "Canvas/Scroll View/Content/levels/12");
+    EXPECT_FALSE(s.commands[23].yes);
 }
 
 TEST(ScriptParse, MalformedLinesNameTheirLineAndRunNothing) {
@@ -112,9 +119,13 @@ TEST(ScriptParse, MalformedLinesNameTheirLineAndRunNothing) {
         {"expect text a", "takes PATH and \"TEXT\""},
         {"ad play", "\"watch\" or \"skip\""},
         {"network wifi", "\"online\", \"offline\" or \"auto\""},
-        {"expect saved a.png 0 5", "two whole numbers from 1 to 100000"},
-        {"expect saved a.png 5 x", "two whole numbers from 1 to 100000"},
-        {"expect saved a.png", "takes NAME, WIDTH and HEIGHT"},
+        "expect saved ScreenShot.png 540 960\n" {"drag 0.5 0.5 0.5 0.5", "\"drag\" takes 5 arguments"},
+        {"drag 0.5 0.5 1.5 0.5 1", "screen fractions from 0 to 1"},
+        {"drag -0.1 0.5 0.5 0.5 1", "screen fractions from 0 to 1"},
+        {"drag 0.5 0.5 0.5 up 1", "screen fractions from 0 to 1"},
+        {"drag 0 0 1 1 -1", "from 0 to 60 seconds"},
+        {"drag 0 0 1 1 61", "from 0 to 60 seconds"},
+        {"expect onscreen a maybe", "yes or no"},
     };
     for (const Case& c : cases) {
         eng::World world;

@@ -32,6 +32,30 @@ public:
     void onAppPause(bool paused) override { ++(paused ? pauses : resumes); }
 };
 
+// A full-screen scroll view over content three screens tall, shown from its top,
+// with an object "far" at its bottom.
+void buildScroll(eng::World& w) {
+    w.create("Main Camera")->add<eng::Camera>();
+    eng::GameObject* canvas = w.create("Canvas");
+    canvas->add<eng::RectTransform>();
+    canvas->add<eng::Canvas>();
+    eng::GameObject* view = w.create("view", canvas);
+    auto* vrt = view->add<eng::RectTransform>();
+    vrt->sizeDelta = {1080, 1920};
+    view->add<eng::Image>();
+    eng::GameObject* content = w.create("content", view);
+    auto* crt = content->add<eng::RectTransform>();
+    crt->anchorMin = crt->anchorMax = crt->pivot = {0.5f, 1};
+    crt->sizeDelta = {1080, 5760};
+    eng::GameObject* far = w.create("far", content);
+    auto* frt = far->add<eng::RectTransform>();
+    frt->anchorMin = frt->anchorMax = {0.5f, 0};
+    frt->sizeDelta = {200, 200};
+    frt->setAnchoredPosition({0, 300});
+    far->add<eng::Image>();
+    view->add<eng::ScrollView>()->content = content;
+}
+
 struct ScriptWorld {
     eng::World world;
     eng::Prefs prefs;
@@ -48,6 +72,7 @@ struct ScriptWorld {
         world.setServices(s);
         scenes::registerTestScene(world);
         world.addScene("Keys", [](eng::World& w) { w.create("Watcher")->add<KeyWatcher>(); });
+        world.addScene("Scroll", buildScroll);
         world.loadSceneNow(scenes::kTestScene);
     }
     app::ScriptResult run(const std::string& text) {
@@ -220,6 +245,25 @@ TEST(ScriptRun, DumpListsEveryObjectWithWhatItShows) {
     EXPECT_EQ(byPath["Star"]["position"][1].get<float>(), 2.2f);
     EXPECT_EQ(byPath["Star"]["scale"].size(), 3u);
     EXPECT_TRUE(byPath["Star"].contains("rotation"));
+}
+
+TEST(ScriptRun, ADragMovesWhatItPressesLikeAFingerAndAQuickOneFlings) {
+    ScriptWorld sw;
+    ASSERT_EQ(sw.run("scene Scroll\nexpect onscreen Canvas/view/content/far no\n").exitCode, 0);
+    eng::GameObject* content = sw.world.findPath("Canvas/view/content");
+    const float y0 = content->position().y;
+    // At once (no frames between press, move and lift): half the screen, no fling.
+    ASSERT_EQ(sw.run("drag 0.5 0.75 0.5 0.25 0\nseconds 1\n").exitCode, 0);
+    EXPECT_NEAR(content->position().y - y0, eng::kViewHeight / 2, 1e-3);
+    // Over a quarter of a second: it flings on after the lift, to the bottom end.
+    ASSERT_EQ(sw.run("drag 0.5 0.75 0.5 0.25 0.25\nseconds 3\n").exitCode, 0);
+    EXPECT_GT(content->position().y - y0, eng::kViewHeight * 1.5f);
+    EXPECT_EQ(sw.run("expect onscreen Canvas/view/content/far yes\n").exitCode, 0);
+    const app::ScriptResult r = sw.run("expect onscreen Canvas/view/content/far no\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.message.find("expected \"Canvas/view/content/far\" off the screen, got it on screen"),
+              std::string::npos)
+        << r.message;
 }
 
 }  // namespace
