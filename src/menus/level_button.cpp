@@ -32,7 +32,7 @@ void level_button::onStart() {
     boxnumber = parseNumber(self.name);
     if (eng::GameObject* label = self.child("text"))
         if (auto* t = label->get<eng::Text>()) t->text = std::to_string(boxnumber);
-    const int current = world().prefs().getInt(progress::kTargetLevelNumber);
+    const int current = progress::currentLevel(world().prefs());
     auto* image = self.get<eng::Image>();
     if (boxnumber == current) {
         if (auto* pulse = self.get<effects::button_grow>()) pulse->setEnabled(true);
@@ -48,7 +48,7 @@ void level_button::onStart() {
 }
 
 void level_button::TaskOnClick() {
-    if (world().prefs().getInt(progress::kTargetLevelNumber) < boxnumber) return;  // locked
+    if (progress::currentLevel(world().prefs()) < boxnumber) return;  // locked
     clicksound();
     if (eng::GameObject* music = world().find("Audioobject")) world().destroy(music);
     world().loadScene(std::to_string(boxnumber));

@@ -11,14 +11,14 @@
 namespace menus {
 
 void map::onCreate() {
-    levelnumber = world().prefs().getInt(progress::kTargetLevelNumber);
+    levelnumber = progress::currentLevel(world().prefs());
     eng::GameObject* parent = levels.get();
     target = parent ? parent->child(std::to_string(levelnumber)) : nullptr;
 }
 
 void map::onStart() {
     if (eng::Text* t = cointext.get())
-        t->text = std::to_string(world().prefs().getInt(progress::kTotalCoins));
+        t->text = std::to_string(progress::totalCoins(world().prefs()));
     eng::GameObject* button = target.get();
     if (!button) return;  // no button for the stored level: the designed position stays
     SnapTo(button->get<eng::RectTransform>());

@@ -102,17 +102,35 @@ TEST_F(MapTest, TheSnapMovesTheContentVerticallyOnly) {
     EXPECT_NEAR(onScreen(50).y, 0, 1e-3);
 }
 
-TEST_F(MapTest, WithNoButtonForTheStoredLevelTheMapShowsTheBalanceAndStaysAsDesigned) {
+TEST_F(MapTest, WithNoButtonForTheCurrentLevelTheMapShowsTheBalanceAndStaysAsDesigned) {
     openMap(1);
-    const float designedY = [&] {
-        tw->loadSceneNow("Map");  // as built, before the first frame snaps
-        return content()->anchoredPosition().y;
-    }();
-    for (int stored : {0, 81, -3}) {
-        openMap(stored, 735);
-        EXPECT_EQ(tw.text("Canvas/coins/text"), "735") << stored;
-        EXPECT_FLOAT_EQ(content()->anchoredPosition().y, designedY) << stored;
+    tw->loadSceneNow("Map");  // as built, before the first frame snaps
+    const float designedY = content()->anchoredPosition().y;
+    // A map whose level 37 lost its button (renamed before the map is created).
+    tw->addScene("Map without 37", [](eng::World& w) {
+        scenes::buildMapScene(w);
+        w.findPath("Canvas/Scroll View/Content/levels/37")->name = "gone";
+    });
+    progress(37, 735);
+    tw.loadScene("Map without 37");
+    tw.frames(30);
+    EXPECT_EQ(tw.text("Canvas/coins/text"), "735");
+    EXPECT_FLOAT_EQ(content()->anchoredPosition().y, designedY);
+}
+
+TEST_F(MapTest, StoredValuesOutOfRangeReadAsTheNearestLevelAndBalance) {
+    const struct {
+        int stored, current;
+    } cases[] = {{0, 1}, {-3, 1}, {81, 80}, {1000, 80}};
+    for (auto c : cases) {
+        openMap(c.stored, -20);
+        EXPECT_EQ(tw.text("Canvas/coins/text"), "0") << c.stored;
+        expectShown(c.current, Shown::Current);
+        EXPECT_NEAR(onScreen(c.current).y, 0, 1e-3) << c.stored;
     }
+    openMap(90);
+    ASSERT_TRUE(tw.tap(button(80)));
+    EXPECT_EQ(tw->activeSceneName(), "80");
 }
 
 TEST_F(MapTest, TheBalanceIsReadOnceWhenTheMapStarts) {

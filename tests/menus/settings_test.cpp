@@ -135,10 +135,16 @@ TEST(MenuMusicInTheGame, NoMusicObjectDuringALevelAndAFreshOneBackInTheMenu) {
     tw.loadScene("Main_Menu");
     ASSERT_TRUE(tw->find("Audioobject"));
     EXPECT_EQ(tw.audio().count("menu_music"), 1);
-    // A level button ends the menu music just before its level loads.
-    tw->destroy(tw->find("Audioobject"));
-    tw->loadScene("1");
-    tw.frames(2);
+    // Play opens the map, the menu music playing on; the current level's button
+    // ends it and opens the level.
+    ASSERT_TRUE(tw.tap("Canvas/play"));
+    tw.frames(3);
+    ASSERT_EQ(tw->activeSceneName(), "Map");
+    ASSERT_TRUE(tw->find("Audioobject"));
+    EXPECT_TRUE(tw->find("Audioobject")->get<eng::AudioSource>()->isPlaying());
+    EXPECT_EQ(tw.audio().count("menu_music"), 1) << "the music plays on into the map";
+    ASSERT_TRUE(tw.tap("Canvas/Scroll View/Content/levels/1"));
+    tw.frames(3);
     ASSERT_EQ(tw->activeSceneName(), "1");
     EXPECT_EQ(tw->find("Audioobject"), nullptr);
     EXPECT_EQ(tw.audio().count("level_music"), 1);
