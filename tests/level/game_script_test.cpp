@@ -178,6 +178,9 @@ TEST(LevelController, RegisteredScenesOpenOnLevelOneFromTheSplash) {
     // A fresh store's current level is 1; the play button leads there through the map.
     ASSERT_TRUE(tw.tap("Canvas/play"));
     tw.frames(3);
+    ASSERT_EQ(tw->activeSceneName(), "Map");
+    ASSERT_TRUE(tw.tap("Canvas/Scroll View/Content/levels/1"));
+    tw.frames(3);
     EXPECT_EQ(tw->activeSceneName(), "1");
     EXPECT_EQ(tw.text("Isle/target"), "5");
     scenes::setLevels({});
