@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game_config.h"
+#include "level/video_offer.h"
 #include "progress/player_prefs.h"
 #include "progress/sound_effect.h"
 
@@ -49,10 +50,7 @@ void map::loadmainmenu() { world().loadScene("Main_Menu"); }
 
 void map::clicksound() { progress::playSoundEffect(world(), "click"); }
 
-void map::rateus() {
-    world().services().url->open(std::string(config::kStoreUrl) +
-                                 "/store/apps/details?id=" + world().services().app->identifier());
-}
+void map::rateus() { level::openStorePage(world()); }
 
 void map::facebook() { world().services().url->open(config::kSocialUrl); }
 

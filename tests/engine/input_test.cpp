@@ -244,6 +244,17 @@ struct Scroller {
     }
 };
 
+// A quick flick up from level 1: 150 reference units in five frames.
+void flick(Scroller& s) {
+    const eng::Vec2 start = centreOf(s.t, s.t->find("level1"));
+    s.t->pointerDown(start);
+    for (int i = 1; i <= 5; ++i) {
+        s.t->pointerMove({start.x, start.y + 30.0f * i * eng::kWorldPerRef});
+        s.t.frames(1);
+    }
+    s.t->pointerUp({start.x, start.y + 150 * eng::kWorldPerRef});
+}
+
 TEST(ScrollViews, ADragMovesTheContentCancelsThePressAndStopsAtTheEnds) {
     Scroller s;
     EXPECT_FLOAT_EQ(s.sv->verticalNormalizedPosition(), 1);
@@ -350,13 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, TapOrDrag,
 
 TEST(ScrollViews, APressOnFlingingContentStopsItAndTapsNothing) {
     Scroller s;
-    const eng::Vec2 start = centreOf(s.t, s.t->find("level1"));
-    s.t->pointerDown(start);
-    for (int i = 1; i <= 5; ++i) {
-        s.t->pointerMove({start.x, start.y + 30.0f * i * eng::kWorldPerRef});
-        s.t.frames(1);
-    }
-    s.t->pointerUp({start.x, start.y + 150 * eng::kWorldPerRef});
+    flick(s);
     s.t.frames(2);
     ASSERT_GT(s.sv->velocity(), 1000);
     const eng::Vec2 c = centreOf(s.t, s.t->find("level1"));
@@ -374,13 +379,7 @@ TEST(ScrollViews, APressOnFlingingContentStopsItAndTapsNothing) {
 TEST(ScrollViews, AFlingGoesOnWhileTheGameIsPaused) {
     Scroller s;
     s.t->setTimeScale(0);
-    const eng::Vec2 start = centreOf(s.t, s.t->find("level1"));
-    s.t->pointerDown(start);
-    for (int i = 1; i <= 5; ++i) {
-        s.t->pointerMove({start.x, start.y + 30.0f * i * eng::kWorldPerRef});
-        s.t.frames(1);
-    }
-    s.t->pointerUp({start.x, start.y + 150 * eng::kWorldPerRef});
+    flick(s);
     const float y = s.content->position().y;
     s.t.frames(5);
     EXPECT_GT(s.content->position().y, y);
@@ -419,13 +418,7 @@ TEST(ScrollViews, APositionWrittenFromOutsideStandsForTheFrameThenTheEndsApply) 
     s.t.seconds(1);
     EXPECT_NEAR(rt->anchoredPosition().y, 0, 1e-2);
     // A write during a fling stops it.
-    const eng::Vec2 start = centreOf(s.t, s.t->find("level1"));
-    s.t->pointerDown(start);
-    for (int i = 1; i <= 5; ++i) {
-        s.t->pointerMove({start.x, start.y + 30.0f * i * eng::kWorldPerRef});
-        s.t.frames(1);
-    }
-    s.t->pointerUp({start.x, start.y + 150 * eng::kWorldPerRef});
+    flick(s);
     s.t.frames(1);
     rt->setAnchoredPosition({0, 1000});
     s.t.frames(30);

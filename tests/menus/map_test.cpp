@@ -11,9 +11,9 @@
 #include "effects/button_grow.h"
 #include "engine/components.h"
 #include "game_config.h"
+#include "level/end_fixture.h"
 #include "progress/player_prefs.h"
 #include "scenes/map_scene.h"
-#include "victory/end_fixture.h"
 
 namespace {
 
@@ -119,9 +119,7 @@ TEST_F(MapTest, WithNoButtonForTheCurrentLevelTheMapShowsTheBalanceAndStaysAsDes
 }
 
 TEST_F(MapTest, StoredValuesOutOfRangeReadAsTheNearestLevelAndBalance) {
-    const struct {
-        int stored, current;
-    } cases[] = {{0, 1}, {-3, 1}, {81, 80}, {1000, 80}};
+    const struct { int stored, current; } cases[] = {{0, 1}, {-3, 1}, {81, 80}, {1000, 80}};
     for (auto c : cases) {
         openMap(c.stored, -20);
         EXPECT_EQ(tw.text("Canvas/coins/text"), "0") << c.stored;
