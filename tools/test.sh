@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit suites, scenario scripts and the
 # level checker on the shipped levels, and the installed game in a real window on
-# a private X display of its own. Needs no display.
+# a private X display of its own; then the tests again under ASan and UBSan and,
+# with clang, the fuzz harnesses (OI_FUZZ_SECONDS each, 20 by default). Needs no
+# display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -11,3 +13,40 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 (cd build && ctest --output-on-failure -j"$(nproc)")
 # The installed game in a real window (skips itself when Xvfb is missing).
 bash tools/smoke.sh build
+
+# Again under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder
+# of its own. With clang (and its libFuzzer) present that build is clang's, so the
+# second compiler builds the whole project warning-free too, and it also holds the
+# fuzz harnesses, each run for a bounded time from its seed corpus.
+fuzz_seconds=${OI_FUZZ_SECONDS:-20}
+cxx=""
+probe=$(mktemp -d)
+if command -v clang++ >/dev/null &&
+   echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
+   clang++ -fsanitize=fuzzer,address,undefined -x c++ - -o "$probe/probe" 2>/dev/null; then
+  cxx=clang++
+fi
+rm -rf "$probe"
+if [ -n "$cxx" ]; then
+  cmake -S . -B build-asan -DCMAKE_CXX_COMPILER="$cxx" -DSANITIZE=ON -DFUZZ=ON >/dev/null
+else
+  echo "clang++ with libFuzzer not found: the sanitizer build uses the default compiler, no fuzzing"
+  cmake -S . -B build-asan -DSANITIZE=ON >/dev/null
+fi
+cmake --build build-asan -j"$(nproc)"
+(cd build-asan && ctest --output-on-failure -j"$(nproc)")
+if [ -n "$cxx" ]; then
+  for harness in build-asan/fuzz_*; do
+    name=${harness#build-asan/fuzz_}
+    work=$(mktemp -d)
+    mkdir "$work/corpus" "$work/files"
+    echo "fuzzing $name for ${fuzz_seconds} s"
+    # New inputs go to a scratch corpus; a crash leaves its input in build-asan/.
+    OI_FUZZ_DIR="$work/files" "$harness" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix=build-asan/fuzz-"$name"- "$work/corpus" fuzz/corpus/"$name" \
+      2>"$work/log" ||
+      { tail -60 "$work/log"; rm -rf "$work"; exit 1; }
+    grep -E '^(Done|stat::average_exec_per_sec)' "$work/log" || true
+    rm -rf "$work"
+  done
+fi

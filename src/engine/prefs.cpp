@@ -120,6 +120,10 @@ bool parseInt32(const std::string& s, int32_t& out) {
     return true;
 }
 
+}  // namespace
+
+namespace prefs_file {
+
 std::string serialise(const std::map<std::string, int32_t>& values) {
     std::string body = kHeader;
     for (const auto& [key, value] : values) {
@@ -133,7 +137,6 @@ std::string serialise(const std::map<std::string, int32_t>& values) {
     return body + line;
 }
 
-// Parses a whole file; on failure says why in `why` and leaves `out` untouched.
 bool parse(const std::string& text, std::map<std::string, int32_t>& out, std::string& why) {
     if (text.empty()) return why = "empty", false;
     const size_t headerLen = sizeof kHeader - 1;
@@ -172,6 +175,10 @@ bool parse(const std::string& text, std::map<std::string, int32_t>& out, std::st
     out = std::move(values);
     return true;
 }
+
+}  // namespace prefs_file
+
+namespace {
 
 enum class ReadResult { ok, missing, damaged };
 
@@ -314,13 +321,13 @@ FilePrefs::FilePrefs(std::string folder) : folder_(folder.empty() ? "." : std::m
         std::string text, why;
         ReadResult main = readFile(file_, text, why);
         std::string mainWhy = why;
-        if (main == ReadResult::ok && parse(text, values_, mainWhy)) return;
+        if (main == ReadResult::ok && prefs_file::parse(text, values_, mainWhy)) return;
         if (main == ReadResult::ok) main = ReadResult::damaged;
 
         why.clear();
         ReadResult backup = readFile(backup_, text, why);
         std::string backupWhy = why;
-        if (backup == ReadResult::ok && parse(text, values_, backupWhy)) {
+        if (backup == ReadResult::ok && prefs_file::parse(text, values_, backupWhy)) {
             std::string line =
                 "prefs: " + baseName(file_) + " is " +
                 (main == ReadResult::missing ? std::string("missing") : "damaged (" + mainWhy + ")") +
@@ -375,7 +382,7 @@ void FilePrefs::save() {
         log("prefs: " + baseName(path) + " is not a file, " +
             (aside.empty() ? "could not move it aside" : "kept as " + baseName(aside)));
     }
-    if (!writeAll(tmp, serialise(values_), why)) {
+    if (!writeAll(tmp, prefs_file::serialise(values_), why)) {
         log("prefs: could not write " + tmp + ": " + why);
         ::unlink(tmp.c_str());
         return;

@@ -45,6 +45,14 @@ private:
     void save();
 };
 
+// The file's text (its format is described in prefs.cpp). serialise gives the
+// whole file for a map, and parse reads it back as the same map. parse takes a
+// whole file or nothing: on any fault it says why in `why` and leaves `out` as it was.
+namespace prefs_file {
+std::string serialise(const std::map<std::string, int32_t>& values);
+bool parse(const std::string& text, std::map<std::string, int32_t>& out, std::string& why);
+}  // namespace prefs_file
+
 // The application's data folder: $XDG_DATA_HOME/operator-isle, else
 // ~/.local/share/operator-isle. Created if missing.
 std::string defaultDataFolder();
