@@ -39,14 +39,16 @@ if [ -n "$cxx" ]; then
   for harness in build-asan/fuzz_*; do
     name=${harness#build-asan/fuzz_}
     work=$(mktemp -d)
-    mkdir "$work/corpus" "$work/files"
+    mkdir "$work/corpus"
+    # Files a harness writes (the preferences store syncs each write) go to memory.
+    files=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
     echo "fuzzing $name for ${fuzz_seconds} s"
     # New inputs go to a scratch corpus; a crash leaves its input in build-asan/.
-    OI_FUZZ_DIR="$work/files" "$harness" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+    OI_FUZZ_DIR="$files" "$harness" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix=build-asan/fuzz-"$name"- "$work/corpus" fuzz/corpus/"$name" \
       2>"$work/log" ||
-      { tail -60 "$work/log"; rm -rf "$work"; exit 1; }
+      { tail -60 "$work/log"; rm -rf "$work" "$files"; exit 1; }
     grep -E '^(Done|stat::average_exec_per_sec)' "$work/log" || true
-    rm -rf "$work"
+    rm -rf "$work" "$files"
   done
 fi
