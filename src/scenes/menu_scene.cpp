@@ -153,6 +153,15 @@ void buildMenuScene(World& w) {
 
     // --- the windows, over the overlay
     GameObject* black = overlay(w, canvas);
+    // The balance, over the overlay above the coins window while it is open; drawn
+    // before the windows, so the window's flying coin passes over it.
+    GameObject* holder = uiObject(w, "Coin_holder", canvas, {0.5f, 1}, {0, -150}, {440, 147});
+    picture(holder, "pill_coin");
+    eng::Text* count = text(w, "text", holder, {50, 0}, {280, 110}, "0", 72);
+    count->text = std::to_string(progress::totalCoins(w.prefs()));
+    holder->add<level::coinhandling>()->cointextval = &count->gameObject();
+    holder->setActive(false);
+    menu->coinholder = holder;
     const CoinsWindow coins = buildCoinsWindow(w, canvas, {0, -80}, false);
     onClick(coins.videobutton, [menu] { menu->clicksound(); });
     onClick(coins.videobutton, [menu] { menu->showrewardedad(); });
@@ -170,15 +179,6 @@ void buildMenuScene(World& w) {
     }
     menu->tutorialwindow = lesson;
     menu->black = black;
-    // The balance, over the overlay above the coins window while it is open.
-    GameObject* holder = uiObject(w, "Coin_holder", canvas, {0.5f, 1}, {0, -150}, {440, 147});
-    picture(holder, "pill_coin");
-    eng::Text* count = text(w, "text", holder, {50, 0}, {280, 110}, "0", 72);
-    count->text = std::to_string(progress::totalCoins(w.prefs()));
-    holder->add<level::coinhandling>()->cointextval = &count->gameObject();
-
-    holder->setActive(false);
-    menu->coinholder = holder;
     menu->videobutton = coins.videobutton;
     menu->pirate = pirate;
     menu->buttons = buttons;
