@@ -39,9 +39,10 @@ bool endVideoWait(eng::GameObject* shopwindow) {
     return waiting;
 }
 
-void openStorePage(eng::World& w) {
-    w.services().url->open(std::string(config::kStoreUrl) +
-                           "/store/apps/details?id=" + w.services().app->identifier());
+std::string storePageLink(eng::World& w) {
+    return std::string(config::kStoreUrl) + "/store/apps/details?id=" + w.services().app->identifier();
 }
+
+void openStorePage(eng::World& w) { w.services().url->open(storePageLink(w)); }
 
 }  // namespace level

@@ -3,6 +3,8 @@
 // while a tapped video is still loading, and the store link.
 #pragma once
 
+#include <string>
+
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -21,7 +23,10 @@ void startVideoWait(eng::GameObject* shopwindow);
 // should be shown now.
 bool endVideoWait(eng::GameObject* shopwindow);
 
-// Opens the store's details page of this application.
+// The store's details page of this application: the store's address,
+// "/store/apps/details?id=" and the application identifier, last.
+std::string storePageLink(eng::World& w);
+// Opens that page.
 void openStorePage(eng::World& w);
 
 }  // namespace level

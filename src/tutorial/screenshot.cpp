@@ -5,13 +5,9 @@
 #include <vector>
 
 #include "engine/world.h"
-#include "game_config.h"
+#include "level/video_offer.h"
 
 namespace tutorial {
-
-std::string storeLink(eng::World& world) {
-    return std::string(config::kStoreUrl) + "/store/apps/details?id=" + world.services().app->identifier();
-}
 
 void screenshot::onStart() { requestCapture(world().screenWidth(), world().screenHeight()); }
 
@@ -59,7 +55,7 @@ eng::Routine screenshot::send(std::string subject, std::string text) {
     std::unique_ptr<eng::ShareRequest> request = world().services().share->createRequest();
     request->addFile(file, {});
     request->setSubject(subject);
-    request->setText(text + storeLink(world()));
+    request->setText(text + level::storePageLink(world()));
     request->share();
 }
 

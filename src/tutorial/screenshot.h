@@ -47,7 +47,4 @@ private:
     eng::FileWrite lastWrite_;  // the latest capture's write
 };
 
-// The store's details page of this application: the last part of a share's text.
-std::string storeLink(eng::World& world);
-
 }  // namespace tutorial
