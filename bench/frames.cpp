@@ -170,11 +170,32 @@ struct Game {
 struct FrameScene {
     const char* name;
     std::function<void(Game&)> open;
+    // Called before each measured frame with its number (1, 2, ...), if set.
+    std::function<void(Game&, int)> each = {};
 };
+
+// The map opened on level 37, as the menu's play button opens it.
+void openMap(Game& g) {
+    g.prefs.setInt(progress::kTargetLevelNumber, 37);
+    g.world.loadSceneNow("Map");
+    g.frames(180);
+}
+
+// A finger on the map dragging it up and down by half a screen, 2.5 units each
+// way in 48 frames, never lifted: the content moves every frame to odd fractions
+// of a pixel.
+void dragMap(Game& g, int frame) {
+    if (frame == 1) g.world.pointerDown({0, 0});
+    const int phase = (frame - 1) % 96;
+    const float t = static_cast<float>(phase < 48 ? phase : 96 - phase) / 48.0f;
+    g.world.pointerMove({0.3f, -2.5f + 5.0f * t});
+}
 
 // One line per scene.
 const FrameScene kScenes[] = {
     {"Main_Menu", [](Game& g) { g.open("Main_Menu"); }},
+    {"Map_37", openMap},
+    {"Map_37_dragged", openMap, dragMap},
     {"level_2", [](Game& g) { g.open("2"); }},
     {"level_25", [](Game& g) { g.open("25"); }},
     {"level_80", [](Game& g) { g.open("80"); }},
@@ -209,7 +230,11 @@ void frameBenchmark(benchmark::State& state, const FrameScene& scene, Size size)
         g.frame();
         g_trace = false;
     }
-    for (auto _ : state) g.frame();
+    int n = 0;
+    for (auto _ : state) {
+        if (scene.each) scene.each(g, ++n);
+        g.frame();
+    }
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(g_heapAllocations.load() - heap) / frames;
     state.counters["new_per_frame"] = static_cast<double>(g_newAllocations.load() - news) / frames;
@@ -229,7 +254,11 @@ void simulationBenchmark(benchmark::State& state, const FrameScene& scene, Size 
     }
     scene.open(g);
     const uint64_t drawn = g.renderer->framesDrawn;
-    for (auto _ : state) g.frame();
+    int n = 0;
+    for (auto _ : state) {
+        if (scene.each) scene.each(g, ++n);
+        g.frame();
+    }
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     if (g.renderer->framesDrawn != drawn) state.SkipWithError("a frame nobody read was drawn");

@@ -133,18 +133,15 @@ bool World::screenCentre(const GameObject* o, Vec2& out) const {
 // --- scroll views
 
 void World::Internal::updateScrolls(float dt) {
-    bool any = false;
-    for (GameObject* o : order)
-        if (o->get<ScrollView>()) {
-            any = true;
-            break;
-        }
-    if (!any) return;
-    w.updateLayout();
+    bool laidOut = false;  // the layout is brought up to date once, before the first scroll view
     for (size_t i = 0; i < order.size(); ++i) {
         GameObject* o = order[i];
         ScrollView* sv = o->get<ScrollView>();
         if (!sv || !sv->enabled() || o->doomed_ || !o->activeInHierarchy()) continue;
+        if (!laidOut) {
+            w.updateLayout();
+            laidOut = true;
+        }
         sv->update(dt);
     }
 }

@@ -157,7 +157,8 @@ MapLayout makeLayout() {
     return m;
 }
 
-// A piece of the map, placed from the bottom centre of its layer.
+// A piece of the map, placed from the bottom centre of its layer. The map's
+// pictures are given rects of their art's own shape, so none needs fitting.
 GameObject* bottomUp(World& w, const std::string& name, GameObject* layer, Vec2 at, Vec2 size) {
     return uiObject(w, name, layer, {0.5f, 0}, at, size);
 }
@@ -174,7 +175,7 @@ GameObject* layer(World& w, const std::string& name, GameObject* content) {
 
 void levelButton(World& w, GameObject* levels, int n, Vec2 at) {
     GameObject* b = bottomUp(w, std::to_string(n), levels, at, {kLevelButtonSize, kLevelButtonSize});
-    picture(b, "level_locked", true);
+    picture(b, "level_locked", true, false);
     b->add<eng::Button>();
     auto* pulse = b->add<effects::button_grow>();
     pulse->max = kPulseMax;
@@ -187,10 +188,10 @@ void levelButton(World& w, GameObject* levels, int n, Vec2 at) {
     lb->grey = "level_current";
     text(w, "text", b, {-2, 10}, {150, 100}, std::to_string(n), kNumberFont, kInk, "title");
     GameObject* star = centred(w, "star", b, {0, -kStarDrop}, {kStarSize, kStarSize});
-    picture(star, "star_gold");
+    picture(star, "star_gold", false, false);
     star->setActive(false);
     GameObject* mainStar = centred(w, "star_main", b, {0, kMainStarLift}, {kMainStarSize, kMainStarSize});
-    picture(mainStar, "star_big");
+    picture(mainStar, "star_big", false, false);
     mainStar->setActive(false);
 }
 
@@ -232,7 +233,7 @@ void buildMapScene(World& w) {
     vrt->anchorMin = {0, 0};
     vrt->anchorMax = {1, 1};
     vrt->sizeDelta = {0, 0};
-    view->add<eng::Image>()->color = eng::Color::hex(0xF3D9A4);  // takes the drags on bare parchment
+    view->add<eng::Image>()->color = eng::Color{1, 1, 1, 0};  // unseen; takes the drags on bare parchment
     auto* scroll = view->add<eng::ScrollView>();
 
     GameObject* content =
@@ -246,11 +247,12 @@ void buildMapScene(World& w) {
     GameObject* art = layer(w, "decoration", content);
     for (const auto& d : m.decorations) {
         GameObject* o = bottomUp(w, d.art, art, d.at, d.size);
-        picture(o, d.art);
+        picture(o, d.art, false, false);
         if (d.mirrored) o->localScale.x = -1;
     }
     GameObject* path = layer(w, "path", content);
-    for (Vec2 p : m.dots) picture(bottomUp(w, "dot", path, p, {kDotSize, kDotSize}), "path_dot");
+    for (Vec2 p : m.dots)
+        picture(bottomUp(w, "dot", path, p, {kDotSize, kDotSize}), "path_dot", false, false);
     GameObject* levels = layer(w, "levels", content);
     for (int n = 1; n <= kMapLevels; ++n) levelButton(w, levels, n, m.buttons[static_cast<size_t>(n - 1)]);
 
