@@ -48,141 +48,230 @@ bool parseSeconds(const std::string& s, double& out) {
     return !s.empty() && ec == std::errc() && p == end && std::isfinite(out);
 }
 
+// One line's words as the parsers below check them.
+struct Line {
+    const std::vector<std::string>& w;
+    size_t n;  // arguments after the command word
+
+    // "" when the command has `count` arguments, else what is wrong; form shows them.
+    std::string want(size_t count, const std::string& form) const {
+        if (n == count) return "";
+        return "\"" + w[0] + "\" takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") +
+               " (" + form + "), got " + std::to_string(n);
+    }
+};
+
+// Each parser checks one command's line and fills the command; it returns what is
+// wrong, or "".
+using Parser = std::string (*)(const Line&, ScriptCommand&);
+
+std::string prefValue(const std::string& s, long long& out) {
+    if (!parseInt(s, out) || out < std::numeric_limits<int32_t>::min() ||
+        out > std::numeric_limits<int32_t>::max())
+        return "a preference value is a 32-bit whole number, got " + quote(s);
+    return "";
+}
+
+std::string parseScene(const Line& l, ScriptCommand& c) {
+    if (std::string e = l.want(1, "scene NAME"); !e.empty()) return e;
+    c.kind = Kind::Scene;
+    c.arg = l.w[1];
+    return "";
+}
+
+std::string parseFrames(const Line& l, ScriptCommand& c) {
+    if (std::string e = l.want(1, "frames N"); !e.empty()) return e;
+    if (!parseInt(l.w[1], c.number) || c.number < 0 || c.number > 10'000'000)
+        return "frames needs a whole number from 0 to 10000000, got " + quote(l.w[1]);
+    c.kind = Kind::Frames;
+    return "";
+}
+
+std::string parseSecondsCommand(const Line& l, ScriptCommand& c) {
+    if (std::string e = l.want(1, "seconds S"); !e.empty()) return e;
+    double s = 0;
+    if (!parseSeconds(l.w[1], s) || s < 0 || s > 100'000)
+        return "seconds needs a number of seconds from 0 to 100000, got " + quote(l.w[1]);
+    c.kind = Kind::Frames;
+    c.number = std::llround(s * 60.0);
+    return "";
+}
+
+std::string parseTap(const Line& l, ScriptCommand& c) {
+    if (std::string e = l.want(1, "tap PATH"); !e.empty()) return e;
+    c.kind = Kind::Tap;
+    c.arg = l.w[1];
+    return "";
+}
+
+std::string parseDrag(const Line& l, ScriptCommand& c) {
+    if (std::string e = l.want(5, "drag FROM_X FROM_Y TO_X TO_Y SECONDS"); !e.empty()) return e;
+    double v[4];
+    for (int i = 0; i < 4; ++i)
+        if (!parseSeconds(l.w[static_cast<size_t>(i) + 1], v[i]) || v[i] < 0 || v[i] > 1)
+            return "drag takes screen fractions from 0 to 1, got " + quote(l.w[static_cast<size_t>(i) + 1]);
+    double s = 0;
+    if (!parseSeconds(l.w[5], s) || s < 0 || s > 60)
+        return "a drag lasts from 0 to 60 seconds, got " + quote(l.w[5]);
+    c.kind = Kind::Drag;
+    c.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+    c.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
+    c.number = std::llround(s * 60.0);
+    return "";
+}
+
+// key back, hold back, release back
+std::string parseKey(const Line& l, ScriptCommand& c) {
+    const std::string& cmd = l.w[0];
+    if (std::string e = l.want(1, cmd + " back"); !e.empty()) return e;
+    if (l.w[1] != "back") return "the only key is \"back\", got " + quote(l.w[1]);
+    c.kind = cmd == "key" ? Kind::KeyBack : cmd == "hold" ? Kind::HoldBack : Kind::ReleaseBack;
+    return "";
+}
+
+std::string parseApp(const Line& l, ScriptCommand& c) {
+    if (std::string e = l.want(1, "app pause|resume"); !e.empty()) return e;
+    if (l.w[1] != "pause" && l.w[1] != "resume")
+        return "app takes \"pause\" or \"resume\", got " + quote(l.w[1]);
+    c.kind = l.w[1] == "pause" ? Kind::AppPause : Kind::AppResume;
+    return "";
+}
+
+std::string parsePref(const Line& l, ScriptCommand& c) {
+    if (l.n < 1 || l.w[1] != "set") return "pref takes \"set KEY VALUE\"";
+    if (l.n != 3) return "\"pref set\" takes KEY and VALUE";
+    if (std::string e = prefValue(l.w[3], c.number); !e.empty()) return e;
+    c.kind = Kind::PrefSet;
+    c.arg = l.w[2];
+    return "";
+}
+
+std::string parseNetwork(const Line& l, ScriptCommand& c) {
+    if (std::string e = l.want(1, "network online|offline|auto"); !e.empty()) return e;
+    if (l.w[1] != "online" && l.w[1] != "offline" && l.w[1] != "auto")
+        return "network takes \"online\", \"offline\" or \"auto\", got " + quote(l.w[1]);
+    c.kind = Kind::Network;
+    c.arg = l.w[1];
+    return "";
+}
+
+// screenshot FILE, dump FILE
+std::string parseFileCommand(const Line& l, ScriptCommand& c) {
+    const std::string& cmd = l.w[0];
+    if (std::string e = l.want(1, cmd + " FILE"); !e.empty()) return e;
+    c.kind = cmd == "dump" ? Kind::Dump : Kind::Screenshot;
+    c.arg = l.w[1];
+    return "";
+}
+
+std::string parseAd(const Line& l, ScriptCommand& c) {
+    if (std::string e = l.want(1, "ad watch|skip"); !e.empty()) return e;
+    if (l.w[1] != "watch" && l.w[1] != "skip") return "ad takes \"watch\" or \"skip\", got " + quote(l.w[1]);
+    c.kind = l.w[1] == "watch" ? Kind::AdWatch : Kind::AdSkip;
+    return "";
+}
+
+// --- expect WHAT ...
+
+std::string expectText(const Line& l, ScriptCommand& c) {
+    if (l.n != 3) return "\"expect text\" takes PATH and \"TEXT\"";
+    c.kind = Kind::ExpectText;
+    c.arg = l.w[2];
+    c.text = l.w[3];
+    return "";
+}
+
+// expect active|exists|onscreen PATH yes|no
+std::string expectYesNo(const Line& l, ScriptCommand& c) {
+    const std::string& what = l.w[1];
+    if (l.n != 3) return "\"expect " + what + "\" takes PATH and yes or no";
+    if (l.w[3] != "yes" && l.w[3] != "no")
+        return "\"expect " + what + "\" needs yes or no, got " + quote(l.w[3]);
+    c.kind = what == "active"   ? Kind::ExpectActive
+             : what == "exists" ? Kind::ExpectExists
+                                : Kind::ExpectOnScreen;
+    c.arg = l.w[2];
+    c.yes = l.w[3] == "yes";
+    return "";
+}
+
+std::string expectPref(const Line& l, ScriptCommand& c) {
+    if (l.n != 3) return "\"expect pref\" takes KEY and VALUE";
+    if (std::string e = prefValue(l.w[3], c.number); !e.empty()) return e;
+    c.kind = Kind::ExpectPref;
+    c.arg = l.w[2];
+    return "";
+}
+
+std::string expectScene(const Line& l, ScriptCommand& c) {
+    if (l.n != 2) return "\"expect scene\" takes NAME";
+    c.kind = Kind::ExpectScene;
+    c.arg = l.w[2];
+    return "";
+}
+
+std::string expectLog(const Line& l, ScriptCommand& c) {
+    if (l.n != 2) return "\"expect log\" takes one \"LINE\"";
+    c.kind = Kind::ExpectLog;
+    c.text = l.w[2];
+    return "";
+}
+
+std::string expectSaved(const Line& l, ScriptCommand& c) {
+    if (l.n != 4) return "\"expect saved\" takes NAME, WIDTH and HEIGHT";
+    long long h = 0;
+    if (!parseInt(l.w[3], c.number) || !parseInt(l.w[4], h) || c.number <= 0 || h <= 0 || c.number > 100000 ||
+        h > 100000)
+        return "a picture's size is two whole numbers from 1 to 100000, got " + quote(l.w[3]) + " " +
+               quote(l.w[4]);
+    c.kind = Kind::ExpectSaved;
+    c.arg = l.w[2];
+    c.text = l.w[4];
+    return "";
+}
+
+struct Word {
+    const char* word;
+    Parser parse;
+};
+
+constexpr Word kExpectations[] = {
+    {"text", expectText}, {"active", expectYesNo}, {"exists", expectYesNo}, {"onscreen", expectYesNo},
+    {"pref", expectPref}, {"scene", expectScene},  {"log", expectLog},      {"saved", expectSaved},
+};
+
+std::string parseExpect(const Line& l, ScriptCommand& c) {
+    if (l.n < 1)
+        return "expect needs what to expect: text, active, exists, onscreen, pref, scene, log or saved";
+    for (const Word& e : kExpectations)
+        if (l.w[1] == e.word) return e.parse(l, c);
+    return "cannot expect " + quote(l.w[1]) + " (text, active, exists, onscreen, pref, scene, log or saved)";
+}
+
+constexpr Word kCommands[] = {
+    {"scene", parseScene},
+    {"frames", parseFrames},
+    {"seconds", parseSecondsCommand},
+    {"tap", parseTap},
+    {"drag", parseDrag},
+    {"key", parseKey},
+    {"hold", parseKey},
+    {"release", parseKey},
+    {"app", parseApp},
+    {"pref", parsePref},
+    {"network", parseNetwork},
+    {"expect", parseExpect},
+    {"screenshot", parseFileCommand},
+    {"dump", parseFileCommand},
+    {"ad", parseAd},
+};
+
 // Checks one parsed line and fills the command; returns what is wrong, or "".
 std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& c) {
-    const std::string& cmd = w[0];
-    const size_t n = w.size() - 1;  // arguments
-    auto want = [&](size_t count, const char* form) -> std::string {
-        if (n == count) return "";
-        return "\"" + cmd + "\" takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") +
-               " (" + form + "), got " + std::to_string(n);
-    };
-    std::string e;
-    if (cmd == "scene") {
-        if (!(e = want(1, "scene NAME")).empty()) return e;
-        c.kind = Kind::Scene;
-        c.arg = w[1];
-    } else if (cmd == "frames") {
-        if (!(e = want(1, "frames N")).empty()) return e;
-        if (!parseInt(w[1], c.number) || c.number < 0 || c.number > 10'000'000)
-            return "frames needs a whole number from 0 to 10000000, got " + quote(w[1]);
-        c.kind = Kind::Frames;
-    } else if (cmd == "seconds") {
-        if (!(e = want(1, "seconds S")).empty()) return e;
-        double s = 0;
-        if (!parseSeconds(w[1], s) || s < 0 || s > 100'000)
-            return "seconds needs a number of seconds from 0 to 100000, got " + quote(w[1]);
-        c.kind = Kind::Frames;
-        c.number = std::llround(s * 60.0);
-    } else if (cmd == "tap") {
-        if (!(e = want(1, "tap PATH")).empty()) return e;
-        c.kind = Kind::Tap;
-        c.arg = w[1];
-    } else if (cmd == "drag") {
-        if (!(e = want(5, "drag FROM_X FROM_Y TO_X TO_Y SECONDS")).empty()) return e;
-        double v[4];
-        for (int i = 0; i < 4; ++i)
-            if (!parseSeconds(w[static_cast<size_t>(i) + 1], v[i]) || v[i] < 0 || v[i] > 1)
-                return "drag takes screen fractions from 0 to 1, got " + quote(w[static_cast<size_t>(i) + 1]);
-        double s = 0;
-        if (!parseSeconds(w[5], s) || s < 0 || s > 60)
-            return "a drag lasts from 0 to 60 seconds, got " + quote(w[5]);
-        c.kind = Kind::Drag;
-        c.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
-        c.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
-        c.number = std::llround(s * 60.0);
-    } else if (cmd == "key" || cmd == "hold" || cmd == "release") {
-        if (!(e = want(1, (cmd + " back").c_str())).empty()) return e;
-        if (w[1] != "back") return "the only key is \"back\", got " + quote(w[1]);
-        c.kind = cmd == "key" ? Kind::KeyBack : cmd == "hold" ? Kind::HoldBack : Kind::ReleaseBack;
-    } else if (cmd == "app") {
-        if (!(e = want(1, "app pause|resume")).empty()) return e;
-        if (w[1] != "pause" && w[1] != "resume")
-            return "app takes \"pause\" or \"resume\", got " + quote(w[1]);
-        c.kind = w[1] == "pause" ? Kind::AppPause : Kind::AppResume;
-    } else if (cmd == "pref") {
-        if (n < 1 || w[1] != "set") return "pref takes \"set KEY VALUE\"";
-        if (n != 3) return "\"pref set\" takes KEY and VALUE";
-        if (!parseInt(w[3], c.number) || c.number < std::numeric_limits<int32_t>::min() ||
-            c.number > std::numeric_limits<int32_t>::max())
-            return "a preference value is a 32-bit whole number, got " + quote(w[3]);
-        c.kind = Kind::PrefSet;
-        c.arg = w[2];
-    } else if (cmd == "network") {
-        if (!(e = want(1, "network online|offline|auto")).empty()) return e;
-        if (w[1] != "online" && w[1] != "offline" && w[1] != "auto")
-            return "network takes \"online\", \"offline\" or \"auto\", got " + quote(w[1]);
-        c.kind = Kind::Network;
-        c.arg = w[1];
-    } else if (cmd == "expect") {
-        if (n < 1)
-            return "expect needs what to expect: text, active, exists, onscreen, pref, scene, log or saved";
-        const std::string& what = w[1];
-        if (what == "text") {
-            if (n != 3) return "\"expect text\" takes PATH and \"TEXT\"";
-            c.kind = Kind::ExpectText;
-            c.arg = w[2];
-            c.text = w[3];
-        } else if (what == "active") {
-            if (n != 3) return "\"expect active\" takes PATH and yes or no";
-            if (w[3] != "yes" && w[3] != "no") return "\"expect active\" needs yes or no, got " + quote(w[3]);
-            c.kind = Kind::ExpectActive;
-            c.arg = w[2];
-            c.yes = w[3] == "yes";
-        } else if (what == "exists") {
-            if (n != 3) return "\"expect exists\" takes PATH and yes or no";
-            if (w[3] != "yes" && w[3] != "no") return "\"expect exists\" needs yes or no, got " + quote(w[3]);
-            c.kind = Kind::ExpectExists;
-            c.arg = w[2];
-            c.yes = w[3] == "yes";
-        } else if (what == "pref") {
-            if (n != 3) return "\"expect pref\" takes KEY and VALUE";
-            if (!parseInt(w[3], c.number) || c.number < std::numeric_limits<int32_t>::min() ||
-                c.number > std::numeric_limits<int32_t>::max())
-                return "a preference value is a 32-bit whole number, got " + quote(w[3]);
-            c.kind = Kind::ExpectPref;
-            c.arg = w[2];
-        } else if (what == "onscreen") {
-            if (n != 3) return "\"expect onscreen\" takes PATH and yes or no";
-            if (w[3] != "yes" && w[3] != "no")
-                return "\"expect onscreen\" needs yes or no, got " + quote(w[3]);
-            c.kind = Kind::ExpectOnScreen;
-            c.arg = w[2];
-            c.yes = w[3] == "yes";
-        } else if (what == "scene") {
-            if (n != 2) return "\"expect scene\" takes NAME";
-            c.kind = Kind::ExpectScene;
-            c.arg = w[2];
-        } else if (what == "log") {
-            if (n != 2) return "\"expect log\" takes one \"LINE\"";
-            c.kind = Kind::ExpectLog;
-            c.text = w[2];
-        } else if (what == "saved") {
-            if (n != 4) return "\"expect saved\" takes NAME, WIDTH and HEIGHT";
-            long long h = 0;
-            if (!parseInt(w[3], c.number) || !parseInt(w[4], h) || c.number <= 0 || h <= 0 ||
-                c.number > 100000 || h > 100000)
-                return "a picture's size is two whole numbers from 1 to 100000, got " + quote(w[3]) + " " +
-                       quote(w[4]);
-            c.kind = Kind::ExpectSaved;
-            c.arg = w[2];
-            c.text = w[4];
-        } else {
-            return "cannot expect " + quote(what) +
-                   " (text, active, exists, onscreen, pref, scene, log or saved)";
-        }
-    } else if (cmd == "screenshot" || cmd == "dump") {
-        if (!(e = want(1, (cmd + " FILE").c_str())).empty()) return e;
-        c.kind = cmd == "dump" ? Kind::Dump : Kind::Screenshot;
-        c.arg = w[1];
-    } else if (cmd == "ad") {
-        if (!(e = want(1, "ad watch|skip")).empty()) return e;
-        if (w[1] != "watch" && w[1] != "skip") return "ad takes \"watch\" or \"skip\", got " + quote(w[1]);
-        c.kind = w[1] == "watch" ? Kind::AdWatch : Kind::AdSkip;
-    } else {
-        return "unknown command " + quote(cmd);
-    }
-    return "";
+    const Line line{w, w.size() - 1};
+    for (const Word& cmd : kCommands)
+        if (w[0] == cmd.word) return cmd.parse(line, c);
+    return "unknown command " + quote(w[0]);
 }
 
 // Makes the folders a file is to be written in; a failure shows when the file is written.
