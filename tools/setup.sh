@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs, only those missing. Safe to re-run.
 set -euo pipefail
 pkgs=(cmake g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-      nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-quicksand fonts-comfortaa
+      nlohmann-json3-dev libvorbis-dev libgtest-dev libbenchmark-dev fonts-quicksand fonts-comfortaa
       xvfb desktop-file-utils appstream)
 missing=()
 for p in "${pkgs[@]}"; do

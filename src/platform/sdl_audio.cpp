@@ -4,6 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -35,25 +39,60 @@ SdlAudio::~SdlAudio() {
     }
 }
 
+double oggSeconds(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return -1;
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The identification header opens the first page: "\x01vorbis", version,
+    // channels, then the sample rate.
+    static const unsigned char kId[] = {0x01, 'v', 'o', 'r', 'b', 'i', 's'};
+    const auto id = std::search(bytes.begin(), bytes.end(), std::begin(kId), std::end(kId));
+    if (bytes.size() < 4 || !std::equal(bytes.begin(), bytes.begin() + 4, "OggS") || id == bytes.end() ||
+        bytes.end() - id < 16)
+        return -1;
+    const size_t at = static_cast<size_t>(id - bytes.begin()) + 12;
+    const uint32_t rate =
+        bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (uint32_t(bytes[at + 3]) << 24);
+    if (rate == 0) return -1;
+    // The last page's granule position counts the stream's samples.
+    for (size_t p = bytes.size() >= 27 ? bytes.size() - 27 : 0; p + 27 <= bytes.size(); --p) {
+        if (bytes[p] == 'O' && bytes[p + 1] == 'g' && bytes[p + 2] == 'g' && bytes[p + 3] == 'S') {
+            uint64_t granule = 0;
+            for (int k = 7; k >= 0; --k) granule = (granule << 8) | bytes[p + 6 + k];
+            return static_cast<double>(granule) / rate;
+        }
+        if (p == 0) break;
+    }
+    return -1;
+}
+
 const SdlAudio::Clip* SdlAudio::clip(const std::string& name) {
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second.ok ? &it->second : nullptr;
     Clip c;
-    const std::string path = dir_ + "/" + name + ".wav";
-    SDL_AudioSpec format;
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    if (SDL_LoadWAV(path.c_str(), &format, &buf, &len)) {
-        const int bytesPerFrame = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
-        if (bytesPerFrame > 0 && format.freq > 0)
-            c.seconds = static_cast<float>(len / static_cast<Uint32>(bytesPerFrame)) /
-                        static_cast<float>(format.freq);
-        SDL_FreeWAV(buf);
+    // Ogg Vorbis as the game ships its sounds, else a WAV.
+    std::string path = dir_ + "/" + name + ".ogg";
+    const double ogg = oggSeconds(path);
+    if (ogg >= 0) {
+        c.seconds = static_cast<float>(ogg);
         c.ok = true;
-        if (open_) {
-            c.chunk = Mix_LoadWAV(path.c_str());
-            c.ok = c.chunk != nullptr;
+    } else {
+        path = dir_ + "/" + name + ".wav";
+        SDL_AudioSpec format;
+        Uint8* buf = nullptr;
+        Uint32 len = 0;
+        if (SDL_LoadWAV(path.c_str(), &format, &buf, &len)) {
+            const int bytesPerFrame = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+            if (bytesPerFrame > 0 && format.freq > 0)
+                c.seconds = static_cast<float>(len / static_cast<Uint32>(bytesPerFrame)) /
+                            static_cast<float>(format.freq);
+            SDL_FreeWAV(buf);
+            c.ok = true;
         }
+    }
+    if (c.ok && open_) {
+        c.chunk = Mix_LoadWAV(path.c_str());
+        c.ok = c.chunk != nullptr;
     }
     if (!c.ok) eng::log("missing sound " + path);
     auto& stored = clips_.emplace(name, c).first->second;

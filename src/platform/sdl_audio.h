@@ -1,4 +1,5 @@
-// Sound through SDL_mixer: clips are assetDir/sounds/NAME.wav, loaded on first use
+// Sound through SDL_mixer: clips are assetDir/sounds/NAME.ogg (Ogg Vorbis, as the
+// build synthesises them) or NAME.wav, loaded on first use
 // and kept. With no sound device (or when asked to be silent, as the headless game
 // is, so that its sounds follow the game's clock rather than the wall's) voices are
 // only tracked: each plays for its clip's length, looping voices until stopped.
@@ -14,6 +15,10 @@
 struct Mix_Chunk;
 
 namespace platform {
+
+// The length of an Ogg Vorbis file in seconds (its last page's sample count over
+// its rate), read without decoding it; negative when it is not one.
+double oggSeconds(const std::string& path);
 
 class SdlAudio : public eng::AudioDevice {
 public:

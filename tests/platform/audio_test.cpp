@@ -1,5 +1,8 @@
 // Sound voices: their lifetimes on a silent device follow the clip length and the
 // game's clock; a real mixer (SDL's dummy driver here) reports and stops them.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -102,6 +105,31 @@ TEST(MixerAudioTest, PlaysStopsAndReusesChannels) {
     EXPECT_TRUE(std::all_of(voices.begin(), voices.end(), [&](int v) { return audio.isPlaying(v); }));
     EXPECT_FALSE(audio.isPlaying(loop));
     EXPECT_EQ(audio.play("tune", false, 1), -1);  // every channel busy
+}
+
+// The build ships its sounds as Ogg Vorbis: each of the game's clips is there, the
+// mixer decodes it, and the length read from the file without decoding (which a
+// silent device times voices by) is the decoded length.
+TEST(SynthesisedSoundsTest, EveryClipIsAnOggTheMixerPlaysForItsReadLength) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "no audio driver: " << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    const fs::path dir = fs::path(OI_BUILD_DIR) / "assets/sounds";
+    for (const char* name :
+         {"click", "coin", "hint", "victory", "failure", "whoosh", "menu_music", "level_music"}) {
+        const std::string path = (dir / (std::string(name) + ".ogg")).string();
+        EXPECT_FALSE(fs::exists(dir / (std::string(name) + ".wav"))) << name << ": a WAV ships beside it";
+        const double read = platform::oggSeconds(path);
+        EXPECT_GT(read, 0.02) << path;
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        ASSERT_NE(chunk, nullptr) << path << ": " << Mix_GetError();
+        const double decoded = static_cast<double>(chunk->alen) / (44100.0 * 2 * 2);
+        EXPECT_NEAR(read, decoded, 0.02) << path;
+        Mix_FreeChunk(chunk);
+    }
+    EXPECT_LT(platform::oggSeconds((dir / "../levels.json").string()), 0) << "not an Ogg file";
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace

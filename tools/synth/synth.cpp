@@ -1,11 +1,14 @@
-// synth OUTDIR: writes the game's sound effects and music loops as 16-bit mono
-// 44.1 kHz WAV files. Everything is made here from oscillators, envelopes, noise
+// synth OUTDIR: writes the game's sound effects and music loops as mono 44.1 kHz
+// Ogg Vorbis files. Everything is made here from oscillators, envelopes, noise
 // and filters; the output is the same bytes on every run.
+#include <vorbis/vorbisenc.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -394,35 +397,66 @@ Buffer music(const Tune& tune) {
 
 // ---- output
 
-bool writeWav(const std::filesystem::path& path, const Buffer& b) {
-    const uint32_t dataSize = static_cast<uint32_t>(b.size() * 2);
-    std::vector<uint8_t> bytes(44 + dataSize);
-    size_t at = 0;
-    auto put = [&](uint32_t v, int width) {
-        for (int k = 0; k < width; ++k) bytes[at++] = static_cast<uint8_t>(v >> (8 * k));
-    };
-    auto tag = [&](const char* s) {
-        for (int k = 0; k < 4; ++k) bytes[at++] = static_cast<uint8_t>(s[k]);
-    };
-    tag("RIFF");
-    put(36 + dataSize, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);  // PCM
-    put(1, 2);  // mono
-    put(kRate, 4);
-    put(kRate * 2, 4);  // bytes per second
-    put(2, 2);          // bytes per frame
-    put(16, 2);         // bits per sample
-    tag("data");
-    put(dataSize, 4);
-    for (float v : b) {
-        float c = std::max(-1.0f, std::min(1.0f, v));
-        put(static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.0f))), 2);
+// Ogg Vorbis, mono, variable bit rate at `quality` (-0.1 .. 1). The stream's
+// serial number comes from the name, so a build always writes the same bytes.
+bool writeOgg(const std::filesystem::path& path, const Buffer& b, float quality) {
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, kRate, quality) != 0) {
+        vorbis_info_clear(&vi);
+        return false;
     }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_comment_add_tag(&vc, "ENCODER", "Operator Isle synth");
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, static_cast<int>(std::hash<std::string>{}(path.filename().string()) & 0x7fffffff));
+
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    auto writePage = [&](const ogg_page& og) {
+        out.write(reinterpret_cast<const char*>(og.header), og.header_len);
+        out.write(reinterpret_cast<const char*>(og.body), og.body_len);
+    };
+    ogg_packet header, comments, codebooks;
+    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    ogg_page og;
+    while (ogg_stream_flush(&os, &og) != 0) writePage(og);
+
+    auto drain = [&] {
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet op;
+            while (vorbis_bitrate_flushpacket(&vd, &op) == 1) {
+                ogg_stream_packetin(&os, &op);
+                while (ogg_stream_pageout(&os, &og) != 0) writePage(og);
+            }
+        }
+    };
+    constexpr size_t kChunk = 4096;
+    for (size_t at = 0; at < b.size(); at += kChunk) {
+        const size_t n = std::min(kChunk, b.size() - at);
+        float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+        for (size_t i = 0; i < n; ++i) buf[0][i] = std::max(-1.0f, std::min(1.0f, b[at + i]));
+        vorbis_analysis_wrote(&vd, static_cast<int>(n));
+        drain();
+    }
+    vorbis_analysis_wrote(&vd, 0);  // the end of the stream
+    drain();
+    while (ogg_stream_flush(&os, &og) != 0) writePage(og);
+
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
     return static_cast<bool>(out);
 }
 
@@ -457,27 +491,32 @@ int main(int argc, char** argv) {
         {"Am", "Am", "G", "G", "Am", "Am", "E", "E", "Am", "G", "E", "Am"},
         1};
 
+    // Effects at a higher quality than the music: short, with sharp attacks.
     struct Out {
         const char* name;
         Buffer sound;
         double peakDb;
+        float quality;
     };
     Out outs[] = {
-        {"click.wav", click(), -3},
-        {"coin.wav", coin(), -3},
-        {"hint.wav", hint(), -3},
-        {"victory.wav", victory(), -2},
-        {"failure.wav", failure(), -3},
-        {"whoosh.wav", whoosh(), -6},
-        {"menu_music.wav", music(menu), -12},
-        {"level_music.wav", music(level), -12},
+        {"click", click(), -3, 0.4f},
+        {"coin", coin(), -3, 0.4f},
+        {"hint", hint(), -3, 0.4f},
+        {"victory", victory(), -2, 0.3f},
+        {"failure", failure(), -3, 0.3f},
+        {"whoosh", whoosh(), -6, 0.3f},
+        {"menu_music", music(menu), -12, 0.1f},
+        {"level_music", music(level), -12, 0.1f},
     };
     for (Out& o : outs) {
         normalise(o.sound, o.peakDb);
-        if (!writeWav(dir / o.name, o.sound)) {
-            std::fprintf(stderr, "synth: cannot write %s\n", (dir / o.name).c_str());
+        const std::filesystem::path file = dir / (std::string(o.name) + ".ogg");
+        if (!writeOgg(file, o.sound, o.quality)) {
+            std::fprintf(stderr, "synth: cannot write %s\n", file.c_str());
             return 1;
         }
+        // A WAV of an earlier build would otherwise ship beside it.
+        std::filesystem::remove(dir / (std::string(o.name) + ".wav"), ec);
     }
     return 0;
 }
