@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_writer.h"
 #include "engine/log.h"
 #include "engine/null_services.h"
 #include "engine/prefs.h"
@@ -128,10 +129,12 @@ struct Game {
     eng::World world;
 
     // onDemand: frames drawn only when read, as headless runs of the game do.
-    Game(int w, int h, bool onDemand = false) {
+    // spriteCache: the folder of rasterised sprites kept between starts ("" none).
+    Game(int w, int h, bool onDemand = false, const std::string& spriteCache = "") {
         platform::BackendOptions o;
         o.headless = true;
         o.drawOnlyWhenRead = onDemand;
+        o.spriteCacheDir = spriteCache;
         o.width = w;
         o.height = h;
         o.assetDir = assetDir().string();
@@ -264,18 +267,38 @@ void simulationBenchmark(benchmark::State& state, const FrameScene& scene, Size 
     if (g.renderer->framesDrawn != drawn) state.SkipWithError("a frame nobody read was drawn");
 }
 
-// The first frame of a level from nothing: back end, world, scene build and one
-// drawn frame.
-void firstFrameBenchmark(benchmark::State& state, const char* scene, Size size) {
-    for (auto _ : state) {
-        Game g(size.w, size.h);
-        if (!g.backend) {
-            state.SkipWithError("no offscreen back end");
-            return;
-        }
+// The first drawn frame of a level from nothing: back end, world, scene build and
+// one frame, read as a capture reads it. Cold: an empty sprite cache on disk (every
+// sprite rasterised); warm: the cache a first start left.
+void firstFrameBenchmark(benchmark::State& state, const char* scene, Size size, bool warm) {
+    const fs::path cache = fs::temp_directory_path() / ("oi-bench-sprites-" + std::to_string(::getpid()));
+    fs::remove_all(cache);
+    const auto start = [&] {
+        Game g(size.w, size.h, true, cache.string());
+        if (!g.backend) return false;
         g.world.loadSceneNow(scene);
         g.frame();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        return static_cast<platform::SdlBackend&>(*g.backend).lastFrame(rgba, w, h);
+    };
+    if (warm && !start()) state.SkipWithError("no offscreen back end");
+    eng::joinFileWriters();
+    for (auto _ : state) {
+        if (!warm) {
+            state.PauseTiming();
+            fs::remove_all(cache);
+            state.ResumeTiming();
+        }
+        if (!start()) {
+            state.SkipWithError("no offscreen back end");
+            break;
+        }
+        state.PauseTiming();
+        eng::joinFileWriters();
+        state.ResumeTiming();
     }
+    fs::remove_all(cache);
 }
 
 }  // namespace
@@ -299,10 +322,12 @@ int main(int argc, char** argv) {
             ("sim/" + std::string(scene.name) + "/" + kSizes[0].name).c_str(),
             [&scene](benchmark::State& s) { simulationBenchmark(s, scene, kSizes[0]); })
             ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("first_frame/level_25/1080x1920",
-                                 [](benchmark::State& s) { firstFrameBenchmark(s, "25", kSizes[0]); })
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+    for (const bool warm : {false, true})
+        benchmark::RegisterBenchmark(
+            warm ? "first_frame/level_25/1080x1920/warm" : "first_frame/level_25/1080x1920/cold",
+            [warm](benchmark::State& s) { firstFrameBenchmark(s, "25", kSizes[0], warm); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -23,6 +23,7 @@
 #include "platform/backend.h"
 #include "platform/desktop_ads.h"
 #include "platform/desktop_services.h"
+#include "platform/sdl_renderer.h"
 #include "scenes/scenes.h"
 #include "scenes/test_scene.h"
 
@@ -130,6 +131,9 @@ int runGame(const app::Options& opt, const std::string& program, std::string& re
     bo.assetDir = assets.string();
     bo.vsync = !scripted;
     bo.drawOnlyWhenRead = opt.headless;  // scripts and soak runs go at simulation speed
+    // Rasterised art is kept in the user's cache folder for the next start; a
+    // script's run keeps none, so its results never hang on an earlier run.
+    if (!scripted) bo.spriteCacheDir = platform::SdlRenderer::defaultSpriteDiskCache();
     std::unique_ptr<platform::Backend> backend;
     try {
         backend = platform::Backend::create(bo);

@@ -20,6 +20,8 @@ struct BackendOptions {
     // Offscreen only: frames are drawn when something reads them (a capture, a
     // screenshot) instead of every frame; what is read is the same.
     bool drawOnlyWhenRead = false;
+    // Where rasterised sprites are kept between runs (empty: nowhere).
+    std::string spriteCacheDir;
 };
 
 class Backend {

@@ -55,6 +55,7 @@ SdlBackend::SdlBackend(const BackendOptions& opts) : headless_(opts.headless) {
         }
     }
     renderer_ = std::make_unique<SdlRenderer>(sdl_, opts.assetDir);
+    renderer_->setSpriteDiskCache(opts.spriteCacheDir);
     renderer_->setUseFrameTexture(!headless_ && SDL_RenderTargetSupported(sdl_));
     if (headless_) {
         renderer_->setTextureFormat(SDL_PIXELFORMAT_RGBA32);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,75 +14,46 @@ namespace platform {
 
 namespace {
 
-// An SDL_RWops writing into a growing byte vector.
-struct Sink {
-    std::vector<uint8_t>* out;
-    size_t pos;
-};
-
-Sint64 sinkSize(SDL_RWops* ctx) {
-    auto* s = static_cast<Sink*>(ctx->hidden.unknown.data1);
-    return static_cast<Sint64>(s->out->size());
+void pngWrite(png_structp png, png_bytep data, png_size_t n) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + n);
 }
 
-Sint64 sinkSeek(SDL_RWops* ctx, Sint64 offset, int whence) {
-    auto* s = static_cast<Sink*>(ctx->hidden.unknown.data1);
-    Sint64 base = 0;
-    if (whence == RW_SEEK_CUR) base = static_cast<Sint64>(s->pos);
-    if (whence == RW_SEEK_END) base = static_cast<Sint64>(s->out->size());
-    const Sint64 p = base + offset;
-    if (p < 0) return SDL_SetError("seek before start");
-    s->pos = static_cast<size_t>(p);
-    return p;
-}
+void pngFlush(png_structp) {}
 
-size_t sinkRead(SDL_RWops* ctx, void* ptr, size_t size, size_t n) {
-    auto* s = static_cast<Sink*>(ctx->hidden.unknown.data1);
-    if (size == 0 || s->pos >= s->out->size()) return 0;
-    const size_t items = std::min(n, (s->out->size() - s->pos) / size);
-    std::memcpy(ptr, s->out->data() + s->pos, items * size);
-    s->pos += items * size;
-    return items;
-}
-
-size_t sinkWrite(SDL_RWops* ctx, const void* ptr, size_t size, size_t n) {
-    auto* s = static_cast<Sink*>(ctx->hidden.unknown.data1);
-    const size_t bytes = size * n;
-    if (s->out->size() < s->pos + bytes) s->out->resize(s->pos + bytes);
-    std::memcpy(s->out->data() + s->pos, ptr, bytes);
-    s->pos += bytes;
-    return n;
-}
-
-int sinkClose(SDL_RWops* ctx) {
-    SDL_FreeRW(ctx);
-    return 0;
+// libpng reports errors by a long jump: nothing here has a destructor to skip.
+bool encodeInto(std::vector<uint8_t>& out, int w, int h, const uint8_t* rgba, int level) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, pngWrite, pngFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, level);
+    if (level <= 2) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y)
+        png_write_row(png, const_cast<png_bytep>(rgba + static_cast<size_t>(y) * static_cast<size_t>(w) * 4));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 }  // namespace
 
-std::vector<uint8_t> encodeRgbaPng(int w, int h, const std::vector<uint8_t>& rgba) {
+std::vector<uint8_t> encodeRgbaPng(int w, int h, const std::vector<uint8_t>& rgba, bool fast) {
     std::vector<uint8_t> out;
     if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return out;
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h, 32, w * 4,
-                                                           SDL_PIXELFORMAT_RGBA32);
-    if (!surf) return out;
-    Sink sink{&out, 0};
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) {
-        SDL_FreeSurface(surf);
-        return out;
-    }
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->size = sinkSize;
-    rw->seek = sinkSeek;
-    rw->read = sinkRead;
-    rw->write = sinkWrite;
-    rw->close = sinkClose;
-    rw->hidden.unknown.data1 = &sink;
-    const int rc = IMG_SavePNG_RW(surf, rw, 1);
-    SDL_FreeSurface(surf);
-    if (rc != 0) out.clear();
+    out.reserve(static_cast<size_t>(w) * static_cast<size_t>(h) + 1024);
+    if (!encodeInto(out, w, h, rgba.data(), fast ? 1 : 6)) out.clear();
     return out;
 }
 
@@ -122,7 +94,8 @@ bool SdlCapture::readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rg
 }
 
 std::vector<uint8_t> SdlCapture::encodePng(int w, int h, const std::vector<uint8_t>& rgba) {
-    return encodeRgbaPng(w, h, rgba);
+    // Captures are taken while the game runs: the quickest compression.
+    return encodeRgbaPng(w, h, rgba, true);
 }
 
 }  // namespace platform

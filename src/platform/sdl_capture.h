@@ -25,8 +25,9 @@ private:
     SdlRenderer& renderer_;
 };
 
-// PNG bytes for an RGBA picture (rows from the top); empty on failure.
-std::vector<uint8_t> encodeRgbaPng(int w, int h, const std::vector<uint8_t>& rgba);
+// PNG bytes for an RGBA picture (rows from the top); empty on failure. fast: the
+// quickest compression (a capture during play) rather than a smaller file.
+std::vector<uint8_t> encodeRgbaPng(int w, int h, const std::vector<uint8_t>& rgba, bool fast = false);
 // The size of the PNG picture in a file; false when the file is missing or does
 // not decode as a whole picture.
 bool pngSize(const std::string& path, int& w, int& h);

@@ -9,9 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/file_writer.h"
 #include "engine/log.h"
 
 namespace platform {
@@ -617,6 +620,8 @@ SdlRenderer::CachedTexture SdlRenderer::makeTexture(SDL_Surface* surf) {
 SdlRenderer::SvgDoc SdlRenderer::parseSvg(std::string text) {
     SvgDoc d;
     d.original = std::move(text);
+    d.hash = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char ch : d.original) d.hash = (d.hash ^ ch) * 1099511628211ull;
     const std::string& t = d.original;
     size_t open = t.find("<svg");
     while (open != std::string::npos && open + 4 < t.size() &&
@@ -691,6 +696,65 @@ const SdlRenderer::SvgDoc* SdlRenderer::svg(const std::string& name) {
     return &svgData_.emplace(name, parseSvg(std::move(bytes))).first->second;
 }
 
+void SdlRenderer::setSpriteDiskCache(std::string dir) { diskCache_ = std::move(dir); }
+
+std::string SdlRenderer::defaultSpriteDiskCache() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/operator-isle/sprites";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.cache/operator-isle/sprites";
+    return "";
+}
+
+namespace {
+constexpr char kPixelsMagic[4] = {'O', 'I', 'P', 'X'};
+}
+
+// A cached picture: "OIPX", width and height (32 bits, little end first), then
+// RGBA rows from the top. Anything else (short, another size) is a miss.
+SDL_Surface* SdlRenderer::loadCached(const std::string& path, int w, int h) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return nullptr;
+    unsigned char head[12];
+    SDL_Surface* s = nullptr;
+    if (std::fread(head, 1, sizeof head, f) == sizeof head && std::memcmp(head, kPixelsMagic, 4) == 0) {
+        const auto u32 = [&](int at) {
+            return static_cast<uint32_t>(head[at]) | (static_cast<uint32_t>(head[at + 1]) << 8) |
+                   (static_cast<uint32_t>(head[at + 2]) << 16) | (static_cast<uint32_t>(head[at + 3]) << 24);
+        };
+        if (u32(4) == static_cast<uint32_t>(w) && u32(8) == static_cast<uint32_t>(h))
+            s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        bool whole = s != nullptr;
+        for (int y = 0; y < h && whole; ++y)
+            whole = std::fread(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch, 4,
+                               static_cast<size_t>(w), f) == static_cast<size_t>(w);
+        if (!whole && s) {
+            SDL_FreeSurface(s);
+            s = nullptr;
+        }
+    }
+    std::fclose(f);
+    return s;
+}
+
+void SdlRenderer::storeCached(const std::string& path, SDL_Surface* rgba) {
+    std::error_code ec;
+    std::filesystem::create_directories(diskCache_, ec);
+    if (ec) return;
+    std::vector<uint8_t> bytes(12 + static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+    std::memcpy(bytes.data(), kPixelsMagic, 4);
+    for (int k = 0; k < 4; ++k) {
+        bytes[4 + k] = static_cast<uint8_t>(static_cast<uint32_t>(rgba->w) >> (8 * k));
+        bytes[8 + k] = static_cast<uint8_t>(static_cast<uint32_t>(rgba->h) >> (8 * k));
+    }
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(bytes.data() + 12 + static_cast<size_t>(y) * rgba->w * 4,
+                    static_cast<const Uint8*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    // Written off the frame loop; a reader never sees half a file.
+    eng::writeFileAsync(path, std::move(bytes));
+}
+
 int SdlRenderer::spriteId(const std::string& name) {
     auto it = spriteIds_.find(name);
     if (it != spriteIds_.end()) return it->second;
@@ -724,24 +788,37 @@ SdlRenderer::CachedTexture* SdlRenderer::spriteTexture(const std::string& name, 
     if (CachedTexture* t = lookup(sprites_, key)) return t;
     const SvgDoc* data = svg(name);
     if (!data) return nullptr;
-    const std::string doc = data->sizedTo(w, h);
-    SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
-    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    ++spriteRasterisations;
-    if (!surf) {
-        if (missing_.insert("art:" + name).second)
-            eng::log("unreadable sprite " + name + ": " + IMG_GetError());
-        svgData_.erase(name);
-        return nullptr;
+    std::string cachePath;
+    if (!diskCache_.empty()) {
+        char file[96];
+        std::snprintf(file, sizeof file, "/%016llx-%dx%d-%d.px", static_cast<unsigned long long>(data->hash),
+                      w, h, flip & 3);
+        cachePath = diskCache_ + file;
     }
-    if (flip && surf->format->BytesPerPixel != 4) {
-        SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surf);
-        surf = conv;
-        if (!surf) return nullptr;
+    SDL_Surface* surf = cachePath.empty() ? nullptr : loadCached(cachePath, w, h);
+    if (surf) {
+        ++spriteDiskHits;
+    } else {
+        const std::string doc = data->sizedTo(w, h);
+        SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
+        surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        ++spriteRasterisations;
+        if (!surf) {
+            if (missing_.insert("art:" + name).second)
+                eng::log("unreadable sprite " + name + ": " + IMG_GetError());
+            svgData_.erase(name);
+            return nullptr;
+        }
+        if ((flip || !cachePath.empty()) && surf->format->format != SDL_PIXELFORMAT_RGBA32) {
+            SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(surf);
+            surf = conv;
+            if (!surf) return nullptr;
+        }
+        mirror(surf, flip);
+        if (!cachePath.empty()) storeCached(cachePath, surf);
     }
-    mirror(surf, flip);
     SDL_Surface* kept = keepPixels ? SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     CachedTexture t = makeTexture(surf);
     if (!t.tex) {

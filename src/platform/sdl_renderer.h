@@ -103,9 +103,19 @@ public:
     FrameRect frame() const;
     const ViewMapping& lastMapping() const { return mapping_; }
 
-    // Counters for tests and benchmarks: how often text and SVG were rasterised.
+    // Rasterised sprites are also kept on disk in this folder (created when needed),
+    // by the SVG file's content, size and mirroring, so a later start reads them
+    // instead of rasterising again; empty (the default) keeps none.
+    void setSpriteDiskCache(std::string dir);
+    // The user's cache folder for them: $XDG_CACHE_HOME/operator-isle/sprites, else
+    // ~/.cache/operator-isle/sprites; empty when neither can be told.
+    static std::string defaultSpriteDiskCache();
+
+    // Counters for tests and benchmarks: how often text and SVG were rasterised,
+    // and how many sprites came from the disk cache instead.
     uint64_t textRasterisations = 0;
     uint64_t spriteRasterisations = 0;
+    uint64_t spriteDiskHits = 0;
     size_t spriteCacheLimit = 200;              // textures kept
     size_t spriteCacheBytesLimit = 192u << 20;  // and their memory
     size_t textCacheLimit = 400;
@@ -217,6 +227,9 @@ private:
     bool drawOnlyWhenRead_ = false;
     bool framePending_ = false;
     bool software_ = false;
+    std::string diskCache_;
+    SDL_Surface* loadCached(const std::string& path, int w, int h);
+    void storeCached(const std::string& path, SDL_Surface* rgba);
     SDL_Surface* target_ = nullptr;
     std::set<std::string> missing_;  // art and fonts already reported missing
     // An SVG file split around its root tag, so it can be rasterised to fill any
@@ -225,7 +238,8 @@ private:
         std::string head, attrs, tail, viewBox;
         std::string original;
         bool sizable = false;
-        float aspect = 0;  // width / height of its view box, 0 if unknown
+        float aspect = 0;   // width / height of its view box, 0 if unknown
+        uint64_t hash = 0;  // of the file's bytes: names its pictures in the disk cache
         std::string sizedTo(int w, int h) const;
     };
     static SvgDoc parseSvg(std::string text);

@@ -90,10 +90,12 @@ inline std::string assetDir() {
     return dir;
 }
 
-inline std::unique_ptr<platform::SdlBackend> offscreen(int w, int h, bool drawOnlyWhenRead = false) {
+inline std::unique_ptr<platform::SdlBackend> offscreen(int w, int h, bool drawOnlyWhenRead = false,
+                                                       const std::string& spriteCacheDir = "") {
     platform::BackendOptions o;
     o.headless = true;
     o.drawOnlyWhenRead = drawOnlyWhenRead;
+    o.spriteCacheDir = spriteCacheDir;
     o.width = w;
     o.height = h;
     o.assetDir = assetDir();

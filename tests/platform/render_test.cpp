@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/file_writer.h"
 #include "engine/log.h"
 #include "platform_fixture.h"
 
@@ -538,6 +539,43 @@ TEST(DrawOnDemandTest, ReadFramesMatchFramesDrawnEveryTime) {
     }
     EXPECT_EQ(lazy.framesDrawn, 2u);
     EXPECT_EQ(drawn.framesDrawn, 12u);
+}
+
+// Rasterised sprites kept on disk: a second back end on the same folder reads them
+// instead of rasterising, and draws the same pixels; changed art is rasterised anew.
+TEST(SpriteDiskCacheTest, ASecondStartReadsTheSameSpritesFromDisk) {
+    eng::setLogEcho(false);
+    const fs::path dir = fs::path(OI_BUILD_DIR) / ("test-sprite-cache-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const auto draw = [&](std::vector<uint8_t>& pixels, uint64_t& rasterised, uint64_t& read) {
+        auto b = offscreen(270, 480, false, dir.string());
+        ASSERT_TRUE(b);
+        eng::World w;
+        addCamera(w, {0, 0}, kBackground);
+        addSprite(w, "plain", "red_square", {-1, 1}, {1.5f, 1.5f});
+        addSprite(w, "mirrored", "red_square", {1, -1}, {-1, 2});
+        b->renderer().render(w);
+        int fw = 0, fh = 0;
+        ASSERT_TRUE(b->lastFrame(pixels, fw, fh));
+        rasterised = b->sdlRenderer().spriteRasterisations;
+        read = b->sdlRenderer().spriteDiskHits;
+        eng::joinFileWriters();
+    };
+    std::vector<uint8_t> first, second;
+    uint64_t rasterised = 0, read = 0;
+    draw(first, rasterised, read);
+    EXPECT_EQ(rasterised, 2u);
+    EXPECT_EQ(read, 0u);
+    draw(second, rasterised, read);
+    EXPECT_EQ(rasterised, 0u) << "the second start rasterised again";
+    EXPECT_EQ(read, 2u);
+    EXPECT_TRUE(first == second) << "pictures read from disk differ from rasterised ones";
+    // A damaged entry is a miss, not a picture.
+    for (const auto& e : fs::directory_iterator(dir)) fs::resize_file(e.path(), 20);
+    draw(second, rasterised, read);
+    EXPECT_EQ(rasterised, 2u);
+    EXPECT_TRUE(first == second);
+    fs::remove_all(dir);
 }
 
 }  // namespace
