@@ -52,9 +52,9 @@ void game_script::onStart() {
     startrewardedvideo();
 }
 
-bool game_script::playing() const {
-    return !victoryachieved && !gamepausedstatus && !shopdisplayed && !challengedisplayed;
-}
+bool game_script::playWindowOpen() const { return gamepausedstatus || shopdisplayed || challengedisplayed; }
+
+bool game_script::playing() const { return !victoryachieved && !playWindowOpen(); }
 
 bool game_script::acceptsInput() const { return playing() && !freezegametime; }
 

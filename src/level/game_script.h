@@ -45,6 +45,8 @@ public:
     void onCreate() override;
     void onStart() override;
 
+    // The pause, coins or challenge window is open.
+    bool playWindowOpen() const;
     // The level is being played: not won, and no pause, coins or challenge window
     // open. The level's idle twitches run only then.
     bool playing() const;

@@ -45,7 +45,7 @@ void Typewriter::deactivateall() {
 eng::Routine Typewriter::hold() {
     for (;;) {
         const level::game_script* gs = level::controller(world());
-        if (!gs || !(gs->gamepausedstatus || gs->shopdisplayed || gs->challengedisplayed)) co_return;
+        if (!gs || !gs->playWindowOpen()) co_return;
         co_await eng::NextFrame{};
     }
 }
