@@ -236,14 +236,27 @@ void buildMapScene(World& w) {
     view->add<eng::Image>()->color = eng::Color{1, 1, 1, 0};  // unseen; takes the drags on bare parchment
     auto* scroll = view->add<eng::ScrollView>();
 
+    // As wide as the screen (wider than 1080 on a tablet, where the parchment
+    // stretches and the path stays in the middle).
     GameObject* content =
         centred(w, "Content", view, {0, m.height / 2 - eng::kRefHeight / 2}, {1080, m.height});
+    auto* crt = content->get<eng::RectTransform>();
+    crt->anchorMin = {0, 0.5f};
+    crt->anchorMax = {1, 0.5f};
+    crt->sizeDelta = {0, m.height};
+    crt->setAnchoredPosition({0, m.height / 2 - eng::kRefHeight / 2});
     scroll->content = content;
 
     GameObject* paper = layer(w, "paper", content);
-    for (int i = 0; static_cast<float>(i) * kTile < m.height; ++i)
-        picture(bottomUp(w, "sheet", paper, {0, static_cast<float>(i) * kTile + kTile / 2}, {1080, kTile}),
-                "map_bg", false, false);
+    for (int i = 0; static_cast<float>(i) * kTile < m.height; ++i) {
+        GameObject* sheet =
+            bottomUp(w, "sheet", paper, {0, static_cast<float>(i) * kTile + kTile / 2}, {0, kTile});
+        auto* srt = sheet->get<eng::RectTransform>();
+        srt->anchorMin = {0, 0};
+        srt->anchorMax = {1, 0};
+        srt->setAnchoredPosition({0, static_cast<float>(i) * kTile + kTile / 2});
+        picture(sheet, "map_bg", false, false);
+    }
     GameObject* art = layer(w, "decoration", content);
     for (const auto& d : m.decorations) {
         GameObject* o = bottomUp(w, d.art, art, d.at, d.size);

@@ -82,11 +82,17 @@ TEST_F(MapTest, LevelEightyStaysCurrentAfterItIsWon) {
 }
 
 TEST_F(MapTest, TheMapOpensWithTheCurrentLevelInTheMiddleOfTheScreenAndStaysThere) {
-    for (int current : {1, 12, 37, 64, 80}) {
-        openMap(current);
-        EXPECT_NEAR(onScreen(current).y, 0, 1e-3) << current;
-        tw.seconds(1);
-        EXPECT_NEAR(onScreen(current).y, 0, 1e-3) << current << ": no spring, no drift";
+    // A phone (9:16), a tall phone (9:21) and a tablet (3:4).
+    const struct { int w, h; } screens[] = {{1080, 1920}, {1080, 2520}, {1440, 1920}};
+    for (auto screen : screens) {
+        tw->setScreenSize(screen.w, screen.h);
+        for (int current : {1, 12, 37, 64, 80}) {
+            openMap(current);
+            EXPECT_NEAR(onScreen(current).y, 0, 1e-3) << current << " on " << screen.w << "x" << screen.h;
+            tw.seconds(1);
+            EXPECT_NEAR(onScreen(current).y, 0, 1e-3)
+                << current << " on " << screen.w << "x" << screen.h << ": no spring, no drift";
+        }
     }
 }
 

@@ -66,6 +66,16 @@ protected:
         e.key.repeat = static_cast<Uint8>(repeat);
         SDL_PushEvent(&e);
     }
+    void wheel(float notches, int x, int y, bool flipped = false) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseY = notches;
+        e.wheel.y = static_cast<Sint32>(notches);
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        e.wheel.mouseX = x;
+        e.wheel.mouseY = y;
+        SDL_PushEvent(&e);
+    }
     void window(Uint8 event) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -107,6 +117,30 @@ TEST_F(InputTest, MouseClickAndFingerTapReachTheButtonUnderThem) {
     finger(SDL_FINGERUP, 7, 171.0f / 540, 281.0f / 960);
     frame();
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(InputTest, TheWheelAndATouchpadScrollTheViewUnderTheMouse) {
+    eng::GameObject* canvas = addCanvas(world);
+    eng::GameObject* view = addPanel(world, canvas, "view", {0, 0}, {1080, 1000});
+    view->add<eng::Image>();
+    eng::GameObject* content = addPanel(world, view, "content", {0, 0}, {1080, 4000});
+    auto* sv = view->add<eng::ScrollView>();
+    sv->content = content;
+    frame();
+    const float y0 = content->position().y;
+    const float step = sv->wheelStep * eng::kWorldPerRef;
+    wheel(1, 270, 480);  // a notch away from the player: towards the top, the content moves down
+    frame();
+    EXPECT_NEAR(content->position().y, y0 - step, 1e-4);
+    wheel(-0.25f, 270, 480);  // a touchpad's quarter notch back
+    frame();
+    EXPECT_NEAR(content->position().y, y0 - step * 0.75f, 1e-4);
+    wheel(1, 270, 480, true);  // "natural" scrolling reports the other way round
+    frame();
+    EXPECT_NEAR(content->position().y, y0 + step * 0.25f, 1e-4);
+    wheel(2, 270, 20);  // above the view
+    frame();
+    EXPECT_NEAR(content->position().y, y0 + step * 0.25f, 1e-4);
 }
 
 TEST_F(InputTest, TapOnAColliderInALetterboxedFrame) {
