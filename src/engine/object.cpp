@@ -80,6 +80,7 @@ Vec3 GameObject::lossyScale() const {
 
 void GameObject::setParent(GameObject* p, bool keepWorldPosition) {
     if (p == parent_) return;
+    ++world_->internal().structure;
     for (GameObject* a = p; a; a = a->parent_)
         if (a == this) return;  // would make a loop
     const bool wasActive = activeInHierarchy();
@@ -149,6 +150,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::setActive(bool on) {
     if (active_ == on) return;
+    ++world_->internal().structure;
     const bool was = activeInHierarchy();
     active_ = on;
     const bool now = activeInHierarchy();

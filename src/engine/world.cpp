@@ -80,6 +80,7 @@ GameObject* World::create(std::string name, GameObject* parent) {
         slot = static_cast<uint32_t>(in.slots.size());
         in.slots.emplace_back();
     }
+    ++in.structure;
     auto* o = new GameObject(*this, std::move(name));
     in.slots[slot].obj.reset(o);
     in.slots[slot].gen = nextGeneration();
@@ -107,6 +108,7 @@ GameObject* World::resolve(uint32_t slot, uint32_t gen) const {
 
 void World::destroy(GameObject* o) {
     if (!o || o->doomed_) return;
+    ++in_->structure;
     std::vector<GameObject*> stack{o};
     while (!stack.empty()) {
         GameObject* g = stack.back();
@@ -124,8 +126,20 @@ void World::keepAcrossLoads(GameObject* o) {
 }
 
 GameObject* World::find(std::string_view name) const {
-    for (GameObject* o : in_->order)
+    auto& found = in_->found;
+    if (auto it = found.find(name); it != found.end() && it->second.structure == in_->structure) {
+        // Nothing was freed since, so the object is still there; a rename shows here.
+        GameObject* o = it->second.obj;
         if (!o->doomed_ && o->name == name && o->activeInHierarchy()) return o;
+    }
+    for (GameObject* o : in_->order)
+        if (!o->doomed_ && o->name == name && o->activeInHierarchy()) {
+            if (found.size() >= 64) found.clear();
+            auto it = found.find(name);
+            if (it == found.end()) it = found.emplace(std::string(name), Internal::Found{}).first;
+            it->second = {o, in_->structure};
+            return o;
+        }
     return nullptr;
 }
 
@@ -299,6 +313,7 @@ void World::Internal::runDestroys() {
 }
 
 void World::Internal::destroyNow(std::vector<GameObject*>& doomed) {
+    ++structure;
     for (GameObject* o : doomed) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -133,6 +134,16 @@ struct World::Internal {
     mutable std::vector<ClipOf> scratchClips;
     mutable std::vector<UiFrame> scratchStack;
     std::vector<GameObject*> scratchLayout;
+
+    // --- name look-ups: the answer of find() is kept until an object is created,
+    // destroyed, moved or switched on or off (structure counts those), so the
+    // behaviours' look-ups every frame cost a map probe instead of a walk.
+    uint64_t structure = 0;
+    struct Found {
+        GameObject* obj = nullptr;
+        uint64_t structure = 0;
+    };
+    mutable std::map<std::string, Found, std::less<>> found;
     GameObject* hitInterface(Vec2 p) const;
     GameObject* hitCollider(Vec2 p) const;
     void updateScrolls(float dt);

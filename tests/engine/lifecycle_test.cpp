@@ -364,4 +364,38 @@ TEST(Lookups, FindAllWithTagIsInCreationOrderAndActiveOnly) {
     EXPECT_EQ(t->findAllWithTag("tile"), (std::vector<eng::GameObject*>{a}));
 }
 
+// find() keeps its last answers between changes; whatever changes the answer
+// (switching on or off, destroying, creating, moving under another parent,
+// renaming) is seen at once, asked again and again as behaviours do every frame.
+TEST(Lookups, FindFollowsEveryChangeWhileAskedRepeatedly) {
+    test::TestWorld t;
+    eng::GameObject* first = t->create("Main Camera");
+    eng::GameObject* second = t->create("Main Camera");
+    eng::GameObject* off = t->create("off");
+    off->setActive(false);
+    const auto asked = [&](const char* name) {
+        eng::GameObject* o = t->find(name);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(t->find(name), o) << "the same question, another answer";
+        return o;
+    };
+    EXPECT_EQ(asked("Main Camera"), first);
+    first->setActive(false);
+    EXPECT_EQ(asked("Main Camera"), second);
+    first->setActive(true);
+    EXPECT_EQ(asked("Main Camera"), first);
+    first->setParent(off);
+    EXPECT_EQ(asked("Main Camera"), second) << "under an inactive parent";
+    second->name = "old camera";
+    EXPECT_EQ(asked("Main Camera"), nullptr);
+    eng::GameObject* third = t->create("Main Camera");
+    EXPECT_EQ(asked("Main Camera"), third);
+    t->destroy(third);
+    EXPECT_EQ(asked("Main Camera"), nullptr);
+    first->setParent(nullptr);
+    EXPECT_EQ(asked("Main Camera"), first);
+    t.frames(1);  // the destroyed object is freed
+    EXPECT_EQ(asked("Main Camera"), first);
+    EXPECT_EQ(asked("old camera"), second);
+}
+
 }  // namespace
