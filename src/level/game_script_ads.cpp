@@ -38,10 +38,10 @@ void game_script::showrewardedad() {
     requestrewardedad();
 }
 
-void game_script::HandleRewardedAdLoaded(eng::RewardedAd& /*sender*/) { ads::onLoaded(*this); }
+void game_script::HandleRewardedAdLoaded(eng::RewardedAd& sender) { ads::onLoaded(*this, sender); }
 
-void game_script::HandleRewardedAdFailedToLoad(eng::RewardedAd& /*sender*/, const eng::AdError& error) {
-    ads::onFailedToLoad(*this, error);
+void game_script::HandleRewardedAdFailedToLoad(eng::RewardedAd& sender, const eng::AdError& error) {
+    ads::onFailedToLoad(*this, sender, error);
 }
 
 void game_script::HandleRewardedAdOpening(eng::RewardedAd& /*sender*/) { ads::onOpening(*this); }

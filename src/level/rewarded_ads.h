@@ -46,17 +46,29 @@ void request(C& c) {
 
 inline bool loaded(const std::shared_ptr<eng::RewardedAd>& ad) { return ad && ad->isLoaded(); }
 
-// Loaded: a player waiting at the coins window sees the video now.
+// Loaded: a player waiting at the coins window sees a video now. Several ads may
+// be loading at once (one asked for on the reward, one on the close, one on a tap
+// in a level); whichever loads first ends the wait, so it is the one shown when
+// the newest is not ready yet.
 template <class C>
-void onLoaded(C& c) {
+void onLoaded(C& c, eng::RewardedAd& sender) {
     eng::log("HandleRewardedAdLoaded event received");
-    if (endVideoWait(c.shopwindow.get()) && loaded(c.rewardedAd)) c.rewardedAd->show();
+    if (!c.shopwindow || !waitingForVideo(c.shopwindow.get())) return;
+    if (loaded(c.rewardedAd)) {
+        endVideoWait(c.shopwindow.get());
+        c.rewardedAd->show();
+    } else if (sender.isLoaded()) {
+        endVideoWait(c.shopwindow.get());
+        sender.show();
+    }
 }
 
+// A failed load ends the wait only when it was the newest ad: the player still
+// waits for that one while an older ad fails.
 template <class C>
-void onFailedToLoad(C& c, const eng::AdError& error) {
+void onFailedToLoad(C& c, eng::RewardedAd& sender, const eng::AdError& error) {
     eng::log("HandleRewardedAdFailedToLoad event received with message: " + error.message);
-    endVideoWait(c.shopwindow.get());
+    if (&sender == c.rewardedAd.get()) endVideoWait(c.shopwindow.get());
 }
 
 template <class C>

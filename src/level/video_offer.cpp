@@ -31,6 +31,11 @@ void startVideoWait(eng::GameObject* shopwindow) {
     if (eng::GameObject* l = shopwindow ? shopwindow->child("Loading") : nullptr) l->setActive(true);
 }
 
+bool waitingForVideo(eng::GameObject* shopwindow) {
+    eng::GameObject* l = shopwindow ? shopwindow->child("Loading") : nullptr;
+    return l && l->activeInHierarchy();
+}
+
 bool endVideoWait(eng::GameObject* shopwindow) {
     eng::GameObject* l = shopwindow ? shopwindow->child("Loading") : nullptr;
     if (!l || !l->activeSelf()) return false;

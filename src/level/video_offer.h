@@ -19,6 +19,8 @@ bool networkReachable(eng::World& w);
 
 // Shows the coins window's "Loading": the player waits for a video.
 void startVideoWait(eng::GameObject* shopwindow);
+// The player waits at the coins window: its "Loading" shows.
+bool waitingForVideo(eng::GameObject* shopwindow);
 // Hides it; true when it was showing, so that a video that has just loaded
 // should be shown now.
 bool endVideoWait(eng::GameObject* shopwindow);

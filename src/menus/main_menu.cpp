@@ -134,11 +134,11 @@ void main_menu::showrewardedad() {
         level::startVideoWait(shopwindow.get());
 }
 
-void main_menu::HandleRewardedAdLoaded(eng::RewardedAd& /*sender*/) { level::ads::onLoaded(*this); }
+void main_menu::HandleRewardedAdLoaded(eng::RewardedAd& sender) { level::ads::onLoaded(*this, sender); }
 
 void main_menu::HandleRewardedAdFailedToLoad(eng::RewardedAd& sender, const eng::AdError& error) {
     if (&sender == rewardedAd.get()) currentAdFailed_ = true;
-    level::ads::onFailedToLoad(*this, error);
+    level::ads::onFailedToLoad(*this, sender, error);
 }
 
 void main_menu::HandleRewardedAdOpening(eng::RewardedAd& /*sender*/) { level::ads::onOpening(*this); }

@@ -79,6 +79,32 @@ int FakeAdSdk::failLoads(const std::string& message) {
     return n;
 }
 
+std::shared_ptr<FakeAdSdk::Ad> FakeAdSdk::pendingLoad(int nth) const {
+    std::vector<std::shared_ptr<Ad>> pending;
+    for (auto& w : ads_)
+        if (auto a = w.lock(); a && a->loading_) pending.push_back(a);
+    const int n = static_cast<int>(pending.size());
+    const int i = nth < 0 ? n + nth : nth;
+    return i >= 0 && i < n ? pending[static_cast<size_t>(i)] : nullptr;
+}
+
+bool FakeAdSdk::completeLoad(int nth) {
+    auto a = pendingLoad(nth);
+    if (!a) return false;
+    a->loading_ = false;
+    a->loaded_ = true;
+    events_.push_back([a] { a->onLoaded(*a); });
+    return true;
+}
+
+bool FakeAdSdk::failLoad(int nth, const std::string& message) {
+    auto a = pendingLoad(nth);
+    if (!a) return false;
+    a->loading_ = false;
+    events_.push_back([a, message] { a->onFailedToLoad(*a, eng::AdError{message}); });
+    return true;
+}
+
 bool FakeAdSdk::watchCurrent() {
     if (!current_) return false;
     auto a = std::move(current_);

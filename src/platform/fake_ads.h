@@ -28,6 +28,10 @@ public:
     // many there were. The events arrive at the next update.
     int completeLoads();
     int failLoads(const std::string& message);
+    // Only the nth of the loads now pending, counted in the order the ads were made
+    // (-1 the newest), succeeds or fails; false when there is no such load.
+    bool completeLoad(int nth);
+    bool failLoad(int nth, const std::string& message);
     bool watchCurrent() override;
     bool skipCurrent() override;
 
@@ -44,6 +48,7 @@ public:
 
 private:
     friend class Ad;
+    std::shared_ptr<Ad> pendingLoad(int nth) const;
     int initializeCalls_ = 0;
     int loadRequests_ = 0;
     std::vector<std::string> units_;
