@@ -265,7 +265,9 @@ void SdlRenderer::noteSpriteSizes() {
             continue;
         }
         SizeSeen& seen = sizes_[sizeKey(it)];
-        seen.steady = seen.frame == 0 || (seen.frame + 1 == frameNumber_ && seen.w == w && seen.h == h);
+        // Only a change from the frame just before counts: a sprite new to the frame
+        // (or back after a while, or a new object where a freed one was) is steady.
+        seen.steady = seen.frame + 1 != frameNumber_ || (seen.w == w && seen.h == h);
         seen.w = w;
         seen.h = h;
         seen.frame = frameNumber_;
