@@ -96,10 +96,13 @@ public:
 
 // A text label in its object's rect: wraps at the rect's width when wrap is on,
 // aligned inside the rect. Texts do not take clicks unless raycastTarget is set.
+// With wrap off, a line wider than maxWidth (reference units at scale 1; 0: no
+// limit) is drawn uniformly smaller, so it fits, keeping its alignment.
 class Text : public Component {
 public:
     std::string text;
     float fontSize = 60;  // reference units
+    float maxWidth = 0;
     Color color = Color::hex(0x3B2412);
     HAlign align = HAlign::Center;
     VAlign valign = VAlign::Middle;

@@ -172,6 +172,7 @@ const DrawList& DrawListBuilder::build(World& world, bool laidOut) {
             it.valign = t->valign;
             it.wrap = t->wrap;
             it.font = t->font;
+            it.fitWidth = t->wrap ? 0 : std::max(0.0f, t->maxWidth * std::fabs(s.x));
         }
     }
     return dl;

@@ -27,7 +27,7 @@ CoinsWindow buildCoinsWindow(eng::World& w, GameObject* canvas, Vec2 pos, bool w
         // The balance, counting towards the saved one as coins arrive.
         GameObject* balance = centred(w, "balance", win, {0, 250}, {480, 160});
         picture(balance, "pill_coin", false);
-        eng::Text* count = text(w, "text", balance, {60, 0}, {300, 120}, "0", 72);
+        eng::Text* count = balanceText(w, balance, 72);
         count->text = std::to_string(progress::totalCoins(w.prefs()));
         auto* counter = balance->add<level::coinhandling>();
         counter->cointextval = &count->gameObject();

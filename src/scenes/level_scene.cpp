@@ -460,14 +460,15 @@ GameObject* buildControls(World& w, const level::LevelData& data) {
 
     // The coin pill's pivot is its coin icon (the picture's coin is centred a sixth
     // of the way in), so a flying coin lands on the icon, beside the balance. Its
-    // anchored position is that of the icon: the pill's rect spans -305 .. -35.
-    constexpr Vec2 kCoinPill{270, 90};
+    // anchored position is that of the icon: the pill's rect spans -335 .. -35, wide
+    // enough for a seven-digit balance at 40 units.
+    constexpr Vec2 kCoinPill{300, 100};
     constexpr float kCoinIcon = 1.0f / 6.0f;
     GameObject* coins =
-        uiObject(w, "Coin_holder", canvas, topRight, {-305 + kCoinIcon * kCoinPill.x, -285}, kCoinPill);
+        uiObject(w, "Coin_holder", canvas, topRight, {-335 + kCoinIcon * kCoinPill.x, -285}, kCoinPill);
     coins->get<eng::RectTransform>()->pivot = {kCoinIcon, 0.5f};
     picture(coins, "pill_coin", false);
-    label(w, "text", coins, 0.33f, 0.95f, std::to_string(progress::totalCoins(w.prefs())), 50);
+    balanceText(w, coins, 50)->text = std::to_string(progress::totalCoins(w.prefs()));
     // An invisible, taller tap area: the pill is thinner than a finger. It keeps
     // 24 units clear of the challenge button above.
     GameObject* coinsHit = centred(w, "taparea", coins, {0, -4}, {300, 150});

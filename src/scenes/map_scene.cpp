@@ -44,7 +44,7 @@ constexpr float kPulseMax = 1.12f, kPulseMin = 0.96f, kPulseStep = 0.008f;
 // --- the bars over the map
 constexpr float kBarH = 210;
 constexpr float kSmallButton = 150;
-constexpr Vec2 kCoinPill{280, 94};
+constexpr Vec2 kCoinPill{300, 100};  // room for a seven-digit balance at 40 units
 
 Vec2 pathPoint(float theta) {
     const float swing = kSwing + kSwingVary * std::sin(0.37f * theta);
@@ -281,9 +281,9 @@ void buildMapScene(World& w) {
     GameObject* ribbon = uiObject(w, "title", canvas, {0.5f, 1}, {-60, -100}, {520, 124});
     picture(ribbon, "title_ribbon", false);
     text(w, "text", ribbon, {0, 8}, {340, 90}, "Treasure Map", 46, kPaper, "title")->wrap = false;
-    GameObject* coins = uiObject(w, "coins", canvas, {1, 1}, {-180, -100}, kCoinPill);
+    GameObject* coins = uiObject(w, "coins", canvas, {1, 1}, {-175, -100}, kCoinPill);
     picture(coins, "pill_coin", false);
-    eng::Text* balance = text(w, "text", coins, {30, 2}, {190, 76}, "0", 50);
+    eng::Text* balance = balanceText(w, coins, 50);
     GameObject* rate = barButton(w, "rate", canvas, {0, 0}, {115, 115}, "icon_rate");
     GameObject* social = barButton(w, "social", canvas, {1, 0}, {-115, 115}, "icon_web");
 

@@ -157,7 +157,7 @@ void buildMenuScene(World& w) {
     // before the windows, so the window's flying coin passes over it.
     GameObject* holder = uiObject(w, "Coin_holder", canvas, {0.5f, 1}, {0, -150}, {440, 147});
     picture(holder, "pill_coin");
-    eng::Text* count = text(w, "text", holder, {50, 0}, {280, 110}, "0", 72);
+    eng::Text* count = balanceText(w, holder, 72);
     count->text = std::to_string(progress::totalCoins(w.prefs()));
     holder->add<level::coinhandling>()->cointextval = &count->gameObject();
     holder->setActive(false);

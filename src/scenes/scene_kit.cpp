@@ -42,6 +42,16 @@ eng::Text* text(World& w, const std::string& name, GameObject* parent, Vec2 pos,
     return t;
 }
 
+eng::Text* balanceText(World& w, GameObject* pill, float fontSize) {
+    const Vec2 pillSize = pill->get<eng::RectTransform>()->size();
+    const float width = (kBalanceRight - kBalanceLeft) * pillSize.x;
+    const float x = ((kBalanceLeft + kBalanceRight) / 2 - 0.5f) * pillSize.x;
+    eng::Text* t = text(w, "text", pill, {x, 0}, {width, pillSize.y * 0.8f}, "0", fontSize);
+    t->wrap = false;
+    t->maxWidth = width;
+    return t;
+}
+
 GameObject* roundButton(World& w, const std::string& name, GameObject* parent, Vec2 pos, float size,
                         const std::string& icon, float iconShare, float iconLift) {
     GameObject* o = centred(w, name, parent, pos, {size, size});

@@ -43,6 +43,12 @@ eng::Text* text(eng::World& w, const std::string& name, eng::GameObject* parent,
                 eng::Vec2 size, const std::string& s, float fontSize, eng::Color color = kInk,
                 const std::string& font = "body");
 
+// The balance on a coin pill (the picture "pill_coin", its coin at the left end):
+// one line on the paper right of the coin, drawn smaller when a long balance would
+// not fit there at fontSize.
+constexpr float kBalanceLeft = 0.36f, kBalanceRight = 0.93f;  // shares of the pill's width
+eng::Text* balanceText(eng::World& w, eng::GameObject* pill, float fontSize);
+
 // A round gold button with a drawn icon on it: the icon takes iconShare of the
 // button's size and sits iconLift of that size above its centre.
 eng::GameObject* roundButton(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec2 pos,

@@ -493,6 +493,33 @@ TEST(DrawList, AWorldTextsWidthLimitFollowsItsWorldScale) {
     }
 }
 
+TEST(DrawList, AnInterfaceTextsWidthLimitHoldsForOneLineOnly) {
+    test::TestWorld t;
+    eng::GameObject* canvas = makeCanvas(*t);
+    struct Case {
+        const char* name;
+        bool wrap;
+        float scale, maxWidth, fitRef;  // the drawn limit, reference units
+    } cases[] = {{"one line", false, 1, 160, 160},
+                 {"grown", false, 2, 160, 320},
+                 {"wrapped", true, 1, 160, 0},  // a wrapped text wraps instead of shrinking
+                 {"free", false, 1, 0, 0}};
+    for (const Case& c : cases) {
+        eng::GameObject* o = makeRect(*t, c.name, canvas, {0, 0}, {200, 100});
+        o->localScale = {c.scale, c.scale, 1};
+        auto* txt = o->add<eng::Text>();
+        txt->text = "2147483647";
+        txt->wrap = c.wrap;
+        txt->maxWidth = c.maxWidth;
+    }
+    const eng::DrawList dl = eng::buildDrawList(*t);
+    ASSERT_EQ(dl.items.size(), std::size(cases));
+    for (size_t i = 0; i < dl.items.size(); ++i) {
+        EXPECT_EQ(dl.items[i].object->name, cases[i].name);
+        EXPECT_NEAR(dl.items[i].fitWidth, cases[i].fitRef * eng::kWorldPerRef, 1e-5) << cases[i].name;
+    }
+}
+
 TEST(Audio, SourcesPlayThroughTheDeviceAndOneShotsEnd) {
     test::TestWorld t;
     eng::GameObject* o = t->create("sfx");
