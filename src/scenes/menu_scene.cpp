@@ -155,7 +155,13 @@ void buildMenuScene(World& w) {
     GameObject* black = overlay(w, canvas);
     // The balance, over the overlay above the coins window while it is open; drawn
     // before the windows, so the window's flying coin passes over it.
-    GameObject* holder = uiObject(w, "Coin_holder", canvas, {0.5f, 1}, {0, -150}, {440, 147});
+    // Its pivot is the pill's coin, a sixth of the way in, so an arriving coin
+    // covers that coin and leaves the count in view.
+    constexpr Vec2 kHolder{440, 147};
+    constexpr float kHolderIcon = 1.0f / 6.0f;
+    GameObject* holder =
+        uiObject(w, "Coin_holder", canvas, {0.5f, 1}, {(kHolderIcon - 0.5f) * kHolder.x, -150}, kHolder);
+    holder->get<eng::RectTransform>()->pivot = {kHolderIcon, 0.5f};
     picture(holder, "pill_coin");
     eng::Text* count = balanceText(w, holder, 72);
     count->text = std::to_string(progress::totalCoins(w.prefs()));

@@ -154,9 +154,15 @@ void flyingCoin(World& w, GameObject* parent, Vec2 pos, float size) {
     GameObject* coin = centred(w, "coin_win", parent, pos, {size, size});
     picture(coin, "coin", false);
     coin->add<level::lerpcoin>();
-    GameObject* holder = centred(w, "holder", coin, {0, size * 0.75f}, {size * 1.4f, size * 0.6f});
-    picture(holder, "price_badge", false, false);
-    text(w, "text", holder, {0, 0}, {size * 1.3f, size * 0.55f}, "", kCaptionFont);
+    // The badge's picture is twice as wide as it is tall.
+    const Vec2 badge{size * 1.3f, size * 0.65f};
+    GameObject* holder = centred(w, "holder", coin, {0, -(size + badge.y) / 2 - size * 0.05f}, badge);
+    picture(holder, "price_badge", false);
+    const float width = (kFlightLabelRight - kFlightLabelLeft) * badge.x;
+    const float x = ((kFlightLabelLeft + kFlightLabelRight) / 2 - 0.5f) * badge.x;
+    eng::Text* amount = text(w, "text", holder, {x, 0}, {width, badge.y * 0.8f}, "", size * 0.28f);
+    amount->wrap = false;
+    amount->maxWidth = width;
     holder->setActive(false);
 }
 

@@ -102,7 +102,10 @@ void onClickWithSound(eng::GameObject* o, level::game_script* gs, void (level::g
 
 // A flying coin "coin_win" resting on its sibling "icon": the label group
 // "holder" with its "text" shows the amount ("+50") during a flight; the coin
-// writes it at its first step, so it starts empty.
+// writes it at its first step, so it starts empty. The label rides under the
+// coin, so it stays on the screen where coins land at its top edge; the amount
+// stands on the badge's paper, right of the badge's own coin.
+constexpr float kFlightLabelLeft = 0.5f, kFlightLabelRight = 0.93f;  // shares of the badge's width
 void flyingCoin(eng::World& w, eng::GameObject* parent, eng::Vec2 pos, float size);
 
 }  // namespace scenes::kit
