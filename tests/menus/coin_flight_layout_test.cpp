@@ -12,12 +12,7 @@ namespace {
 using CoinFlightLayout = MenuTest;
 
 TEST_F(CoinFlightLayout, TheArrivedCoinAndItsAmountLeaveTheBalanceInViewAndStayOnTheScreen) {
-    usedStore();
-    openMenu();
-    ASSERT_TRUE(tw.tap("Canvas/buttons/coins"));
-    ads.completeLoads();
-    settle();
-    ASSERT_TRUE(tw.tap("Canvas/shopwindow/videobutton"));
+    tapVideoAtCoinsWindow();
     ASSERT_TRUE(ads.watchCurrent());
     // Until it has arrived; it then waits a second before it goes back.
     for (int i = 0; i < 120 && logCount("I AM IN!!!!!!!!!!!!!") == 0; ++i) tw.frames(1);

@@ -229,12 +229,7 @@ TEST_F(MainMenu, TheVideoButtonFollowsTheNetworkEveryFrame) {
 }
 
 TEST_F(MainMenu, AWatchedVideoPaysFiftyCoinsOnceAndItsCoinFliesToTheBalance) {
-    usedStore();
-    openMenu();
-    ASSERT_TRUE(tw.tap("Canvas/buttons/coins"));
-    ads.completeLoads();
-    settle();
-    ASSERT_TRUE(tw.tap("Canvas/shopwindow/videobutton"));
+    tapVideoAtCoinsWindow();
     ASSERT_TRUE(ads.showing());
     const int created = adsCreated();
     ads.watchCurrent();

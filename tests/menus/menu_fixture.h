@@ -46,6 +46,15 @@ protected:
         tw.prefs.setInt(progress::kSound, 0);
     }
     void openMenu() { tw.loadScene("Main_Menu"); }
+    // A used store's menu with the coins window open and a loaded video tapped.
+    void tapVideoAtCoinsWindow() {
+        usedStore();
+        openMenu();
+        EXPECT_TRUE(tw.tap("Canvas/buttons/coins"));
+        ads.completeLoads();
+        settle();
+        EXPECT_TRUE(tw.tap("Canvas/shopwindow/videobutton"));
+    }
 
     menus::main_menu* menu() {
         eng::GameObject* cam = tw.obj("Main Camera");
