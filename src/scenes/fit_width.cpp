@@ -11,8 +11,11 @@ void fit_width::fit() {
     if (w <= 0 || h <= 0) return;
     const float viewWidth = eng::kViewHeight * static_cast<float>(w) / static_cast<float>(h);
     const float s = std::min(1.0f, viewWidth / designWidth);
-    for (auto& t : targets)
-        if (t) t->localScale = {s, s, 1};
+    for (auto& t : targets) {
+        if (!t) continue;
+        t->localScale = {s, s, 1};
+        t->localPosition = {pivot.x * (1 - s), pivot.y * (1 - s), t->localPosition.z};
+    }
 }
 
 }  // namespace scenes

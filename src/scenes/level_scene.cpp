@@ -40,7 +40,7 @@ using namespace kit;
 // --- world layout (the view is 10 units tall and 5.625 wide on a 9:16 screen;
 // 192 reference units make one world unit)
 constexpr float kViewW = 5.625f;
-constexpr float kBoardTop = 1.20f;      // the top plank's edge, under the chests and the shore
+constexpr float kBoardTop = 0.94f;      // the top plank's edge: its log ends stay clear of the islet's foam
 constexpr float kRaftAbove = 0.12f;     // the log ends showing above the top plank
 constexpr float kRaftBelow = 0.15f;     // and below the bottom one
 constexpr float kBoardBottom = -3.90f;  // above the bottom controls
@@ -294,15 +294,18 @@ void buildController(World& w, const level::LevelData& data, LevelParts& parts) 
     parts.setup = cam->add<board::assign_values>();
 }
 
-// The background, with mirrored copies at its sides for windows wider than 9:16,
-// and the click every tile and button plays.
+// The background, with the open sea mirrored at its sides for windows wider than
+// 9:16 (one islet in the middle), and the click every tile and button plays.
 void buildBackground(World& w, LevelParts& parts) {
     GameObject* background =
         sprite(w, "Background", nullptr, "bg_level", {0, 0, 0}, {kViewW, eng::kViewHeight}, kOrderBackground);
     for (float side : {-1.0f, 1.0f})
-        sprite(w, "side", background, "bg_level", {side * kViewW, 0, 0}, {-kViewW, eng::kViewHeight},
+        sprite(w, "side", background, "bg_sea", {side * kViewW, 0, 0}, {-kViewW, eng::kViewHeight},
                kOrderBackground);
     parts.fit = background->add<fit_width>();
+    // On tall phones the board and the isle shrink towards the board's top edge, so
+    // the chests stay on the islet's sand and the board under its foam.
+    parts.fit->pivot = {0, kBoardTop};
 
     GameObject* click = w.create("click");
     click->add<eng::AudioSource>()->clip = "click";

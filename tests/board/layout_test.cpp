@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,59 @@ TEST_F(Layout, EveryNumberOnTheBoardAndTheIsleIsKeptInsideItsShape) {
     const auto* symbol = hint->get<eng::WorldText>();
     EXPECT_GT(symbol->maxWidth, 0);
     EXPECT_LT(symbol->maxWidth * hint->lossyScale().x, box(tilePath(1) + "/hintholder").width * 0.85f);
+}
+
+// Where bg_level.svg's islet ends, in the background's own units (1920 tall): its
+// sand 735 units down, its foam 753.
+constexpr float kSandBottom = 735, kFoamBottom = 753, kArtHeight = 1920;
+
+TEST_F(Layout, OneIsletAndTheBoardClearOfItOnEveryScreenShape) {
+    struct Shape {
+        const char* name;
+        int w, h;
+    };
+    // 9:16, 9:21, 3:4 and a square window.
+    const Shape shapes[] = {
+        {"9:16", 1080, 1920}, {"9:21", 1080, 2520}, {"3:4", 1080, 1440}, {"1:1", 1080, 1080}};
+    int scene = 0;
+    for (const std::vector<int>& kinds : {std::vector<int>{1}, std::vector<int>{1, 2, 2, 2, 1}}) {
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(std::string(shape.name) + " " + equationFor(kinds));
+            tw->setScreenSize(shape.w, shape.h);
+            open(equationFor(kinds), kinds, std::to_string(++scene));  // a scene of its own each time
+            eng::GameObject* bg = tw.obj("Background");
+            ASSERT_TRUE(bg);
+            const Box back = box("Background");
+            const float unit = (back.top - back.bottom) / kArtHeight;
+            const float sand = back.top - kSandBottom * unit, foam = back.top - kFoamBottom * unit;
+            EXPECT_LT(box("Board/raft").top, foam);
+            for (const char* chest : {"Isle/treasure", "Isle/empty_chest"}) {
+                EXPECT_GT(box(chest).bottom, sand) << chest << " stands on the sand";
+                EXPECT_LT(box(chest).top, back.top) << chest;
+            }
+            // The last line's star stays over the empty chest at any scale.
+            eng::GameObject* star = tw.obj(line(static_cast<int>(kinds.size())) + "/centre_number");
+            eng::GameObject* over = tw.obj("Isle/final_star");
+            EXPECT_NEAR(star->position().x, over->position().x, 1e-4f);
+            EXPECT_NEAR(star->position().y, over->position().y, 1e-4f);
+            // The sides carry on the open sea, with the one islet in the middle, as far
+            // as the widest frame (3:4) shows.
+            float left = 0, right = 0;
+            int sides = 0;
+            for (eng::GameObject* c : bg->children()) {
+                const auto* sr = c->get<eng::SpriteRenderer>();
+                if (!sr) continue;
+                ++sides;
+                EXPECT_NE(sr->sprite, "bg_level");
+                const float half = std::fabs(sr->size.x * c->lossyScale().x) / 2;
+                left = std::min(left, c->position().x - half);
+                right = std::max(right, c->position().x + half);
+            }
+            EXPECT_EQ(sides, 2);
+            EXPECT_LE(left, -eng::kViewHeight * 0.75f / 2);
+            EXPECT_GE(right, eng::kViewHeight * 0.75f / 2);
+        }
+    }
 }
 
 }  // namespace
