@@ -14,7 +14,7 @@ public:
     eng::CompRef<eng::Text> cointext;               // the coin balance
     eng::CompRef<eng::ScrollView> scrollRect;       // holds the level buttons; scrolls vertically
     eng::CompRef<eng::RectTransform> contentPanel;  // the scroll view's content
-    eng::ObjRef levels;                             // the buttons "1".."80" are its direct children
+    eng::ObjRef levels;                             // the buttons "1".."N", in order, are its direct children
 
     void onCreate() override;
     void onStart() override;
@@ -26,7 +26,8 @@ public:
     void rateus();
     void facebook();
     // Moves the content vertically, at once, so that the target stands where the
-    // content's anchor point is in the scroll view (its centre on the map).
+    // content's anchor point is in the scroll view (its centre on the map), or as
+    // near there as the content's ends allow: the content always covers the view.
     void SnapTo(eng::RectTransform* target);
 
 private:

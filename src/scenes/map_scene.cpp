@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "effects/button_grow.h"
@@ -9,6 +10,7 @@
 #include "menus/level_button.h"
 #include "menus/map.h"
 #include "scenes/scene_kit.h"
+#include "scenes/scenes.h"
 
 namespace scenes {
 namespace {
@@ -23,9 +25,13 @@ using namespace kit;
 // swing, kSwing (give or take kSwingVary) to either side of the centre line, with
 // the buttons kSpacing apart along it and dots between them.
 constexpr float kPi = 3.14159265f;
-constexpr float kBottomMargin = 1300;  // below level 1: the start, and half of the tallest screen
-constexpr float kTopMargin = 1300;     // above level 80: the treasure
-constexpr float kTile = 1920;          // the parchment picture repeats every kTile
+// The map ends where its art does: the start beach stands kEndPad above the
+// bottom edge and the treasure island's palms kEndPad below the top, so a map
+// scrolled to either end shows a designed picture, not bare parchment.
+constexpr float kBottomMargin = 754;  // below level 1, the path's lead-in and the start beach
+constexpr float kEndPad = 40;
+constexpr float kMinHeight = 2520;  // a short map still fills the tallest phone (9:21)
+constexpr float kTile = 1920;       // the parchment picture repeats every kTile
 constexpr float kWave = 1000;
 constexpr float kSwing = 320, kSwingVary = 40;
 constexpr float kSpacing = 300;
@@ -41,9 +47,14 @@ constexpr float kStarSize = 66, kStarDrop = 72;            // "star": a small st
 constexpr float kMainStarSize = 124, kMainStarLift = 122;  // "star_main": the big star over it
 constexpr float kPulseMax = 1.12f, kPulseMin = 0.96f, kPulseStep = 0.008f;
 
-// --- the bars over the map
-constexpr float kBarH = 210;
-constexpr float kSmallButton = 150;
+// --- the wooden beams above and below the map: the map scrolls between them,
+// so no level button ever passes under the buttons they carry. Each beam's
+// picture also casts a shadow onto the map.
+constexpr float kBarH = 230, kBarWood = 197;  // the top beam, and its wood without the shadow
+constexpr float kFootH = 230, kFootWood = 200;
+constexpr float kBarMid = 98;        // the top beam's buttons, down from the top edge
+constexpr float kSmallButton = 166;  // its face 146 across, a full-size tap target
+constexpr float kCornerX = 118;      // the beams' buttons, in from the sides
 constexpr Vec2 kCoinPill{300, 100};  // room for a seven-digit balance at 40 units
 
 Vec2 pathPoint(float theta) {
@@ -82,16 +93,16 @@ float jitter(int i) {
     return static_cast<float>((h >> 8) & 0xFFFF) / 32767.5f - 1.0f;
 }
 
-MapLayout makeLayout() {
+MapLayout makeLayout(int count) {
     MapLayout m;
     float lastTheta = 0;
     // The buttons, and the dots between each and the next.
     std::vector<float> thetas;
     float theta = 0;
-    for (int n = 1; n <= kMapLevels; ++n) {
+    for (int n = 1; n <= count; ++n) {
         m.buttons.push_back(pathPoint(theta));
         thetas.push_back(theta);
-        if (n < kMapLevels) theta = walk(theta, 1, kSpacing, 2, [](Vec2) {});
+        if (n < count) theta = walk(theta, 1, kSpacing, 2, [](Vec2) {});
     }
     lastTheta = theta;
     auto dotsFrom = [&](float theta, float dir, float length) {
@@ -107,14 +118,14 @@ MapLayout makeLayout() {
     dotsFrom(lastTheta, 1, kLeadOut);
     std::sort(m.dots.begin(), m.dots.end(), [](Vec2 a, Vec2 b) { return a.y < b.y; });
 
-    const float top = m.buttons.back().y + kTopMargin;
-    m.height = std::ceil(top / kTile) * kTile;
-
-    // The start below level 1 and the treasure above level 80.
+    // The start below level 1 and the treasure above the last level.
     const Vec2 start = pathPoint(walk(0, -1, kLeadIn, 2, [](Vec2) {}));
     const Vec2 end = pathPoint(walk(lastTheta, 1, kLeadOut, 2, [](Vec2) {}));
+    constexpr Vec2 kTreasureSize{640, 520};
+    const float treasureAt = end.y + 190;
+    m.height = std::max(std::ceil(treasureAt + kTreasureSize.y / 2 + kEndPad), kMinHeight);
     m.decorations.push_back({"map_start", {start.x + 40, start.y - 260}, {700, 520}, false});
-    m.decorations.push_back({"map_treasure", {end.x, end.y + 190}, {640, 520}, false});
+    m.decorations.push_back({"map_treasure", {end.x, treasureAt}, kTreasureSize, false});
     m.decorations.push_back({"chest_open", {end.x, end.y + 165}, {228, 190}, false});
 
     // In every bay of the path, on the side it swings away from, a picture.
@@ -207,13 +218,16 @@ GameObject* barButton(World& w, const std::string& name, GameObject* canvas, Vec
 
 }  // namespace
 
-const MapLayout& mapLayout() {
-    static const MapLayout layout = makeLayout();
-    return layout;
+const MapLayout& mapLayout(int levels) {
+    levels = std::max(levels, 1);
+    static std::map<int, MapLayout> made;
+    auto it = made.find(levels);
+    if (it == made.end()) it = made.emplace(levels, makeLayout(levels)).first;
+    return it->second;
 }
 
 void buildMapScene(World& w) {
-    const MapLayout& m = mapLayout();
+    const MapLayout& m = mapLayout(levelCount());
 
     GameObject* cam = w.create("Main Camera");
     cam->localPosition = {0, 0, -10};
@@ -226,25 +240,28 @@ void buildMapScene(World& w) {
     canvas->add<eng::RectTransform>();
     canvas->add<eng::Canvas>();
 
-    // The scroll view fills the screen; its content is anchored at its centre, so
-    // a snap puts the current level's button in the middle of the screen.
+    // The scroll view fills the screen between the beams; its content is anchored
+    // at its centre, so a snap puts the current level's button in the middle of the
+    // map (or as near it as the map's ends allow).
     GameObject* view = w.create("Scroll View", canvas);
     auto* vrt = view->add<eng::RectTransform>();
     vrt->anchorMin = {0, 0};
     vrt->anchorMax = {1, 1};
-    vrt->sizeDelta = {0, 0};
+    vrt->sizeDelta = {0, -(kBarWood + kFootWood)};
+    vrt->setAnchoredPosition({0, (kFootWood - kBarWood) / 2});
     view->add<eng::Image>()->color = eng::Color{1, 1, 1, 0};  // unseen; takes the drags on bare parchment
     auto* scroll = view->add<eng::ScrollView>();
 
     // As wide as the screen (wider than 1080 on a tablet, where the parchment
     // stretches and the path stays in the middle).
-    GameObject* content =
-        centred(w, "Content", view, {0, m.height / 2 - eng::kRefHeight / 2}, {1080, m.height});
+    // Until the map snaps to the current level, the start of the voyage shows.
+    const float startShown = m.height / 2 - (eng::kRefHeight - kBarWood - kFootWood) / 2;
+    GameObject* content = centred(w, "Content", view, {0, startShown}, {1080, m.height});
     auto* crt = content->get<eng::RectTransform>();
     crt->anchorMin = {0, 0.5f};
     crt->anchorMax = {1, 0.5f};
     crt->sizeDelta = {0, m.height};
-    crt->setAnchoredPosition({0, m.height / 2 - eng::kRefHeight / 2});
+    crt->setAnchoredPosition({0, startShown});
     scroll->content = content;
 
     GameObject* paper = layer(w, "paper", content);
@@ -267,25 +284,33 @@ void buildMapScene(World& w) {
     for (Vec2 p : m.dots)
         picture(bottomUp(w, "dot", path, p, {kDotSize, kDotSize}), "path_dot", false, false);
     GameObject* levels = layer(w, "levels", content);
-    for (int n = 1; n <= kMapLevels; ++n) levelButton(w, levels, n, m.buttons[static_cast<size_t>(n - 1)]);
+    for (size_t i = 0; i < m.buttons.size(); ++i)
+        levelButton(w, levels, static_cast<int>(i) + 1, m.buttons[i]);
 
-    // --- over the map: the top bar with home, the title and the coins; rate and
-    // the social page in the bottom corners
+    // --- above the map: the top beam with home, the title and the coins; below
+    // it the bottom beam with rate and the social page
     GameObject* bar = uiObject(w, "topbar", canvas, {0.5f, 1}, {0, -kBarH / 2}, {1080, kBarH});
     auto* brt = bar->get<eng::RectTransform>();
     brt->anchorMin = {0, 1};
     brt->anchorMax = {1, 1};
     brt->sizeDelta = {0, kBarH};
     picture(bar, "map_header", true, false);
-    GameObject* home = barButton(w, "home", canvas, {0, 1}, {110, -100}, "icon_menu");
-    GameObject* ribbon = uiObject(w, "title", canvas, {0.5f, 1}, {-60, -100}, {520, 124});
+    GameObject* home = barButton(w, "home", canvas, {0, 1}, {kCornerX, -kBarMid}, "icon_menu");
+    GameObject* ribbon = uiObject(w, "title", canvas, {0.5f, 1}, {-50, -kBarMid}, {500, 124});
     picture(ribbon, "title_ribbon", false);
-    text(w, "text", ribbon, {0, 8}, {340, 90}, "Treasure Map", 46, kPaper, "title")->wrap = false;
-    GameObject* coins = uiObject(w, "coins", canvas, {1, 1}, {-175, -100}, kCoinPill);
+    text(w, "text", ribbon, {0, 8}, {330, 90}, "Treasure Map", 46, kPaper, "title")->wrap = false;
+    GameObject* coins = uiObject(w, "coins", canvas, {1, 1}, {-175, -kBarMid}, kCoinPill);
     picture(coins, "pill_coin", false);
     eng::Text* balance = balanceText(w, coins, 50);
-    GameObject* rate = barButton(w, "rate", canvas, {0, 0}, {115, 115}, "icon_rate");
-    GameObject* social = barButton(w, "social", canvas, {1, 0}, {-115, 115}, "icon_web");
+
+    GameObject* foot = uiObject(w, "bottombar", canvas, {0.5f, 0}, {0, kFootH / 2}, {1080, kFootH});
+    auto* frt = foot->get<eng::RectTransform>();
+    frt->anchorMin = {0, 0};
+    frt->anchorMax = {1, 0};
+    frt->sizeDelta = {0, kFootH};
+    picture(foot, "map_footer", true, false);
+    GameObject* rate = barButton(w, "rate", canvas, {0, 0}, {kCornerX, kFootWood / 2}, "icon_rate");
+    GameObject* social = barButton(w, "social", canvas, {1, 0}, {-kCornerX, kFootWood / 2}, "icon_web");
 
     home->get<eng::Button>()->addListener([ctl] {
         ctl->clicksound();

@@ -1,6 +1,7 @@
 // The level map, scene "Map": a parchment treasure map that scrolls vertically,
-// with a dotted path winding through the eighty level buttons from level 1 at the
-// bottom (a beach where the voyage starts) to level 80 at the top (the treasure),
+// with a dotted path winding through the level buttons (one for each level of
+// the levels file, eighty as shipped) from level 1 at the
+// bottom (a beach where the voyage starts) to the last level at the top (the treasure),
 // islands, ships and sea creatures in the bays of the path, and over it the home
 // button, the coin balance and the rate and social buttons.
 #pragma once
@@ -20,16 +21,18 @@ struct MapLayout {
     std::vector<eng::Vec2> dots;     // the dotted path, start to treasure
     struct Piece {
         const char* art;
-        eng::Vec2 at, size;
+        eng::Vec2 at, size;  // at: its centre
         bool mirrored;
     };
     std::vector<Piece> decorations;
 };
 
 inline constexpr int kMapLevels = 80;
-inline constexpr float kLevelButtonSize = 170;  // the tap target, on both sides
+inline constexpr float kLevelButtonSize = 176;  // the tap target, on both sides (its face 162 across)
 
-const MapLayout& mapLayout();
+// The map of the first `levels` levels (the shipped map has kMapLevels): the path
+// ends at the last of them, with the treasure just past it.
+const MapLayout& mapLayout(int levels = kMapLevels);
 
 void buildMapScene(eng::World& world);
 

@@ -35,8 +35,10 @@ constexpr float kPlaySize = 340;
 constexpr float kButtonsY = -560;
 constexpr float kRoundButton = 170;
 constexpr float kRoundGap = 36;
-constexpr float kLinkButton = 144;  // small, yet a full-size tap target
-constexpr float kLinkY = 90;        // above the bottom edge
+constexpr float kLinkButton = 168;  // small, yet its face is 144 across: a full-size tap target
+constexpr float kLinkY = 104;       // above the bottom edge
+constexpr float kLinkX = 110;       // the first link, in from the left edge
+constexpr float kLinkGap = 28;
 constexpr float kRoundCaptionFont = 40;
 
 // A stretched full-canvas picture.
@@ -129,15 +131,16 @@ void buildMenuScene(World& w) {
     }
 
     // The links, small at the bottom corners, and the version between them.
-    GameObject* social = uiObject(w, "facebook", canvas, {0, 0}, {100, kLinkY}, {kLinkButton, kLinkButton});
+    GameObject* social =
+        uiObject(w, "facebook", canvas, {0, 0}, {kLinkX, kLinkY}, {kLinkButton, kLinkButton});
     picture(social, "btn_small", true);
     social->add<eng::Button>();
     picture(centred(w, "icon", social, {0, 4}, {kLinkButton * 0.56f, kLinkButton * 0.56f}), "icon_social");
     onClick(social, [menu] { menu->clicksound(); });
     onClick(social, [menu] { menu->facebook(); });
 
-    GameObject* privacy =
-        uiObject(w, "privacy", canvas, {0, 0}, {100 + kLinkButton + 30, kLinkY}, {kLinkButton, kLinkButton});
+    GameObject* privacy = uiObject(w, "privacy", canvas, {0, 0}, {kLinkX + kLinkButton + kLinkGap, kLinkY},
+                                   {kLinkButton, kLinkButton});
     picture(privacy, "btn_small", true);
     privacy->add<eng::Button>();
     picture(centred(w, "icon", privacy, {0, 4}, {kLinkButton * 0.56f, kLinkButton * 0.56f}), "icon_privacy");

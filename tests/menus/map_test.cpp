@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,10 @@
 #include "engine/components.h"
 #include "game_config.h"
 #include "level/end_fixture.h"
+#include "level/levels_file.h"
 #include "progress/player_prefs.h"
 #include "scenes/map_scene.h"
+#include "scenes/scenes.h"
 
 namespace {
 
@@ -41,6 +45,39 @@ protected:
         eng::Vec2 c;
         EXPECT_TRUE(tw->screenCentre(obj(n), c));
         return c;
+    }
+    // The map's viewport (between the beams) in world units.
+    eng::Rect viewport() {
+        eng::Vec2 c[4];
+        EXPECT_TRUE(tw->worldQuad(tw.obj("Canvas/Scroll View"), c));
+        return bounds(c);
+    }
+    static eng::Rect bounds(const eng::Vec2 (&c)[4]) {
+        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+        for (const eng::Vec2& p : c) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    // Where the map opened on level n: its button wholly inside the viewport and,
+    // unless the content stands at one of its ends, in the viewport's middle; the
+    // content covering the whole viewport either way.
+    void expectSnappedTo(int n, const std::string& where) {
+        const eng::Rect v = viewport();
+        eng::Vec2 c[4];
+        ASSERT_TRUE(tw->worldQuad(tw.obj("Canvas/Scroll View/Content"), c));
+        const eng::Rect m = bounds(c);
+        constexpr float kEps = 1e-3f;
+        EXPECT_LE(m.y, v.y + kEps) << where << ": bare space below the map";
+        EXPECT_GE(m.y + m.h, v.y + v.h - kEps) << where << ": bare space above the map";
+        const bool atEnd = std::fabs(m.y - v.y) < kEps || std::fabs(m.y + m.h - v.y - v.h) < kEps;
+        if (!atEnd) {
+            EXPECT_NEAR(onScreen(n).y, v.y + v.h / 2, kEps) << where;
+        }
+        ASSERT_TRUE(tw->worldQuad(obj(n), c));
+        const eng::Rect b = bounds(c);
+        EXPECT_TRUE(b.y >= v.y - kEps && b.y + b.h <= v.y + v.h + kEps)
+            << where << ": button " << n << " cut off";
     }
     void expectShown(int n, Shown s) {
         const char* art = s == Shown::Completed ? "level_done"
@@ -70,6 +107,35 @@ TEST_F(MapTest, OnlyTheCurrentLevelPulses) {
     for (int n : {1, 36, 38, 80}) EXPECT_EQ(obj(n)->localScale.x, 1.0f) << n;
 }
 
+// A levels file of three levels: the map holds its three buttons and no more, its
+// path ending at the third with the treasure, and a level stored past the file's
+// end opens the map at its last level.
+TEST_F(MapTest, AShorterLevelsFileGetsAMapOfItsOwnLevels) {
+    std::string json = R"({"levels": [)";
+    for (int n = 1; n <= 3; ++n)
+        json += std::string(n > 1 ? "," : "") + R"({"equation": "2+3", "lines": [1], "time": 60})";
+    scenes::setLevels(level::parseLevels(json + "]}", "three.json"));
+    struct Restore {
+        ~Restore() { scenes::setLevels({}); }
+    } restore;
+    for (int stored : {3, 2, 40}) {
+        openMap(stored);
+        const std::string where = "stored " + std::to_string(stored);
+        EXPECT_EQ(tw.obj("Canvas/Scroll View/Content/levels")->children().size(), 3u) << where;
+        EXPECT_EQ(obj(4), nullptr) << where;
+        for (int n = 1; n <= 3; ++n)
+            expectShown(n, n < stored ? Shown::Completed : n == stored ? Shown::Current : Shown::Locked);
+        expectSnappedTo(std::min(stored, 3), where);
+    }
+    const scenes::MapLayout& m = scenes::mapLayout(3);
+    float lastDot = 0;
+    for (eng::Vec2 d : m.dots) lastDot = std::max(lastDot, d.y);
+    EXPECT_GT(lastDot, m.buttons.back().y) << "the path goes on from the last level to the treasure";
+    EXPECT_LT(lastDot, m.buttons.back().y + 400) << "and no further";
+    ASSERT_TRUE(tw.tap(button(3)));
+    EXPECT_EQ(tw->activeSceneName(), "3");
+}
+
 TEST_F(MapTest, LevelEightyStaysCurrentAfterItIsWon) {
     progress(80, 500);
     open("2+3", {1}, "80");
@@ -86,12 +152,17 @@ TEST_F(MapTest, TheMapOpensWithTheCurrentLevelInTheMiddleOfTheScreenAndStaysTher
     const struct { int w, h; } screens[] = {{1080, 1920}, {1080, 2520}, {1440, 1920}};
     for (auto screen : screens) {
         tw->setScreenSize(screen.w, screen.h);
-        for (int current : {1, 12, 37, 64, 80}) {
+        for (int current : {1, 2, 12, 37, 64, 79, 80}) {
             openMap(current);
-            EXPECT_NEAR(onScreen(current).y, 0, 1e-3) << current << " on " << screen.w << "x" << screen.h;
+            const std::string where =
+                std::to_string(current) + " on " + std::to_string(screen.w) + "x" + std::to_string(screen.h);
+            expectSnappedTo(current, where);
+            const float opened = onScreen(current).y;
+            if (current > 2 && current < 79) {
+                EXPECT_NEAR(opened, viewport().y + viewport().h / 2, 1e-3) << where;
+            }
             tw.seconds(1);
-            EXPECT_NEAR(onScreen(current).y, 0, 1e-3)
-                << current << " on " << screen.w << "x" << screen.h << ": no spring, no drift";
+            EXPECT_NEAR(onScreen(current).y, opened, 1e-3) << where << ": no spring, no drift";
         }
     }
 }
@@ -105,7 +176,7 @@ TEST_F(MapTest, TheSnapMovesTheContentVerticallyOnly) {
     tw.frames(1);
     EXPECT_FLOAT_EQ(content()->anchoredPosition().x, 40);
     EXPECT_NE(content()->anchoredPosition().y, designedY);
-    EXPECT_NEAR(onScreen(50).y, 0, 1e-3);
+    EXPECT_NEAR(onScreen(50).y, viewport().y + viewport().h / 2, 1e-3);
 }
 
 TEST_F(MapTest, WithNoButtonForTheCurrentLevelTheMapShowsTheBalanceAndStaysAsDesigned) {
@@ -130,7 +201,7 @@ TEST_F(MapTest, StoredValuesOutOfRangeReadAsTheNearestLevelAndBalance) {
         openMap(c.stored, -20);
         EXPECT_EQ(tw.text("Canvas/coins/text"), "0") << c.stored;
         expectShown(c.current, Shown::Current);
-        EXPECT_NEAR(onScreen(c.current).y, 0, 1e-3) << c.stored;
+        expectSnappedTo(c.current, std::to_string(c.stored));
     }
     openMap(90);
     ASSERT_TRUE(tw.tap(button(80)));

@@ -33,17 +33,38 @@ TEST(MapScene, EightyButtonsBigEnoughForAFingerAndApartFromEachOther) {
     }
 }
 
-TEST(MapScene, TheLevelsClimbInOrderFromTheBottomWithRoomToCentreEachOnTallScreens) {
-    const scenes::MapLayout& m = scenes::mapLayout();
-    // Half the viewport of the tallest screen (9:21): 1080 wide, 2520 tall.
-    constexpr float kHalfTallest = 1260;
-    for (size_t i = 0; i < m.buttons.size(); ++i) {
-        EXPECT_GE(m.buttons[i].y, kHalfTallest) << i + 1;
-        EXPECT_LE(m.buttons[i].y, m.height - kHalfTallest) << i + 1;
-        if (i > 0) {
-            EXPECT_GT(m.buttons[i].y, m.buttons[i - 1].y) << i + 1;
+TEST(MapScene, TheLevelsClimbInOrderAndTheMapEndsWhereItsArtDoes) {
+    // Scrolled to either end, the map shows the start beach or the treasure island
+    // at the edge, not a stretch of bare parchment.
+    constexpr float kMostBare = 120;
+    for (int levels : {80, 30, 3, 1}) {
+        const scenes::MapLayout& m = scenes::mapLayout(levels);
+        ASSERT_EQ(m.buttons.size(), static_cast<size_t>(levels));
+        for (size_t i = 1; i < m.buttons.size(); ++i) EXPECT_GT(m.buttons[i].y, m.buttons[i - 1].y) << i + 1;
+        float lowest = m.height, highest = 0;
+        for (const auto& d : m.decorations) {
+            if (std::string(d.art) == "map_start") lowest = d.at.y - d.size.y / 2;  // d.at: its centre
+            if (std::string(d.art) == "map_treasure") highest = d.at.y + d.size.y / 2;
         }
+        EXPECT_LE(lowest, kMostBare) << levels << " levels: bare below the start";
+        EXPECT_GE(lowest, 0) << levels;
+        EXPECT_LE(highest, m.height) << levels;
+        if (levels > 3) {
+            EXPECT_GE(highest, m.height - kMostBare) << levels << " levels: bare above the treasure";
+        }
+        EXPECT_GE(m.height, 2520) << levels << " levels: the map fills a tall phone";
     }
+}
+
+TEST(MapScene, AShorterMapIsTheShippedMapCutAfterItsLastLevel) {
+    const scenes::MapLayout& all = scenes::mapLayout();
+    const scenes::MapLayout& some = scenes::mapLayout(30);
+    ASSERT_EQ(all.buttons.size(), 80u);
+    for (size_t i = 0; i < some.buttons.size(); ++i) {
+        EXPECT_FLOAT_EQ(some.buttons[i].x, all.buttons[i].x) << i + 1;
+        EXPECT_FLOAT_EQ(some.buttons[i].y, all.buttons[i].y) << i + 1;
+    }
+    EXPECT_LT(some.height, all.height);
 }
 
 TEST(MapScene, TheDottedPathJoinsEachButtonToTheNextAndStaysOffThem) {
