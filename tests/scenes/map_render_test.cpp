@@ -3,38 +3,18 @@
 // changed size.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "engine/log.h"
-#include "engine/null_services.h"
-#include "engine/prefs.h"
-#include "engine/world.h"
-#include "platform/sdl_backend.h"
 #include "progress/player_prefs.h"
 #include "scenes/map_scene.h"
+#include "support/render_world.h"
 
 namespace {
 
 TEST(MapRender, ScrollingOverTheDrawnMapRasterisesNothingAgain) {
-    platform::BackendOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    o.assetDir = (std::filesystem::path(OI_BUILD_DIR) / "assets").string();
-    eng::setLogEcho(false);
-    auto backend = platform::Backend::create(o);
-    eng::setLogEcho(true);
-    ASSERT_TRUE(backend);
-    auto& renderer = static_cast<platform::SdlBackend&>(*backend).sdlRenderer();
-    eng::NullServices devices;
-    eng::Prefs prefs;
-    eng::World world;
-    eng::Services s = devices.services();
-    s.renderer = &backend->renderer();
-    world.setServices(s);
-    world.setPrefs(&prefs);
-    world.setScreenSize(o.width, o.height);
+    test::RenderWorld rw(540, 960);
+    ASSERT_TRUE(rw.ok());
+    auto& renderer = rw.renderer();
+    eng::Prefs& prefs = rw.prefs;
+    eng::World& world = rw.world;
     // The current level far away, so its pulse (a change of size) is not drawn.
     prefs.setInt(progress::kTargetLevelNumber, 80);
     world.addScene("Map", scenes::buildMapScene);

@@ -4,21 +4,17 @@
 // its state, at least 160.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/components.h"
-#include "engine/log.h"
-#include "engine/null_services.h"
-#include "engine/prefs.h"
 #include "engine/world.h"
 #include "menus/level_button.h"
-#include "platform/sdl_backend.h"
 #include "scenes/map_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/scene_kit.h"
+#include "support/render_world.h"
 #include "support/test_world.h"
 
 namespace {
@@ -60,23 +56,10 @@ TEST(TapTargets, EveryButtonIsDrawnAtLeastAFingerWide) {
     ASSERT_GE(all.size(), 9u);
 
     // Each picture alone on a magenta screen, 1 pixel to the reference unit.
-    platform::BackendOptions o;
-    o.headless = true;
-    o.width = 1080;
-    o.height = 1920;
-    o.assetDir = (std::filesystem::path(OI_BUILD_DIR) / "assets").string();
-    eng::setLogEcho(false);
-    auto backend = platform::Backend::create(o);
-    eng::setLogEcho(true);
-    ASSERT_TRUE(backend);
-    eng::NullServices devices;
-    eng::Prefs prefs;
-    eng::World world;
-    eng::Services s = devices.services();
-    s.renderer = &backend->renderer();
-    world.setServices(s);
-    world.setPrefs(&prefs);
-    world.setScreenSize(o.width, o.height);
+    constexpr int kW = 1080, kH = 1920;
+    test::RenderWorld rw(kW, kH);
+    ASSERT_TRUE(rw.ok());
+    eng::World& world = rw.world;
     world.addScene("probe", [&](eng::World& w) {
         eng::GameObject* cam = w.create("Main Camera");
         cam->localPosition = {0, 0, -10};
@@ -93,12 +76,12 @@ TEST(TapTargets, EveryButtonIsDrawnAtLeastAFingerWide) {
     });
     world.loadSceneNow("probe");
     world.step(1.0f / 60);
-    backend->renderer().render(world);
+    rw.backend->renderer().render(world);
     std::vector<uint8_t> px;
-    ASSERT_TRUE(backend->capture().readPixels(0, 0, o.width, o.height, px));
+    ASSERT_TRUE(rw.backend->capture().readPixels(0, 0, kW, kH, px));
 
     auto drawn = [&](int x, int y) {  // y from the top
-        const uint8_t* p = &px[(static_cast<size_t>(y) * o.width + static_cast<size_t>(x)) * 4];
+        const uint8_t* p = &px[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
         return std::abs(p[0] - 255) + std::abs(p[1] - 0) + std::abs(p[2] - 255) > 120;
     };
     for (size_t i = 0; i < all.size(); ++i) {
