@@ -23,8 +23,8 @@ using namespace kit;
 // button
 constexpr float kPirate = 370;
 constexpr Vec2 kPirateAt{195, 195};
-constexpr Vec2 kCloud{730, 438};    // the bubble's art is 1000 x 600
-constexpr Vec2 kCloudAt{695, 445};  // its tail ends at the captain's mouth
+constexpr Vec2 kCloud{730, 420};    // the bubble's art is 1000 x 600
+constexpr Vec2 kCloudAt{695, 420};  // its tail ends at the captain's mouth
 constexpr float kCloudFont = 46;
 constexpr float kHand = 150;
 // How far a hand stands from the centre of what it points at: beside a star, over
