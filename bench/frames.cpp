@@ -153,6 +153,9 @@ struct Game {
         progress::firstRunInit(prefs);
         scenes::registerAll(world);
     }
+    // A level's first-frame picture is encoded on a writer's thread with the back
+    // end's capture: it must end before the back end goes.
+    ~Game() { eng::joinFileWriters(); }
     void frame() { world.step(1.0f / 60.0f); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();

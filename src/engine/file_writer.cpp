@@ -108,20 +108,8 @@ bool writeNow(const std::string& path, const void* data, size_t size) {
     return true;
 }
 
-}  // namespace
-
-bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
-    return writeInOrder(takeTicket(), path, data, size);
-}
-
-FileWrite writeFileAsync(std::string path, std::vector<uint8_t> bytes) {
-    FileWrite handle;
-    handle.ended_ = std::make_shared<std::atomic<bool>>(false);
-    std::thread worker(
-        [ticket = takeTicket(), path = std::move(path), bytes = std::move(bytes), ended = handle.ended_] {
-            writeInOrder(ticket, path, bytes.data(), bytes.size());
-            ended->store(true);
-        });
+// Keeps the worker to be joined.
+void startWorker(std::thread worker, const std::shared_ptr<std::atomic<bool>>& ended) {
     Workers& w = workers();
     std::lock_guard<std::mutex> lock(w.mutex);
     // Workers that have ended are joined here, so a long session keeps no pile of them.
@@ -130,8 +118,36 @@ FileWrite writeFileAsync(std::string path, std::vector<uint8_t> bytes) {
         t.thread.join();
         return true;
     });
-    w.threads.push_back({std::move(worker), handle.ended_});
-    return handle;
+    w.threads.push_back({std::move(worker), ended});
+}
+
+}  // namespace
+
+bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
+    return writeInOrder(takeTicket(), path, data, size);
+}
+
+FileWrite writeFileAsync(std::string path, std::vector<uint8_t> bytes) {
+    // Given bytes are written even when there are none: an empty file is what was asked.
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    startWorker(std::thread([ticket = takeTicket(), path = std::move(path), bytes = std::move(bytes), ended] {
+                    writeInOrder(ticket, path, bytes.data(), bytes.size());
+                    ended->store(true);
+                }),
+                ended);
+    return FileWrite(ended);
+}
+
+FileWrite writeFileAsync(std::string path, std::function<std::vector<uint8_t>()> produce) {
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    startWorker(
+        std::thread([ticket = takeTicket(), path = std::move(path), produce = std::move(produce), ended] {
+            const std::vector<uint8_t> bytes = produce();
+            if (!bytes.empty()) writeInOrder(ticket, path, bytes.data(), bytes.size());
+            ended->store(true);
+        }),
+        ended);
+    return FileWrite(ended);
 }
 
 void joinFileWriters() {

@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -17,14 +19,18 @@ namespace eng {
 class FileWrite {
 public:
     FileWrite() = default;
+    explicit FileWrite(std::shared_ptr<std::atomic<bool>> ended) : ended_(std::move(ended)) {}
     bool finished() const { return !ended_ || ended_->load(); }
 
 private:
-    friend FileWrite writeFileAsync(std::string path, std::vector<uint8_t> bytes);
     std::shared_ptr<std::atomic<bool>> ended_;
 };
 
 FileWrite writeFileAsync(std::string path, std::vector<uint8_t> bytes);
+// The same, with the bytes made on the worker first (a picture's encoding, say), so
+// the frame loop does not wait for them. Bytes that come out empty write nothing and
+// leave the old file. The write keeps its place in the order it was asked for.
+FileWrite writeFileAsync(std::string path, std::function<std::vector<uint8_t>()> produce);
 void joinFileWriters();
 // Synchronous form of the same durable write; true on success.
 bool writeFileAtomic(const std::string& path, const void* data, size_t size);

@@ -61,6 +61,8 @@ public:
     // Pixels of a rectangle in screen pixels, origin at the lower-left corner as a
     // camera sees it; RGBA 8 bits each, rows from the top. False when unavailable.
     virtual bool readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) = 0;
+    // May run on a file writer's thread: it touches nothing but its arguments, and
+    // the capture outlives the writers (the program joins them before its back end goes).
     virtual std::vector<uint8_t> encodePng(int w, int h, const std::vector<uint8_t>& rgba) = 0;
 
     // Set by whoever will read the next rendered frame, before that frame is drawn,

@@ -30,10 +30,12 @@ void screenshot::onAfterRender() {
     // The rectangle at (0, 0): the frame's lower-left corner, as the capture counts.
     std::vector<uint8_t> rgba;
     if (width <= 0 || height <= 0 || !capture.readPixels(0, 0, width, height, rgba)) return;
-    std::vector<uint8_t> png = capture.encodePng(width, height, rgba);
-    if (png.empty()) return;  // nothing is written: the old file stays
     path = world().services().app->dataPath();
-    lastWrite_ = eng::writeFileAsync(path + kFileName, std::move(png));
+    // Encoded on the writer's thread, so the frame loop does not wait for it; a
+    // picture that cannot be encoded writes nothing and the old file stays.
+    lastWrite_ = eng::writeFileAsync(
+        path + kFileName,
+        [&capture, w = width, h = height, rgba = std::move(rgba)] { return capture.encodePng(w, h, rgba); });
 }
 
 void screenshot::Challengefriends() { startRoutine(share()); }
