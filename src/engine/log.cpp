@@ -31,7 +31,11 @@ void log(const std::string& line) {
     }
 }
 
-const std::vector<std::string>& logLines() { return state().lines; }
+std::vector<std::string> logLines() {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.lines;
+}
 
 void clearLog() {
     LogState& s = state();

@@ -8,8 +8,9 @@
 namespace eng {
 
 void log(const std::string& line);
-// Every line written since the process began (or since clearLog).
-const std::vector<std::string>& logLines();
+// A copy of every line written since the process began (or since clearLog), taken
+// under the log's lock: file writers may log from their threads meanwhile.
+std::vector<std::string> logLines();
 void clearLog();
 // Silences standard error (the lines are still recorded); for noisy tests.
 void setLogEcho(bool on);
