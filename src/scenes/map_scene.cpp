@@ -116,17 +116,24 @@ MapLayout makeLayout(int count) {
     dotsFrom(0, -1, kLeadIn);
     for (size_t i = 0; i + 1 < thetas.size(); ++i) dotsFrom(thetas[i], 1, kSpacing);
     dotsFrom(lastTheta, 1, kLeadOut);
-    std::sort(m.dots.begin(), m.dots.end(), [](Vec2 a, Vec2 b) { return a.y < b.y; });
 
-    // The start below level 1 and the treasure above the last level.
+    // The start below level 1 and the treasure above the last level. The island
+    // stays whole on the parchment: where the path ends near a side, it stands
+    // further in and the dots go on straight across to its X.
     const Vec2 start = pathPoint(walk(0, -1, kLeadIn, 2, [](Vec2) {}));
     const Vec2 end = pathPoint(walk(lastTheta, 1, kLeadOut, 2, [](Vec2) {}));
     constexpr Vec2 kTreasureSize{640, 520};
+    constexpr float kIslandReach = 540 - kTreasureSize.x / 2 - 20;
+    const float islandX = std::clamp(end.x, -kIslandReach, kIslandReach);
+    const float across = islandX - end.x;
+    for (float run = kDotStep; run < std::fabs(across); run += kDotStep)
+        m.dots.push_back({end.x + std::copysign(run, across), end.y});
+    std::sort(m.dots.begin(), m.dots.end(), [](Vec2 a, Vec2 b) { return a.y < b.y; });
     const float treasureAt = end.y + 190;
     m.height = std::max(std::ceil(treasureAt + kTreasureSize.y / 2 + kEndPad), kMinHeight);
     m.decorations.push_back({"map_start", {start.x + 40, start.y - 260}, {700, 520}, false});
-    m.decorations.push_back({"map_treasure", {end.x, treasureAt}, kTreasureSize, false});
-    m.decorations.push_back({"chest_open", {end.x, end.y + 165}, {228, 190}, false});
+    m.decorations.push_back({"map_treasure", {islandX, treasureAt}, kTreasureSize, false});
+    m.decorations.push_back({"chest_open", {islandX, end.y + 165}, {228, 190}, false});
 
     // In every bay of the path, on the side it swings away from, a picture.
     static const char* const kBays[] = {"map_ship",  "map_island", "map_serpent", "map_compass",

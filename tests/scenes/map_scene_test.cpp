@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -53,6 +54,23 @@ TEST(MapScene, TheLevelsClimbInOrderAndTheMapEndsWhereItsArtDoes) {
             EXPECT_GE(highest, m.height - kMostBare) << levels << " levels: bare above the treasure";
         }
         EXPECT_GE(m.height, 2520) << levels << " levels: the map fills a tall phone";
+    }
+}
+
+TEST(MapScene, WhateverTheLevelCountTheTreasureIslandIsWholeAndThePathReachesIt) {
+    for (int levels = 1; levels <= 80; ++levels) {
+        const scenes::MapLayout& m = scenes::mapLayout(levels);
+        for (const auto& d : m.decorations) {
+            EXPECT_LE(std::fabs(d.at.x) + d.size.x / 2, 540)
+                << d.art << " off the side, " << levels << " levels";
+        }
+        for (const auto& d : m.decorations)
+            if (std::string(d.art) == "map_treasure") {
+                const eng::Vec2 x{d.at.x, d.at.y - 190};  // the X on its beach
+                float nearest = 1e9f;
+                for (eng::Vec2 p : m.dots) nearest = std::min(nearest, dist(p, x));
+                EXPECT_LT(nearest, 90) << "the path stops short of the X, " << levels << " levels";
+            }
     }
 }
 
