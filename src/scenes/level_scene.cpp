@@ -23,6 +23,7 @@
 #include "scenes/level_end_windows.h"
 #include "scenes/level_narration.h"
 #include "scenes/level_windows.h"
+#include "scenes/number_pill.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 
@@ -65,6 +66,13 @@ constexpr float kBoxTextShare = 0.80f;
 constexpr float kBadgeTextW = kBadge * 0.66f;
 constexpr float kStarTextW = kStarSize * 0.50f;
 constexpr float kCloudTextW = kCloudW * 0.70f;
+// A badge or star whose number would be drawn smaller than these widens
+// into a pill (wider for the star up on the isle, where there is room).
+constexpr float kRoundSmallest = 0.24f;  // 46 reference units on a badge
+constexpr float kStarSmallest = 0.215f;  // 41 on the larger star, as the target's star shows it
+constexpr float kBadgePillW = 1.16f, kBadgePillH = 0.70f;
+constexpr float kStarPillW = 1.50f, kStarPillH = 0.80f;
+constexpr float kPillFont = 0.34f;
 // The hint label on its badge: the font sizes 0.6 / 0.4 draw at 0.38 / 0.26, the
 // symbol as large as the badge's red face allows.
 constexpr float kHintBadge = 0.46f;
@@ -122,20 +130,12 @@ eng::WorldText* worldText(World& w, const std::string& name, GameObject* parent,
     return t;
 }
 
-// About how wide a text of the body font is, in world units, at font size 1.
-float textWidth(const std::string& s) {
-    float w = 0;
-    for (char c : s)
-        w += (c >= '0' && c <= '9') ? 0.58f : (c == '.' || c == ',') ? 0.28f : c == '-' ? 0.40f : 0.62f;
-    return w;
-}
-
 // The largest board font (up to kBoardFont) at which every text fits the width.
 float fitFont(const std::vector<std::string>& texts, float width, float largest = kBoardFont,
               float smallest = kMinBoardFont) {
     float f = largest;
     for (auto& t : texts) {
-        const float w = textWidth(t);
+        const float w = numberTextWidth(t);
         if (w > 0) f = std::min(f, width / w);
     }
     return std::max(f, smallest);
@@ -311,6 +311,12 @@ void buildBackground(World& w, LevelParts& parts) {
     click->add<eng::AudioSource>()->clip = "click";
 }
 
+// A long number's pill for a result box: its second text, hidden until needed.
+void widensIntoPill(World& w, GameObject* box, const PillShape& shape, int order) {
+    worldText(w, "pill_text", box, {0, 0, 0}, "", shape.largest, order, 0)->setEnabled(false);
+    box->add<number_pill>()->shape = shape;
+}
+
 // A line's result box: a badge at the plank's end, or for the last line the star
 // over the empty chest up on the isle.
 GameObject* resultBox(World& w, GameObject* line, bool isLast, float lineY, const BoardFonts& fonts) {
@@ -384,6 +390,14 @@ void buildLine(World& w, const std::vector<int>& kinds, const std::vector<float>
     c->islastline = isLast;
     if (kind == board::kTwoNumberLine) c->cloudnumber = lineCloud(w, line, rows, i, fonts);
     if (isLast) parts.lastBox = box;
+    // After the result box's behaviour, so the pill follows the text in the same step.
+    if (isLast)
+        widensIntoPill(w, box, {kStarTextW, fonts.star, kStarSmallest, kStarPillW, kStarPillH, kPillFont},
+                       kOrderStar + 1);
+    else
+        widensIntoPill(w, box,
+                       {kBadgeTextW, fonts.badge, kRoundSmallest, kBadgePillW, kBadgePillH, kPillFont},
+                       kOrderText);
 }
 
 // The board. It is built first line first: the engine steps behaviours in

@@ -140,5 +140,41 @@ TEST_F(Layout, OneIsletAndTheBoardClearOfItOnEveryScreenShape) {
     }
 }
 
+TEST_F(Layout, ALongResultWidensItsBadgeOrStarIntoAPillAndAShortOneBringsItBack) {
+    open("9999+9999+9999", {1, 1});
+    choose(1, 3);
+    choose(2, 3);
+    tw.frames(1);
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(line(n));
+        eng::GameObject* o = tw.obj(line(n) + "/centre_number");
+        ASSERT_TRUE(o);
+        const auto* sr = o->get<eng::SpriteRenderer>();
+        const auto* text = o->child("text")->get<eng::WorldText>();
+        const auto* pill = o->child("pill_text")->get<eng::WorldText>();
+        ASSERT_NE(text->text.find('E'), std::string::npos) << text->text;  // written as the game writes it
+        EXPECT_EQ(sr->sprite, "result_pill");
+        EXPECT_GT(sr->size.x, sr->size.y);
+        EXPECT_FALSE(text->enabled());
+        EXPECT_TRUE(pill->enabled());
+        EXPECT_EQ(pill->text, text->text.substr(0, text->text.find('E')) + "\n" +
+                                  text->text.substr(text->text.find('E')));
+        EXPECT_GE(pill->fontSize * o->lossyScale().y * 192.0f, 40.0f * 0.999f);
+    }
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(tw.tap(tilePath(1)));  // on to minus: 9999 - 9999
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(tw.tap(tilePath(2)));  // on to plus: 0 + 9999
+    ASSERT_EQ(tile(1)->clickindex, 2);
+    ASSERT_EQ(tile(2)->clickindex, 1);
+    tw.frames(1);
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(line(n));
+        eng::GameObject* o = tw.obj(line(n) + "/centre_number");
+        EXPECT_EQ(o->get<eng::SpriteRenderer>()->sprite, n == 1 ? "result_badge" : "star_gold")
+            << tw.text(line(n) + "/centre_number/text");
+        EXPECT_TRUE(o->child("text")->get<eng::WorldText>()->enabled());
+        EXPECT_FALSE(o->child("pill_text")->get<eng::WorldText>()->enabled());
+    }
+}
+
 }  // namespace
 }  // namespace test
