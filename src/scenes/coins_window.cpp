@@ -16,12 +16,19 @@ using namespace kit;
 
 namespace {
 constexpr float kPanelW = 1000, kPanelH = 1040;
+constexpr float kBalanceRoom = 280;  // the balance pill's part at the top of the window
 constexpr float kCloseButton = 150;
 }  // namespace
 
+float coinsWindowHeight(bool withBalance) { return withBalance ? kPanelH : kPanelH - kBalanceRoom; }
+
 CoinsWindow buildCoinsWindow(eng::World& w, GameObject* canvas, Vec2 pos, bool withBalance) {
     CoinsWindow c;
-    GameObject* win = c.window = window(w, "shopwindow", canvas, pos, {kPanelW, kPanelH}, "panel", "Coins");
+    const float height = coinsWindowHeight(withBalance);
+    // Without its balance the window is shorter and its rows rise into the room,
+    // centred under the title ribbon.
+    const float lift = (kPanelH - height) / 2 - 40;
+    GameObject* win = c.window = window(w, "shopwindow", canvas, pos, {kPanelW, height}, "panel", "Coins");
 
     if (withBalance) {
         // The balance, counting towards the saved one as coins arrive.
@@ -34,18 +41,18 @@ CoinsWindow buildCoinsWindow(eng::World& w, GameObject* canvas, Vec2 pos, bool w
     }
 
     // The video row: its label is laid out when the scene's controller starts.
-    GameObject* row = centred(w, "video", win, {0, -10}, {900, 300});
+    GameObject* row = centred(w, "video", win, {0, -10 + lift}, {900, 300});
     flyingCoin(w, row, {-300, 0}, 190);
     text(w, "text", row, {150, 0}, {600, 240}, "Watch video AD & get 50 Coins", kBodyFont);
 
-    c.videobutton = wideButton(w, "videobutton", win, {0, -270}, {540, 180}, "icon_video", "Watch AD");
+    c.videobutton = wideButton(w, "videobutton", win, {0, -270 + lift}, {540, 180}, "icon_video", "Watch AD");
 
     // Shown while a tapped video is still loading; its dots run from its first showing.
-    eng::Text* wait = text(w, "Loading", win, {0, -400}, {600, 70}, "Please Wait.", kCaptionFont);
+    eng::Text* wait = text(w, "Loading", win, {0, -400 + lift}, {600, 70}, "Please Wait.", kCaptionFont);
     wait->gameObject().add<menus::loading>();
     wait->gameObject().setActive(false);
 
-    c.close = kit::roundButton(w, "close", win, {kPanelW / 2 - 95, kPanelH / 2 - 95}, kCloseButton,
+    c.close = kit::roundButton(w, "close", win, {kPanelW / 2 - 95, height / 2 - 95}, kCloseButton,
                                "icon_close", kIconShare, kIconLift);
     return c;
 }

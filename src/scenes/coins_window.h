@@ -14,6 +14,9 @@ struct CoinsWindow {
     eng::GameObject* close = nullptr;
 };
 
+// The window's height, reference units: shorter without its own balance.
+float coinsWindowHeight(bool withBalance);
+
 // withBalance adds the window's own balance pill "balance" (a level's balance
 // stands in its top bar, out of sight behind the overlay).
 CoinsWindow buildCoinsWindow(eng::World& w, eng::GameObject* canvas, eng::Vec2 pos, bool withBalance);

@@ -1,5 +1,6 @@
 #include "scenes/level_narration.h"
 
+#include <algorithm>
 #include <string>
 
 #include "effects/blink.h"
@@ -25,7 +26,8 @@ constexpr float kPirate = 370;
 constexpr Vec2 kPirateAt{195, 195};
 constexpr Vec2 kCloud{730, 420};    // the bubble's art is 1000 x 600
 constexpr Vec2 kCloudAt{695, 420};  // its tail ends at the captain's mouth
-constexpr float kCloudFont = 46;
+constexpr float kCloudFont = 50;
+constexpr float kCloudLine = 1.3f;  // a line of the cloud's text, in font sizes
 constexpr float kHand = 150;
 // How far a hand stands from the centre of what it points at: beside a star, over
 // a tile (the cloud is under it), to the left of a button.
@@ -44,6 +46,57 @@ GameObject* hand(World& w, const std::string& name, GameObject* hands, GameObjec
     o->setActive(false);
     return o;
 }
+
+// About how many lines a sentence takes when wrapped at `width` in the body font of
+// `size` (reference units): words are moved whole to the next line.
+int wrappedLines(const std::string& s, float width, float size) {
+    const auto charWidth = [size](char c) {
+        if (c == ' ') return 0.26f * size;
+        if (c >= 'A' && c <= 'Z') return 0.64f * size;
+        if (c == '!' || c == '.' || c == ',' || c == '\'' || c == 'i' || c == 'l') return 0.27f * size;
+        return 0.52f * size;
+    };
+    int lines = 1;
+    float x = 0;
+    size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] == '\n') {
+            ++lines, x = 0, ++i;
+            continue;
+        }
+        size_t end = i;
+        float word = 0;
+        while (end < s.size() && s[end] != ' ' && s[end] != '\n') word += charWidth(s[end++]);
+        if (x > 0 && x + word > width) ++lines, x = 0;
+        x += word;
+        while (end < s.size() && s[end] == ' ') x += charWidth(s[end++]);
+        i = end;
+    }
+    return lines;
+}
+
+// Keeps the sentence being typed centred in the cloud's body: the label is as tall
+// as the whole sentence will be, so it is typed from the top left of that block.
+class sentence_block : public eng::Behaviour {
+public:
+    eng::ObjRef narrator;  // the Typewriter's object
+    float bodyHeight = 0;  // the most the cloud's body holds
+
+    void onStart() override { fit(); }
+    void onFrame() override { fit(); }
+
+private:
+    void fit() {
+        auto* tw = narrator ? narrator->get<tutorial::Typewriter>() : nullptr;
+        auto* rt = gameObject().get<eng::RectTransform>();
+        const auto* label = gameObject().get<eng::Text>();
+        if (!tw || !rt || !label || tw->DisplayText == sentence_) return;
+        sentence_ = tw->DisplayText;
+        const float lines = static_cast<float>(wrappedLines(sentence_, rt->size().x, label->fontSize));
+        rt->sizeDelta = {rt->sizeDelta.x, std::min(bodyHeight, lines * label->fontSize * kCloudLine)};
+    }
+    std::string sentence_;
+};
 
 }  // namespace
 
@@ -64,11 +117,16 @@ void buildNarration(World& w, GameObject* canvas) {
 
     GameObject* cloud = uiObject(w, "cloud", canvas, {0, 0}, kCloudAt, kCloud);
     picture(cloud, "speech_bubble", false);
-    // The label fills the bubble's body above its tail, typed from the top left.
+    // The label stands in the bubble's body above its tail, typed from the top left
+    // of the sentence's block, which is centred in the body.
+    const float body = kCloud.y * 0.62f;
     eng::Text* label =
-        text(w, "text", cloud, {0, kCloud.y * 0.10f}, {kCloud.x * 0.84f, kCloud.y * 0.60f}, "", kCloudFont);
+        text(w, "text", cloud, {0, kCloud.y * 0.10f}, {kCloud.x * 0.84f, body}, "", kCloudFont);
     label->align = eng::HAlign::Left;
     label->valign = eng::VAlign::Top;
+    auto* block = label->gameObject().add<sentence_block>();
+    block->narrator = narration;
+    block->bodyHeight = body;
 
     GameObject* hands = centred(w, "hands", canvas, {0, 0}, {0, 0});
     GameObject* isle = w.find("Isle");

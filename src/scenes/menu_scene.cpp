@@ -162,8 +162,11 @@ void buildMenuScene(World& w) {
     // covers that coin and leaves the count in view.
     constexpr Vec2 kHolder{440, 147};
     constexpr float kHolderIcon = 1.0f / 6.0f;
+    // It stands just over the coins window's title ribbon, on every screen's shape.
+    constexpr Vec2 kCoinsAt{0, -80};
+    const float holderY = kCoinsAt.y + coinsWindowHeight(false) / 2 + 150;
     GameObject* holder =
-        uiObject(w, "Coin_holder", canvas, {0.5f, 1}, {(kHolderIcon - 0.5f) * kHolder.x, -150}, kHolder);
+        centred(w, "Coin_holder", canvas, {(kHolderIcon - 0.5f) * kHolder.x, holderY}, kHolder);
     holder->get<eng::RectTransform>()->pivot = {kHolderIcon, 0.5f};
     picture(holder, "pill_coin");
     eng::Text* count = balanceText(w, holder, 72);
@@ -171,7 +174,7 @@ void buildMenuScene(World& w) {
     holder->add<level::coinhandling>()->cointextval = &count->gameObject();
     holder->setActive(false);
     menu->coinholder = holder;
-    const CoinsWindow coins = buildCoinsWindow(w, canvas, {0, -80}, false);
+    const CoinsWindow coins = buildCoinsWindow(w, canvas, kCoinsAt, false);
     onClick(coins.videobutton, [menu] { menu->clicksound(); });
     onClick(coins.videobutton, [menu] { menu->showrewardedad(); });
     onClick(coins.close, [menu] { menu->clicksound(); });

@@ -42,11 +42,13 @@ struct LogoDesign {
     uint32_t captionColor;  // 0xRRGGBB
 };
 
+constexpr float kSplashArtHeight = 2520;  // splash_bg: 1080 x 2520, its horizon 140 over the centre
+
 // The studio mark first, then the title, a little larger, under it.
 const LogoDesign kLogos[] = {
     {"studio_logo",
      "logo_studio",
-     {0, 500},
+     {0, 540},
      {560, 560},
      1.0f,
      0.0f,
@@ -78,10 +80,13 @@ void buildSplashScene(World& w) {
     GameObject* canvas = w.create("Canvas");
     canvas->add<eng::Canvas>();
     canvas->add<eng::RectTransform>();
-    GameObject* sea = uiObject(w, "background", canvas, {0, 0}, {0, 0}, {0, 0});
+    // The sky and the sea fill the width; the art is as tall as the tallest phone
+    // (9:21) and stays centred, so the horizon keeps its place under the studio's
+    // name on every shape.
+    GameObject* sea = uiObject(w, "background", canvas, {0, 0.5f}, {0, 0}, {0, kSplashArtHeight});
     {
         auto* rt = sea->get<eng::RectTransform>();
-        rt->anchorMax = {1, 1};
+        rt->anchorMax = {1, 0.5f};
         rt->setAnchoredPosition({0, 0});
         picture(sea, "splash_bg", false, false);
     }
