@@ -13,6 +13,14 @@
 
 #include "engine/log.h"
 
+// A browser build without threads writes into its in-memory file system, which is
+// quick: there the write has happened when writeFileAsync returns.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define OI_NO_THREADS 1
+#else
+#define OI_NO_THREADS 0
+#endif
+
 namespace eng {
 namespace {
 
@@ -109,7 +117,7 @@ bool writeNow(const std::string& path, const void* data, size_t size) {
 }
 
 // Keeps the worker to be joined.
-void startWorker(std::thread worker, const std::shared_ptr<std::atomic<bool>>& ended) {
+[[maybe_unused]] void startWorker(std::thread worker, const std::shared_ptr<std::atomic<bool>>& ended) {
     Workers& w = workers();
     std::lock_guard<std::mutex> lock(w.mutex);
     // Workers that have ended are joined here, so a long session keeps no pile of them.
@@ -130,16 +138,26 @@ bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
 FileWrite writeFileAsync(std::string path, std::vector<uint8_t> bytes) {
     // Given bytes are written even when there are none: an empty file is what was asked.
     auto ended = std::make_shared<std::atomic<bool>>(false);
+#if OI_NO_THREADS
+    writeInOrder(takeTicket(), path, bytes.data(), bytes.size());
+    ended->store(true);
+#else
     startWorker(std::thread([ticket = takeTicket(), path = std::move(path), bytes = std::move(bytes), ended] {
                     writeInOrder(ticket, path, bytes.data(), bytes.size());
                     ended->store(true);
                 }),
                 ended);
+#endif
     return FileWrite(ended);
 }
 
 FileWrite writeFileAsync(std::string path, std::function<std::vector<uint8_t>()> produce) {
     auto ended = std::make_shared<std::atomic<bool>>(false);
+#if OI_NO_THREADS
+    const std::vector<uint8_t> bytes = produce();
+    if (!bytes.empty()) writeInOrder(takeTicket(), path, bytes.data(), bytes.size());
+    ended->store(true);
+#else
     startWorker(
         std::thread([ticket = takeTicket(), path = std::move(path), produce = std::move(produce), ended] {
             const std::vector<uint8_t> bytes = produce();
@@ -147,6 +165,7 @@ FileWrite writeFileAsync(std::string path, std::function<std::vector<uint8_t>()>
             ended->store(true);
         }),
         ended);
+#endif
     return FileWrite(ended);
 }
 

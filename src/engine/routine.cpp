@@ -22,18 +22,18 @@ uint64_t frameOf(Routine::Handle h) {
 
 }  // namespace
 
-std::coroutine_handle<> Routine::promise_type::Final::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+coro::coroutine_handle<> Routine::promise_type::Final::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
     auto parent = h.promise().parent;
     if (parent) {
         if (RoutineTask* t = h.promise().task) t->current = parent;
         parent.promise().wait = Wait{};
         return parent;
     }
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     h_.promise().parent = parent;
     h_.promise().task = parent.promise().task;
     parent.promise().wait = Wait{Wait::Child, 0, 0};

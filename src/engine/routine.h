@@ -7,7 +7,7 @@
 // destroyed or the scene changes. The world's clock resumes it; nothing else.
 #pragma once
 
-#include <coroutine>
+#include "engine/coroutine_compat.h"
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -28,21 +28,21 @@ public:
     struct promise_type {
         Wait wait;
         RoutineTask* task = nullptr;
-        std::coroutine_handle<promise_type> parent;  // set while a parent awaits this one
+        coro::coroutine_handle<promise_type> parent;  // set while a parent awaits this one
         Routine get_return_object() {
-            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+            return Routine{coro::coroutine_handle<promise_type>::from_promise(*this)};
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct Final {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         Final final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}
@@ -60,7 +60,7 @@ public:
 
     // co_await on a routine runs it as a child: the parent resumes when it ends.
     bool await_ready() const noexcept { return !h_ || h_.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
 private:

@@ -1,0 +1,162 @@
+// The browser program: the same game, services and scenario runner as the desktop
+// program, on the web back end. The page passes the command line (from its
+// address: a script to run, a seed, a scene) and has the assets in /assets.
+// Without a script the browser's frame callback drives World::step with the real
+// frame time; a script runs frame by frame at 1/60 s and reports on the console:
+// its result line, then "script exit N".
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/script_runner.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "game_config.h"
+#include "level/levels_file.h"
+#include "platform/desktop_ads.h"
+#include "platform/desktop_services.h"
+#include "platform/web_backend.h"
+#include "platform/web_services.h"
+#include "scenes/scenes.h"
+#include "scenes/test_scene.h"
+
+namespace {
+
+constexpr const char* kAssets = "/assets";
+constexpr const char* kData = "/data";
+constexpr const char* kScriptPrefs = "operator-isle-script:";
+
+struct Game {
+    explicit Game(const app::Options& o)
+        : scripted(!o.script.empty()),
+          ads(o.ads == app::AdsMode::Fail    ? platform::DesktopAdSdk::Mode::Fail
+              : o.ads == app::AdsMode::Never ? platform::DesktopAdSdk::Mode::Never
+                                             : platform::DesktopAdSdk::Mode::Normal),
+          network(o.network == app::NetworkOverride::Offline  ? platform::DesktopNetwork::Override::Offline
+                  : o.network == app::NetworkOverride::Online ? platform::DesktopNetwork::Override::Online
+                                                              : platform::DesktopNetwork::Override::None),
+          appInfo(config::kAppId, config::kVersion, kData),
+          url(!scripted),
+          share(!scripted),
+          prefs(scripted ? kScriptPrefs : platform::LocalStoragePrefs::kPrefix),
+          backend(!scripted && !o.headless) {}
+
+    bool scripted;
+    platform::DesktopAdSdk ads;
+    platform::WebNetwork network;
+    platform::DesktopAppInfo appInfo;
+    platform::WebUrlOpener url;
+    platform::WebShareSheet share;
+    platform::LocalStoragePrefs prefs;
+    platform::WebBackend backend;
+    eng::World world;
+    double lastFrame = 0;
+    bool stopped = false;
+};
+
+std::unique_ptr<Game> game;
+
+void frame() {
+    Game& g = *game;
+    if (g.appInfo.quitRequested()) {
+        if (!g.stopped) emscripten_cancel_main_loop();
+        g.stopped = true;
+        return;
+    }
+    const double now = emscripten_get_now();
+    const float dt = g.lastFrame > 0 ? std::min(static_cast<float>((now - g.lastFrame) / 1000.0), 0.1f) : 1.0f / 60;
+    g.lastFrame = now;
+    g.backend.pumpEvents(g.world);
+    g.world.step(dt);
+    g.backend.present();
+}
+
+int runScript(Game& g, const app::Options& opt, const app::Script& script) {
+    app::ScriptHost host;
+    host.frame = [&] {
+        g.backend.pumpEvents(g.world);
+        g.world.step(app::ScriptRunner::kFrameSeconds);
+        g.backend.present();
+        return true;
+    };
+    host.screenshot = [&](const std::string& path) { return g.backend.saveScreenshot(path); };
+    host.ads = &g.ads;
+    host.network = &g.network;
+    app::ScriptRunner runner(g.world, host);
+    const app::ScriptResult r = runner.run(script);
+    if (r.exitCode != 0)
+        std::cout << r.message << "\n";
+    else
+        std::cout << opt.script << ": passed, " << script.commands.size() << " commands, "
+                  << g.world.time().frameCount << " frames\n";
+    std::cout << "script exit " << r.exitCode << std::endl;
+    return r.exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    app::Options opt;
+    std::string error;
+    if (app::parseOptions(args, opt, error) != app::ParseStatus::Ok) {
+        std::cout << error << "\nscript exit 2" << std::endl;
+        return 2;
+    }
+    app::Script script;
+    if (!opt.script.empty() && !app::loadScript(opt.script, script, error)) {
+        std::cout << error << "\nscript exit 2" << std::endl;
+        return 2;
+    }
+    try {
+        scenes::setLevels(level::loadLevels(opt.levels.empty() ? std::string(kAssets) + "/levels.json" : opt.levels));
+    } catch (const level::LevelFileError& e) {
+        std::cout << e.what() << "\nscript exit 1" << std::endl;
+        return 1;
+    }
+    mkdir(kData, 0755);
+
+    game = std::make_unique<Game>(opt);
+    Game& g = *game;
+    if (g.scripted) g.prefs.clearStored();  // a script starts from a fresh device
+    g.backend.ignoreFocus = g.scripted;
+    g.world.setScreenSize(opt.width, opt.height);
+    g.world.setPrefs(&g.prefs);
+    eng::Services s;
+    s.renderer = &g.backend.renderer();
+    s.audio = &g.backend.audio();
+    s.capture = &g.backend.capture();
+    s.ads = &g.ads;
+    s.share = &g.share;
+    s.url = &g.url;
+    s.network = &g.network;
+    s.app = &g.appInfo;
+    g.world.setServices(s);
+    g.world.random().setSeed(
+        opt.seed ? *opt.seed
+                 : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    scenes::registerAll(g.world);
+    scenes::registerTestScene(g.world);
+    if (!opt.scene.empty()) {
+        if (!g.world.hasScene(opt.scene)) {
+            eng::log("Unknown scene: " + opt.scene);
+            return 1;
+        }
+        g.world.loadSceneNow(opt.scene);
+    } else if (g.world.hasScene(scenes::kSplash)) {
+        g.world.loadSceneNow(scenes::kSplash);
+    } else {
+        g.world.loadScene(0);
+    }
+    if (g.scripted) return runScript(g, opt, script);
+    emscripten_set_main_loop(frame, 0, 0);
+    return 0;
+}

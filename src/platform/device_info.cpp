@@ -1,0 +1,56 @@
+// The desktop services that need no SDL: reachability from the network
+// interfaces and the application's facts. The browser build uses them too.
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include <chrono>
+
+#include "engine/log.h"
+#include "platform/desktop_services.h"
+
+namespace platform {
+
+eng::Reachability DesktopNetwork::fromInterfaces(const struct ifaddrs* list) {
+    for (const ifaddrs* i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr) continue;
+        const int family = i->ifa_addr->sa_family;
+        if (family != AF_INET && family != AF_INET6) continue;
+        if ((i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP)) continue;
+        return eng::Reachability::ViaLocalAreaNetwork;
+    }
+    return eng::Reachability::NotReachable;
+}
+
+eng::Reachability DesktopNetwork::reachability() const {
+    switch (override_) {
+        case Override::Offline:
+            return eng::Reachability::NotReachable;
+        case Override::Online:
+            return eng::Reachability::ViaLocalAreaNetwork;
+        case Override::None:
+            break;
+    }
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    if (reads_ > 0 && now - readAtMs_ < 1000) return cached_;
+    ++reads_;
+    readAtMs_ = now;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return cached_ = eng::Reachability::NotReachable;
+    cached_ = fromInterfaces(list);
+    freeifaddrs(list);
+    return cached_;
+}
+
+DesktopAppInfo::DesktopAppInfo(std::string identifier, std::string version, std::string dataPath)
+    : id_(std::move(identifier)), version_(std::move(version)), dataPath_(std::move(dataPath)) {
+    while (dataPath_.size() > 1 && dataPath_.back() == '/') dataPath_.pop_back();
+}
+
+void DesktopAppInfo::quit() {
+    if (!quit_.exchange(true)) eng::log("Application quit");
+}
+
+}  // namespace platform

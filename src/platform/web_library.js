@@ -1,0 +1,491 @@
+// The browser side of the web back end (linked with --js-library): the canvas,
+// cached bitmaps of art and text, input events, Web Audio and the device services.
+// The C++ side (web_backend.cpp, web_services.cpp) decides what to draw and where;
+// these functions only carry it out.
+
+mergeInto(LibraryManager.library, {
+  $OI__deps: ['$FS'],
+  $OI: {
+    canvas: null,
+    ctx: null,
+    events: null,          // [kind, x, y] waiting for the next frame
+    bitmaps: null,  // id -> {image, w, h, tints: Map}
+    spriteIds: null,  // "name|w|h" -> id
+    textIds: null,    // text key -> id
+    nextId: 1,
+    spriteLimit: 300,
+    textLimit: 400,
+    online: true,
+    audio: null,           // the AudioContext, made on the first tap or key
+    clips: null,      // name -> AudioBuffer
+    voices: null,     // voice -> {source, gain}
+    music: null,      // looping voices asked for before sound could start
+    audible: false,        // false in scripted runs: voices are only tracked
+    scratch: null,
+
+    init: function () {
+      if (OI.canvas) return;
+      // (Made here: the library's initial values are written out as plain text.)
+      OI.events = [];
+      OI.bitmaps = new Map();
+      OI.spriteIds = new Map();
+      OI.textIds = new Map();
+      OI.voices = new Map();
+      OI.music = new Map();
+      OI.canvas = Module['canvas'] || document.getElementById('game');
+      OI.clips = Module['soundClips'] || new Map();
+      OI.ctx = OI.canvas.getContext('2d', {alpha: false});
+      OI.scratch = document.createElement('canvas');
+      OI.online = navigator.onLine !== false;
+      window.addEventListener('online', function () { OI.online = true; });
+      window.addEventListener('offline', function () { OI.online = false; });
+      var c = OI.canvas;
+      var toPixels = function (e) {
+        var r = c.getBoundingClientRect();
+        var sx = r.width > 0 ? c.width / r.width : 1, sy = r.height > 0 ? c.height / r.height : 1;
+        return [(e.clientX - r.left) * sx, (e.clientY - r.top) * sy];
+      };
+      // One pointer drives the game (the first finger, or the mouse's main button);
+      // others are ignored until it lifts, as on the desktop.
+      var active = null;
+      c.addEventListener('pointerdown', function (e) {
+        OI.startSound();
+        if (active !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
+        active = e.pointerId;
+        try { c.setPointerCapture(e.pointerId); } catch (err) {}
+        var p = toPixels(e);
+        OI.events.push([1, p[0], p[1]]);
+        e.preventDefault();
+      });
+      c.addEventListener('pointermove', function (e) {
+        if (e.pointerId !== active) return;
+        var p = toPixels(e);
+        OI.events.push([2, p[0], p[1]]);
+        e.preventDefault();
+      });
+      var up = function (e) {
+        if (e.pointerId !== active) return;
+        active = null;
+        var p = toPixels(e);
+        OI.events.push([3, p[0], p[1]]);
+        e.preventDefault();
+      };
+      c.addEventListener('pointerup', up);
+      c.addEventListener('pointercancel', up);
+      c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+      window.addEventListener('keydown', function (e) {
+        OI.startSound();
+        if (e.key === 'Escape' && !e.repeat) { OI.events.push([4, 0, 0]); e.preventDefault(); }
+      });
+      window.addEventListener('keyup', function (e) {
+        if (e.key === 'Escape') { OI.events.push([5, 0, 0]); e.preventDefault(); }
+      });
+      // The browser's back gesture is the game's back key: one history entry stands
+      // in front of the page and is put back after every back.
+      if (!Module['scripted']) {
+        history.pushState({game: true}, '');
+        window.addEventListener('popstate', function () {
+          OI.events.push([4, 0, 0]);
+          OI.events.push([5, 0, 0]);
+          history.pushState({game: true}, '');
+        });
+      }
+      document.addEventListener('visibilitychange', function () {
+        OI.events.push([document.hidden ? 6 : 7, 0, 0]);
+      });
+    },
+
+    // --- sound
+    startSound: function () {
+      if (OI.audio || !OI.audible) return;
+      var Ctx = window.AudioContext || window.webkitAudioContext;
+      if (!Ctx) return;
+      OI.audio = new Ctx();
+      OI.audio.resume();
+      OI.music.forEach(function (m, voice) { OI.startVoice(voice, m.clip, true, m.volume); });
+      OI.music.clear();
+    },
+    startVoice: function (voice, clip, loop, volume) {
+      var buffer = OI.clips.get(clip);
+      if (!buffer || !OI.audio) return;
+      var source = OI.audio.createBufferSource();
+      source.buffer = buffer;
+      source.loop = loop;
+      var gain = OI.audio.createGain();
+      gain.gain.value = volume;
+      source.connect(gain);
+      gain.connect(OI.audio.destination);
+      source.onended = function () { OI.voices.delete(voice); };
+      source.start();
+      OI.voices.set(voice, {source: source, gain: gain});
+    },
+
+    // --- pictures
+    // The page decodes every picture before the game starts (page.js), so a
+    // bitmap at any size can be drawn at once, from the picture's own vectors.
+    svg: function (name) {
+      var art = Module['art'];
+      return (art && art.get(name)) || null;
+    },
+    newBitmap: function (image, w, h) {
+      var id = OI.nextId++;
+      OI.bitmaps.set(id, {image: image, w: w, h: h, tints: null});
+      return id;
+    },
+    // Keeps a cache map to its limit, dropping the least recently used entries.
+    trim: function (map, limit) {
+      while (map.size > limit) {
+        var first = map.keys().next().value;
+        var id = map.get(first);
+        map.delete(first);
+        if (id > 0) OI.bitmaps.delete(id);
+      }
+    },
+    touch: function (map, key) {
+      var id = map.get(key);
+      map.delete(key);
+      map.set(key, id);
+      return id;
+    },
+    tinted: function (b, rgb) {
+      if (rgb === 0xffffff) return b.image;
+      if (!b.tints) b.tints = new Map();
+      var t = b.tints.get(rgb);
+      if (t) return t;
+      t = document.createElement('canvas');
+      t.width = b.w;
+      t.height = b.h;
+      var g = t.getContext('2d');
+      g.drawImage(b.image, 0, 0);
+      g.globalCompositeOperation = 'multiply';
+      g.fillStyle = '#' + ('000000' + rgb.toString(16)).slice(-6);
+      g.fillRect(0, 0, b.w, b.h);
+      g.globalCompositeOperation = 'destination-in';
+      g.drawImage(b.image, 0, 0);
+      b.tints.set(rgb, t);
+      return t;
+    },
+
+    // --- text
+    fontFamily: function (font) { return '"oi-' + font + '"'; },
+    wrapLines: function (g, text, wrap) {
+      var out = [];
+      text.split('\n').forEach(function (para) {
+        if (wrap <= 0) { out.push(para); return; }
+        var words = para.split(' ');
+        var line = '';
+        words.forEach(function (word) {
+          var tryLine = line === '' ? word : line + ' ' + word;
+          if (line !== '' && g.measureText(tryLine).width > wrap) {
+            out.push(line);
+            line = word;
+          } else {
+            line = tryLine;
+          }
+        });
+        out.push(line);
+      });
+      return out;
+    },
+  },
+
+  oi_web_init: function (audible) {
+    OI.audible = !!audible;
+    OI.init();
+  },
+
+  // Sets the canvas's pixel size to its shown size on this screen.
+  oi_canvas_size: function (wPtr, hPtr) {
+    var c = OI.canvas;
+    var dpr = window.devicePixelRatio || 1;
+    var w = Math.max(1, Math.round(c.clientWidth * dpr)), h = Math.max(1, Math.round(c.clientHeight * dpr));
+    if (c.width !== w) c.width = w;
+    if (c.height !== h) c.height = h;
+    HEAP32[wPtr >> 2] = c.width;
+    HEAP32[hPtr >> 2] = c.height;
+  },
+
+  // Takes the next waiting event: its kind (0 none, 1 down, 2 move, 3 up, 4 back
+  // down, 5 back up, 6 hidden, 7 shown) and its position in canvas pixels.
+  oi_next_event: function (xPtr, yPtr) {
+    var e = OI.events.shift();
+    if (!e) return 0;
+    HEAPF32[xPtr >> 2] = e[1];
+    HEAPF32[yPtr >> 2] = e[2];
+    return e[0];
+  },
+
+  oi_clear: function (r, g, b) {
+    var ctx = OI.ctx;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+    ctx.fillRect(0, 0, OI.canvas.width, OI.canvas.height);
+  },
+
+  // Limits drawing to a rectangle of pixels (the whole frame when w is 0).
+  oi_clip: function (x, y, w, h) {
+    var ctx = OI.ctx;
+    ctx.restore();
+    ctx.save();
+    if (w > 0) {
+      ctx.beginPath();
+      ctx.rect(x, y, w, h);
+      ctx.clip();
+    }
+  },
+
+  // A rectangle centred at (cx, cy), turned by deg degrees counter-clockwise.
+  oi_fill: function (cx, cy, w, h, deg, r, g, b, a) {
+    var ctx = OI.ctx;
+    ctx.globalAlpha = a;
+    ctx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+    if (deg === 0) {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+    } else {
+      var rad = -deg * Math.PI / 180;
+      ctx.setTransform(Math.cos(rad), Math.sin(rad), -Math.sin(rad), Math.cos(rad), cx, cy);
+      cx = 0;
+      cy = 0;
+    }
+    ctx.fillRect(cx - w / 2, cy - h / 2, w, h);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+  },
+
+  // The bitmap of an SVG picture at w x h pixels (its id), or -1 when the
+  // picture is missing or unreadable.
+  oi_sprite: function (namePtr, w, h) {
+    var name = UTF8ToString(namePtr);
+    var key = name + '|' + w + '|' + h;
+    if (OI.spriteIds.has(key)) return OI.touch(OI.spriteIds, key);
+    var svg = OI.svg(name);
+    if (!svg) return -1;
+    var bmp = document.createElement('canvas');
+    bmp.width = w;
+    bmp.height = h;
+    bmp.getContext('2d').drawImage(svg.image, 0, 0, w, h);
+    var id = OI.newBitmap(bmp, w, h);
+    OI.spriteIds.set(key, id);
+    OI.trim(OI.spriteIds, OI.spriteLimit);
+    return id;
+  },
+
+  oi_svg_aspect: function (namePtr) {
+    var svg = OI.svg(UTF8ToString(namePtr));
+    return svg ? svg.aspect : 0;
+  },
+
+  // Draws a bitmap into the rectangle (x, y, w, h) turned by deg degrees
+  // counter-clockwise about the point (px, py) of the rectangle, mirrored as asked,
+  // multiplied by the colour rgb and with opacity a.
+  oi_draw: function (id, x, y, w, h, deg, px, py, flipX, flipY, rgb, a) {
+    var b = OI.bitmaps.get(id);
+    if (!b) return;
+    var ctx = OI.ctx;
+    ctx.globalAlpha = a;
+    var image = OI.tinted(b, rgb);
+    if (deg === 0 && !flipX && !flipY) {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.drawImage(image, x, y, w, h);
+      return;
+    }
+    var rad = -deg * Math.PI / 180;
+    ctx.setTransform(1, 0, 0, 1, x + px, y + py);
+    ctx.rotate(rad);
+    ctx.scale(flipX ? -1 : 1, flipY ? -1 : 1);
+    ctx.drawImage(image, flipX ? px - w : -px, flipY ? py - h : -py, w, h);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+  },
+
+  // The widest line of a text at a font and pixel size.
+  oi_text_width: function (textPtr, fontPtr, px) {
+    var g = OI.scratch.getContext('2d');
+    g.font = px + 'px ' + OI.fontFamily(UTF8ToString(fontPtr));
+    var widest = 0;
+    UTF8ToString(textPtr).split('\n').forEach(function (line) {
+      widest = Math.max(widest, Math.ceil(g.measureText(line).width));
+    });
+    return widest;
+  },
+
+  // The bitmap of a text in a colour (lines broken at wrap pixels when wrap > 0,
+  // aligned 0 left, 1 centre, 2 right); writes its size and returns its id.
+  oi_text: function (textPtr, fontPtr, px, wrap, align, rgb, wPtr, hPtr) {
+    var text = UTF8ToString(textPtr), font = UTF8ToString(fontPtr);
+    var key = [text, font, px, wrap, align, rgb].join('\u0001');
+    var id = OI.textIds.has(key) ? OI.touch(OI.textIds, key) : 0;
+    if (!id) {
+      var g = OI.scratch.getContext('2d');
+      g.font = px + 'px ' + OI.fontFamily(font);
+      var lines = OI.wrapLines(g, text, wrap);
+      var m = g.measureText('Hg');
+      var ascent = Math.ceil(m.fontBoundingBoxAscent || px * 0.8);
+      var descent = Math.ceil(m.fontBoundingBoxDescent || px * 0.2);
+      var skip = ascent + descent;
+      var widths = lines.map(function (l) { return Math.ceil(g.measureText(l).width); });
+      var w = Math.max(1, Math.max.apply(null, widths));
+      var h = Math.max(1, skip * lines.length);
+      var bmp = document.createElement('canvas');
+      bmp.width = w;
+      bmp.height = h;
+      var t = bmp.getContext('2d');
+      t.font = g.font;
+      t.fillStyle = '#' + ('000000' + rgb.toString(16)).slice(-6);
+      t.textBaseline = 'alphabetic';
+      lines.forEach(function (l, i) {
+        var x = align === 0 ? 0 : align === 1 ? (w - widths[i]) / 2 : w - widths[i];
+        t.fillText(l, x, i * skip + ascent);
+      });
+      id = OI.newBitmap(bmp, w, h);
+      OI.textIds.set(key, id);
+      OI.trim(OI.textIds, OI.textLimit);
+    }
+    var b = OI.bitmaps.get(id);
+    HEAP32[wPtr >> 2] = b.w;
+    HEAP32[hPtr >> 2] = b.h;
+    return id;
+  },
+
+  // Reads a rectangle of the canvas as RGBA rows from the top into out.
+  oi_read_pixels: function (x, y, w, h, out) {
+    var data = OI.ctx.getImageData(x, y, w, h).data;
+    HEAPU8.set(data, out);
+    return 1;
+  },
+
+  // Encodes RGBA rows as a PNG; returns its length and writes a malloc'd buffer.
+  oi_encode_png: function (w, h, rgba, outPtr) {
+    var c = document.createElement('canvas');
+    c.width = w;
+    c.height = h;
+    var g = c.getContext('2d');
+    var img = g.createImageData(w, h);
+    img.data.set(HEAPU8.subarray(rgba, rgba + w * h * 4));
+    g.putImageData(img, 0, 0);
+    var b64 = c.toDataURL('image/png').split(',')[1];
+    var bin = atob(b64);
+    var buf = _malloc(bin.length);
+    for (var i = 0; i < bin.length; i++) HEAPU8[buf + i] = bin.charCodeAt(i);
+    HEAP32[outPtr >> 2] = buf;
+    return bin.length;
+  },
+
+  // --- sound: voices are tracked by the C++ side; these make them heard.
+  oi_clip_seconds: function (namePtr) {
+    var b = OI.clips.get(UTF8ToString(namePtr));
+    return b ? b.duration : -1;
+  },
+  oi_sound_play: function (voice, namePtr, loop, volume) {
+    if (!OI.audible) return;
+    var clip = UTF8ToString(namePtr);
+    if (!OI.audio) {
+      // Browsers start sound only after a tap: music waits for it, effects are lost.
+      if (loop) OI.music.set(voice, {clip: clip, volume: volume});
+      return;
+    }
+    OI.startVoice(voice, clip, !!loop, volume);
+  },
+  oi_sound_stop: function (voice) {
+    OI.music.delete(voice);
+    var v = OI.voices.get(voice);
+    if (!v) return;
+    OI.voices.delete(voice);
+    try { v.source.stop(); } catch (err) {}
+  },
+  oi_sound_pause: function (paused) {
+    if (!OI.audio) return;
+    if (paused) OI.audio.suspend(); else OI.audio.resume();
+  },
+
+  // --- device services
+  oi_online: function () { return OI.online ? 1 : 0; },
+
+  oi_open_url: function (urlPtr) {
+    window.open(UTF8ToString(urlPtr), '_blank', 'noopener');
+  },
+
+  // Shares the text, with the picture as a file where the browser can; otherwise
+  // the text goes to the clipboard and the picture is offered as a download.
+  oi_share: function (subjectPtr, textPtr, pathPtr) {
+    var subject = UTF8ToString(subjectPtr), text = UTF8ToString(textPtr), path = UTF8ToString(pathPtr);
+    var bytes = null;
+    try { bytes = FS.readFile(path); } catch (err) { bytes = null; }
+    var name = path.split('/').pop() || 'picture.png';
+    var file = null;
+    if (bytes && typeof File === 'function') file = new File([bytes], name, {type: 'image/png'});
+    var fallback = function () {
+      if (navigator.clipboard && navigator.clipboard.writeText)
+        navigator.clipboard.writeText(subject + '\n' + text).catch(function () {});
+      if (file) {
+        var a = document.createElement('a');
+        a.href = URL.createObjectURL(file);
+        a.download = name;
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+        setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
+      }
+    };
+    if (navigator.share) {
+      var data = {title: subject, text: text};
+      var withFile = file && navigator.canShare && navigator.canShare({files: [file]});
+      if (withFile) data.files = [file];
+      if (withFile || !file) {
+        navigator.share(data).catch(function (err) { if (!err || err.name !== 'AbortError') fallback(); });
+        return;
+      }
+    }
+    fallback();
+  },
+
+  // --- preferences: one localStorage entry per key, under a prefix.
+  oi_pref_count: function (prefixPtr) {
+    var prefix = UTF8ToString(prefixPtr);
+    var n = 0;
+    try {
+      for (var i = 0; i < localStorage.length; i++)
+        if (localStorage.key(i).indexOf(prefix) === 0) n++;
+    } catch (err) {}
+    return n;
+  },
+  // Writes the index-th stored key (prefix removed) and value text into the
+  // buffers; 0 when there is none.
+  oi_pref_entry: function (prefixPtr, index, keyBuf, keyLen, valueBuf, valueLen) {
+    var prefix = UTF8ToString(prefixPtr);
+    var keys = [];
+    try {
+      for (var i = 0; i < localStorage.length; i++) {
+        var k = localStorage.key(i);
+        if (k.indexOf(prefix) === 0) keys.push(k);
+      }
+    } catch (err) { return 0; }
+    keys.sort();
+    if (index >= keys.length) return 0;
+    stringToUTF8(keys[index].slice(prefix.length), keyBuf, keyLen);
+    stringToUTF8(String(localStorage.getItem(keys[index])), valueBuf, valueLen);
+    return 1;
+  },
+  oi_pref_store: function (keyPtr, valuePtr) {
+    try {
+      localStorage.setItem(UTF8ToString(keyPtr), UTF8ToString(valuePtr));
+      return 1;
+    } catch (err) {
+      return 0;
+    }
+  },
+  oi_pref_clear: function (prefixPtr) {
+    var prefix = UTF8ToString(prefixPtr);
+    try {
+      var drop = [];
+      for (var i = 0; i < localStorage.length; i++)
+        if (localStorage.key(i).indexOf(prefix) === 0) drop.push(localStorage.key(i));
+      drop.forEach(function (k) { localStorage.removeItem(k); });
+    } catch (err) {}
+  },
+});
+
+// Every function above uses the shared state.
+Object.keys(LibraryManager.library).forEach(function (name) {
+  if (name.indexOf('oi_') === 0 && !LibraryManager.library[name + '__deps'])
+    LibraryManager.library[name + '__deps'] = ['$OI', '$FS'];
+});

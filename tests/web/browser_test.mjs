@@ -1,0 +1,234 @@
+// The browser build in a real headless Chromium: the game's own scenario scripts
+// run inside the page (the script named in its address, the result on its
+// console), and screenshots at 1080 x 1920 device pixels are compared with the
+// desktop's offscreen ones of the same scripts.
+//
+//   node tests/web/browser_test.mjs [--desktop build/operator-isle] [script.txt ...]
+//
+// Chromium is the one on PATH (or $CHROMIUM). Serves build-web/ on a free
+// localhost port; nothing is fetched from anywhere else.
+import {spawnSync} from 'node:child_process';
+import {existsSync, mkdtempSync, readFileSync, rmSync, statSync} from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const web = path.join(root, 'build-web');
+
+// The scripts every browser run plays; more may be named on the command line.
+const defaultScripts = ['level3_solve.txt', 'level2_win.txt', 'hint_and_video.txt', 'front_door.txt'];
+// Screenshot scripts (tests/web/shots): each writes shots/NAME.png on both builds.
+const shotScripts = ['level.txt'];
+// Two builds draw through different rasterisers (the desktop's SVG and font
+// libraries, the browser's), so edges differ by a little anti-aliasing: a pixel
+// matches when no channel differs by more than kChannel, and a picture matches when
+// at most kMismatch of its pixels do not and the mean difference stays small.
+const kChannel = 48;
+const kMismatch = 0.03;
+const kMeanDiff = 4;
+const kScriptSeconds = 300;
+
+function parseArgs(argv) {
+  const out = {desktop: path.join(root, 'build/operator-isle'), scripts: []};
+  for (let i = 0; i < argv.length; i++) {
+    if (argv[i] === '--desktop') out.desktop = argv[++i];
+    else out.scripts.push(argv[i]);
+  }
+  if (out.scripts.length === 0) out.scripts = defaultScripts;
+  return out;
+}
+
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
+  '.txt': 'text/plain', '.png': 'image/png',
+};
+
+// build-web/ at /, the scenario scripts at /scripts/, the screenshot scripts at /shots/.
+function serve() {
+  const roots = [['/scripts/', path.join(root, 'tests/scripts')], ['/shots/', path.join(here, 'shots')], ['/', web]];
+  const server = http.createServer((req, res) => {
+    const url = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    for (const [prefix, dir] of roots) {
+      if (!url.startsWith(prefix)) continue;
+      const file = path.join(dir, url.slice(prefix.length) || 'index.html');
+      if (!file.startsWith(dir) || !existsSync(file) || !statSync(file).isFile()) break;
+      res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+      res.end(readFileSync(file));
+      return;
+    }
+    res.writeHead(404);
+    res.end();
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = path.join(dir, name);
+      if (existsSync(p)) return p;
+    }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
+}
+
+// Opens the page with a script and waits for its "script exit N" line. Returns
+// {code, lines, page}; requests to any other host fail the run.
+async function runInPage(browser, base, script, keepPage) {
+  const context = await browser.newContext({viewport: {width: 540, height: 960}, deviceScaleFactor: 2});
+  const page = await context.newPage();
+  const lines = [];
+  const foreign = [];
+  page.on('request', (r) => {
+    if (!r.url().startsWith(base) && !r.url().startsWith('blob:') && !r.url().startsWith('data:')) foreign.push(r.url());
+  });
+  const done = new Promise((resolve) => {
+    page.on('console', (m) => {
+      const t = m.text();
+      lines.push(t);
+      const e = /^script exit (\d+)$/.exec(t);
+      if (e) resolve(Number(e[1]));
+      if (t.startsWith('page error: ')) resolve(3);
+    });
+    page.on('pageerror', (err) => { lines.push('page error: ' + err.message); resolve(3); });
+  });
+  await page.goto(`${base}/index.html?seed=1&script=${encodeURIComponent(script)}`);
+  const timeout = new Promise((resolve) => setTimeout(() => resolve(-1), kScriptSeconds * 1000));
+  let code = await Promise.race([done, timeout]);
+  if (foreign.length) {
+    lines.push('requests to other sites: ' + foreign.join(', '));
+    code = code === 0 ? 4 : code;
+  }
+  if (!keepPage) await context.close();
+  return {code, lines, page, context};
+}
+
+// Compares two PNGs (base64) in the page; returns the share of pixels that differ
+// by more than the tolerance and the mean channel difference.
+async function compare(page, a, b) {
+  return page.evaluate(async ([a, b, tol]) => {
+    const decode = async (b64) => {
+      const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+      const bmp = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+      const c = document.createElement('canvas');
+      c.width = bmp.width;
+      c.height = bmp.height;
+      const g = c.getContext('2d');
+      g.drawImage(bmp, 0, 0);
+      return {w: bmp.width, h: bmp.height, data: g.getImageData(0, 0, bmp.width, bmp.height).data};
+    };
+    const x = await decode(a), y = await decode(b);
+    if (x.w !== y.w || x.h !== y.h) return {size: `${x.w}x${x.h} against ${y.w}x${y.h}`};
+    let bad = 0, sum = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      let worst = 0;
+      for (let k = 0; k < 3; k++) {
+        const d = Math.abs(x.data[i + k] - y.data[i + k]);
+        sum += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst > tol) bad++;
+    }
+    const pixels = x.w * x.h;
+    return {w: x.w, h: x.h, mismatch: bad / pixels, mean: sum / (pixels * 3)};
+  }, [a, b, kChannel]);
+}
+
+async function main() {
+  const args = parseArgs(process.argv.slice(2));
+  if (!existsSync(path.join(web, 'operator-isle.wasm'))) throw new Error('build-web/ is not built: run tools/web.sh');
+  const server = await serve();
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--mute-audio'];
+  const browser = await chromium.launch({executablePath: chromiumPath(), args: flags});
+  let failed = 0;
+  try {
+    for (const s of args.scripts) {
+      const name = path.basename(s);
+      const t0 = Date.now();
+      const r = await runInPage(browser, base, `/scripts/${name}`, false);
+      const secs = ((Date.now() - t0) / 1000).toFixed(1);
+      if (r.code === 0) {
+        console.log(`browser: ${name}: passed (${secs} s)`);
+      } else {
+        failed++;
+        console.log(`browser: ${name}: FAILED (exit ${r.code}, ${secs} s)\n  ` + r.lines.slice(-15).join('\n  '));
+      }
+    }
+    for (const s of shotScripts) failed += await screenshots(browser, base, args.desktop, s);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  if (failed) {
+    console.log(`browser: ${failed} failed`);
+    process.exit(1);
+  }
+  console.log('browser: all passed');
+}
+
+// Runs a screenshot script in the browser and on the desktop's offscreen back end
+// at the same size, then compares every picture it writes.
+async function screenshots(browser, base, desktop, script) {
+  const file = path.join(here, 'shots', script);
+  const names = readFileSync(file, 'utf8').split('\n').map((l) => /^screenshot\s+(\S+)/.exec(l.trim()))
+    .filter(Boolean).map((m) => m[1]);
+  if (!existsSync(desktop)) {
+    console.log(`browser: ${script}: FAILED (no desktop build at ${desktop})`);
+    return 1;
+  }
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'oi-shots-'));
+  const run = spawnSync(desktop, ['--headless', '--seed', '1', '--width', '1080', '--height', '1920', '--script', file],
+    {cwd: dir, env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy', LC_ALL: 'C'}, encoding: 'utf8'});
+  if (run.status !== 0) {
+    console.log(`browser: ${script}: FAILED on the desktop\n${run.stdout}${run.stderr}`);
+    rmSync(dir, {recursive: true, force: true});
+    return 1;
+  }
+  const r = await runInPage(browser, base, `/shots/${script}`, true);
+  let failed = 0;
+  try {
+    if (r.code !== 0) {
+      console.log(`browser: ${script}: FAILED (exit ${r.code})\n  ` + r.lines.slice(-15).join('\n  '));
+      return 1;
+    }
+    for (const n of names) {
+      const fromPage = await r.page.evaluate((p) => {
+        const bytes = FS.readFile('/' + p);
+        let s = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        return btoa(s);
+      }, n);
+      const fromDesktop = readFileSync(path.join(dir, n)).toString('base64');
+      const c = await compare(r.page, fromPage, fromDesktop);
+      const line = c.size ? `sizes differ: ${c.size}` :
+        `${c.w}x${c.h}, ${(100 * c.mismatch).toFixed(2)} % of pixels off by more than ${kChannel}, mean difference ${c.mean.toFixed(2)}`;
+      const ok = !c.size && c.mismatch <= kMismatch && c.mean <= kMeanDiff && c.w === 1080 && c.h === 1920;
+      if (!ok) failed++;
+      console.log(`browser: ${script}: ${n}: ${ok ? 'matches' : 'DIFFERS'} (${line})`);
+      if (!ok && process.env.OI_KEEP_SHOTS) {
+        const keep = path.join(root, 'build-web', 'shots');
+        spawnSync('mkdir', ['-p', keep]);
+        const stem = path.basename(n, '.png');
+        (await import('node:fs')).writeFileSync(path.join(keep, stem + '.web.png'), Buffer.from(fromPage, 'base64'));
+        (await import('node:fs')).writeFileSync(path.join(keep, stem + '.desktop.png'), Buffer.from(fromDesktop, 'base64'));
+      }
+    }
+  } finally {
+    await r.context.close();
+    rmSync(dir, {recursive: true, force: true});
+  }
+  return failed;
+}
+
+main().catch((e) => {
+  console.log('browser: ' + (e && e.stack || e));
+  process.exit(1);
+});

@@ -1,0 +1,115 @@
+// Starts the game in the page: shows the download's progress, loads the game's
+// fonts and sounds out of its assets, and passes the address's settings to it:
+//   ?script=PATH  run a scenario script (fetched from PATH) and report on the console
+//   ?seed=N       the random seed       ?scene=NAME  start in that scene
+'use strict';
+(function () {
+  var params = new URLSearchParams(location.search);
+  var script = params.get('script');
+  var fill = document.getElementById('fill');
+  var status = document.getElementById('status');
+  var loading = document.getElementById('loading');
+
+  function fail(what) {
+    loading.className = 'failed';
+    loading.style.display = 'flex';
+    status.textContent = what;
+    console.log('page error: ' + what);
+  }
+
+  function loadFonts() {
+    var dir = '/assets/fonts';
+    var names = FS.readdir(dir).filter(function (n) { return /\.ttf$/.test(n); });
+    return Promise.all(names.map(function (n) {
+      var face = new FontFace('oi-' + n.replace(/\.ttf$/, ''), FS.readFile(dir + '/' + n).buffer);
+      return face.load().then(function (f) { document.fonts.add(f); });
+    }));
+  }
+
+  // Every SVG picture, decoded once as a vector image that the game then draws
+  // into bitmaps at whatever size it needs, stretched to fill them.
+  function loadArt() {
+    var dir = '/assets/art';
+    var art = Module.art;
+    var names = FS.readdir(dir).filter(function (n) { return /\.svg$/.test(n); });
+    return Promise.all(names.map(function (n) {
+      var name = n.replace(/\.svg$/, '');
+      var doc = new DOMParser().parseFromString(FS.readFile(dir + '/' + n, {encoding: 'utf8'}), 'image/svg+xml');
+      var root = doc.documentElement;
+      if (!root || root.nodeName !== 'svg') { console.log('unreadable sprite ' + name); return null; }
+      var box = root.getAttribute('viewBox');
+      var w0 = parseFloat(root.getAttribute('width')), h0 = parseFloat(root.getAttribute('height'));
+      if (!box && w0 > 0 && h0 > 0) box = '0 0 ' + w0 + ' ' + h0;
+      var v = (box || '').replace(/,/g, ' ').trim().split(/\s+/).map(parseFloat);
+      var aspect = v.length === 4 && v[2] > 0 && v[3] > 0 ? v[2] / v[3] : 0;
+      if (box) root.setAttribute('viewBox', box);
+      root.setAttribute('preserveAspectRatio', 'none');
+      if (aspect > 0) {
+        // A generous intrinsic size; the picture is drawn from its vectors at any size.
+        root.setAttribute('width', String(v[2]));
+        root.setAttribute('height', String(v[3]));
+      }
+      var url = URL.createObjectURL(new Blob([new XMLSerializer().serializeToString(root)], {type: 'image/svg+xml'}));
+      var img = new Image();
+      img.src = url;
+      return img.decode().then(function () {
+        art.set(name, {image: img, aspect: aspect});
+      }).catch(function () { console.log('unreadable sprite ' + name); });
+    }));
+  }
+
+  function loadSounds() {
+    var dir = '/assets/sounds';
+    var clips = Module.soundClips;
+    var names = [];
+    try { names = FS.readdir(dir).filter(function (n) { return /\.(wav|ogg)$/.test(n); }); } catch (e) {}
+    var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    if (!Offline) return Promise.resolve();
+    var ctx = new Offline(1, 1, 44100);
+    return Promise.all(names.map(function (n) {
+      var bytes = FS.readFile(dir + '/' + n);
+      return ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
+        .then(function (buf) { clips.set(n.replace(/\.(wav|ogg)$/, ''), buf); })
+        .catch(function () { console.log('unreadable sound ' + n); });
+    }));
+  }
+
+  function scriptText() {
+    if (!script) return Promise.resolve(null);
+    return fetch(script, {cache: 'no-store'}).then(function (r) {
+      if (!r.ok) throw new Error('cannot fetch the script ' + script);
+      return r.text();
+    });
+  }
+
+  window.Module = {
+    canvas: document.getElementById('game'),
+    noInitialRun: true,
+    scripted: !!script,
+    soundClips: new Map(),
+    art: new Map(),
+    print: function (t) { console.log(t); },
+    printErr: function (t) { console.log(t); },
+    setStatus: function (t) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(t || '');
+      if (m && +m[2] > 0) fill.style.width = Math.min(100, 100 * m[1] / m[2]) + '%';
+    },
+    onRuntimeInitialized: function () {
+      fill.style.width = '100%';
+      Promise.all([loadFonts(), loadArt(), loadSounds(), scriptText()]).then(function (done) {
+        var args = [];
+        var text = done[3];
+        if (text !== null) {
+          FS.writeFile('/script.txt', text);
+          args.push('--script', '/script.txt');
+        }
+        if (params.get('seed')) args.push('--seed', params.get('seed'));
+        if (params.get('scene')) args.push('--scene', params.get('scene'));
+        loading.style.display = 'none';
+        Module.canvas.focus();
+        Module.callMain(args);
+      }).catch(function (e) { fail(String(e && e.message || e)); });
+    },
+    onAbort: function (what) { fail('The game stopped: ' + what); },
+  };
+})();
