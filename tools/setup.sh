@@ -3,17 +3,25 @@
 set -euo pipefail
 pkgs=(cmake g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       nlohmann-json3-dev libvorbis-dev libgtest-dev libbenchmark-dev fonts-quicksand fonts-comfortaa
-      xvfb desktop-file-utils appstream)
+      xvfb desktop-file-utils appstream
+      emscripten node-acorn chromium nodejs npm)  # the browser build and its test
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-# Wait (up to 10 minutes) for another package manager that holds the lock rather
-# than failing at once.
-lock=(-o DPkg::Lock::Timeout=600)
-$sudo apt-get "${lock[@]}" update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y -qq "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  # Wait (up to 10 minutes) for another package manager that holds the lock rather
+  # than failing at once.
+  lock=(-o DPkg::Lock::Timeout=600)
+  $sudo apt-get "${lock[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y -qq "${missing[@]}"
+fi
+# The browser test's driver, from tests/web's lock file (it uses the system's
+# Chromium and downloads no browser).
+cd "$(dirname "$0")/../tests/web"
+if [ ! -d node_modules/playwright-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  npm ci --no-audit --no-fund --loglevel=error
+fi

@@ -13,6 +13,13 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 (cd build && ctest --output-on-failure -j"$(nproc)")
 # The installed game in a real window (skips itself when Xvfb is missing).
 bash tools/smoke.sh build
+# The browser build in headless Chromium (when the set-up could install them).
+if command -v emcc >/dev/null && command -v chromium >/dev/null && [ -d tests/web/node_modules ]; then
+  bash tools/web.sh
+  node tests/web/browser_test.mjs --desktop build/operator-isle
+else
+  echo "browser test skipped: emscripten, chromium or tests/web/node_modules missing"
+fi
 
 # Again under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder
 # of its own. With clang (and its libFuzzer) present that build is clang's, so the

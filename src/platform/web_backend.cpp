@@ -1,8 +1,12 @@
 #include "platform/web_backend.h"
 
+#include "platform/sdl_capture.h"  // pngSize, declared with the desktop's capture
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "engine/file_writer.h"
 #include "engine/log.h"
@@ -260,6 +264,37 @@ std::vector<uint8_t> WebCapture::encodePng(int w, int h, const std::vector<uint8
     if (bytes && n > 0) out.assign(bytes, bytes + n);
     std::free(bytes);
     return out;
+}
+
+// A PNG's size from its header, for a file whose chunks run whole from the
+// signature to the closing IEND (the browser decodes pictures only asynchronously).
+bool pngSize(const std::string& path, int& w, int& h) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (b.size() < 8 + 25 + 12 || !std::equal(kSignature, kSignature + 8, b.begin())) return false;
+    auto be32 = [&](size_t at) {
+        return (static_cast<uint32_t>(b[at]) << 24) | (static_cast<uint32_t>(b[at + 1]) << 16) |
+               (static_cast<uint32_t>(b[at + 2]) << 8) | b[at + 3];
+    };
+    size_t at = 8;
+    bool first = true;
+    while (at + 12 <= b.size()) {
+        const uint32_t len = be32(at);
+        const std::string type(b.begin() + static_cast<long>(at) + 4, b.begin() + static_cast<long>(at) + 8);
+        if (len > b.size() - at - 12) return false;
+        if (first) {
+            if (type != "IHDR" || len != 13) return false;
+            const uint32_t pw = be32(at + 8), ph = be32(at + 12);
+            if (pw == 0 || ph == 0 || pw > 1u << 20 || ph > 1u << 20) return false;
+            w = static_cast<int>(pw);
+            h = static_cast<int>(ph);
+            first = false;
+        }
+        at += 12 + len;
+        if (type == "IEND") return at == b.size();
+    }
+    return false;
 }
 
 // --- the back end

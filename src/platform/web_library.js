@@ -404,36 +404,40 @@ mergeInto(LibraryManager.library, {
     window.open(UTF8ToString(urlPtr), '_blank', 'noopener');
   },
 
-  // Shares the text, with the picture as a file where the browser can; otherwise
-  // the text goes to the clipboard and the picture is offered as a download.
-  oi_share: function (subjectPtr, textPtr, pathPtr) {
-    var subject = UTF8ToString(subjectPtr), text = UTF8ToString(textPtr), path = UTF8ToString(pathPtr);
-    var bytes = null;
-    try { bytes = FS.readFile(path); } catch (err) { bytes = null; }
-    var name = path.split('/').pop() || 'picture.png';
-    var file = null;
-    if (bytes && typeof File === 'function') file = new File([bytes], name, {type: 'image/png'});
+  // Shares the text, with the files (paths one a line) where the browser can
+  // share them; otherwise the text goes to the clipboard and each file is offered
+  // as a download.
+  oi_share: function (subjectPtr, textPtr, pathsPtr, typesPtr) {
+    var subject = UTF8ToString(subjectPtr), text = UTF8ToString(textPtr);
+    var paths = UTF8ToString(pathsPtr).split('\n').filter(function (p) { return p !== ''; });
+    var types = UTF8ToString(typesPtr).split('\n');
+    var files = [];
+    paths.forEach(function (p, i) {
+      try {
+        var name = p.split('/').pop();
+        var type = types[i] || (/\.png$/i.test(name) ? 'image/png' : 'application/octet-stream');
+        files.push(new File([FS.readFile(p)], name, {type: type}));
+      } catch (err) {}
+    });
     var fallback = function () {
       if (navigator.clipboard && navigator.clipboard.writeText)
         navigator.clipboard.writeText(subject + '\n' + text).catch(function () {});
-      if (file) {
+      files.forEach(function (f) {
         var a = document.createElement('a');
-        a.href = URL.createObjectURL(file);
-        a.download = name;
+        a.href = URL.createObjectURL(f);
+        a.download = f.name;
         document.body.appendChild(a);
         a.click();
         a.remove();
         setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
-      }
+      });
     };
-    if (navigator.share) {
+    var withFiles = files.length > 0 && navigator.canShare && navigator.canShare({files: files});
+    if (navigator.share && (withFiles || files.length === 0)) {
       var data = {title: subject, text: text};
-      var withFile = file && navigator.canShare && navigator.canShare({files: [file]});
-      if (withFile) data.files = [file];
-      if (withFile || !file) {
-        navigator.share(data).catch(function (err) { if (!err || err.name !== 'AbortError') fallback(); });
-        return;
-      }
+      if (withFiles) data.files = files;
+      navigator.share(data).catch(function (err) { if (!err || err.name !== 'AbortError') fallback(); });
+      return;
     }
     fallback();
   },

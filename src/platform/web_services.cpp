@@ -12,7 +12,7 @@ int oi_pref_store(const char* key, const char* value);
 void oi_pref_clear(const char* prefix);
 int oi_online();
 void oi_open_url(const char* url);
-void oi_share(const char* subject, const char* text, const char* path);
+void oi_share(const char* subject, const char* text, const char* paths, const char* types);
 }
 
 namespace platform {
@@ -63,11 +63,45 @@ eng::Reachability WebNetwork::reachability() const {
     return oi_online() ? eng::Reachability::ViaLocalAreaNetwork : eng::Reachability::NotReachable;
 }
 
-void WebShareSheet::share(const std::string& subject, const std::string& text, const std::string& filePath) {
-    eng::log("Share: " + subject);
-    eng::log("Share text: " + text);
-    eng::log("Share file: " + filePath);
-    if (showDialog_) oi_share(subject.c_str(), text.c_str(), filePath.c_str());
+namespace {
+
+class WebShareRequest : public eng::ShareRequest {
+public:
+    explicit WebShareRequest(WebShareSheet& sheet) : sheet_(sheet) {}
+    void addFile(const std::string& path, const std::string& mimeType) override {
+        what_.files.push_back(path);
+        what_.types.push_back(mimeType);
+    }
+    void setSubject(const std::string& subject) override { what_.subject = subject; }
+    void setText(const std::string& text) override { what_.text = text; }
+    void share() override {
+        if (shared_) return;
+        shared_ = true;
+        sheet_.share(what_);
+    }
+
+private:
+    WebShareSheet& sheet_;
+    WebShareSheet::Shared what_;
+    bool shared_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<eng::ShareRequest> WebShareSheet::createRequest() { return std::make_unique<WebShareRequest>(*this); }
+
+void WebShareSheet::share(const Shared& what) {
+    eng::log("Share: " + what.subject);
+    eng::log("Share text: " + what.text);
+    for (const std::string& file : what.files) eng::log("Share file: " + file);
+    if (!showDialog_) return;
+    // Paths and types go over one line each (neither holds a line feed).
+    std::string files, types;
+    for (size_t i = 0; i < what.files.size(); ++i) {
+        files += (i ? "\n" : "") + what.files[i];
+        types += (i ? "\n" : "") + what.types[i];
+    }
+    oi_share(what.subject.c_str(), what.text.c_str(), files.c_str(), types.c_str());
 }
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 // new tab, reachability from navigator.onLine and the system share dialog.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/prefs.h"
 #include "engine/services.h"
@@ -47,13 +49,20 @@ public:
     eng::Reachability reachability() const override;
 };
 
-// The system share dialog with the picture as a file where the browser can share
-// files, otherwise the subject and text copied to the clipboard and the picture
-// offered as a download. Writes the same three log lines as the desktop's.
+// The system share dialog with the files where the browser can share them,
+// otherwise the subject and text copied to the clipboard and each file offered as
+// a download. A request's share() writes the same log lines as the desktop's:
+// "Share: <subject>", "Share text: <text>" and "Share file: <path>" for each file.
 class WebShareSheet : public eng::ShareSheet {
 public:
     explicit WebShareSheet(bool showDialog) : showDialog_(showDialog) {}
-    void share(const std::string& subject, const std::string& text, const std::string& filePath) override;
+    std::unique_ptr<eng::ShareRequest> createRequest() override;
+
+    struct Shared {
+        std::string subject, text;
+        std::vector<std::string> files, types;
+    };
+    void share(const Shared& what);
 
 private:
     bool showDialog_;

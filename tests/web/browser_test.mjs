@@ -25,10 +25,11 @@ const defaultScripts = ['level3_solve.txt', 'level2_win.txt', 'hint_and_video.tx
 const shotScripts = ['level.txt'];
 // Two builds draw through different rasterisers (the desktop's SVG and font
 // libraries, the browser's), so edges differ by a little anti-aliasing: a pixel
-// matches when no channel differs by more than kChannel, and a picture matches when
-// at most kMismatch of its pixels do not and the mean difference stays small.
-const kChannel = 48;
-const kMismatch = 0.03;
+// matches when no channel differs by more than kChannel from it or a neighbour of
+// it in the other picture, and a picture matches when at most kMismatch of its
+// pixels do not and the mean channel difference stays below kMeanDiff.
+const kChannel = 40;
+const kMismatch = 0.01;
 const kMeanDiff = 4;
 const kScriptSeconds = 300;
 
@@ -112,7 +113,7 @@ async function runInPage(browser, base, script, keepPage) {
 // Compares two PNGs (base64) in the page; returns the share of pixels that differ
 // by more than the tolerance and the mean channel difference.
 async function compare(page, a, b) {
-  return page.evaluate(async ([a, b, tol]) => {
+  return page.evaluate(async ([a, b, tol, wantMask]) => {
     const decode = async (b64) => {
       const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
       const bmp = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
@@ -125,19 +126,46 @@ async function compare(page, a, b) {
     };
     const x = await decode(a), y = await decode(b);
     if (x.w !== y.w || x.h !== y.h) return {size: `${x.w}x${x.h} against ${y.w}x${y.h}`};
+    // A pixel matches when it, or one of its eight neighbours in the other
+    // picture, is within the tolerance: edges placed half a pixel apart still match.
+    const near = (p, q, i, j) => Math.max(Math.abs(p[i] - q[j]), Math.abs(p[i + 1] - q[j + 1]),
+      Math.abs(p[i + 2] - q[j + 2])) <= tol;
     let bad = 0, sum = 0;
-    for (let i = 0; i < x.data.length; i += 4) {
-      let worst = 0;
-      for (let k = 0; k < 3; k++) {
-        const d = Math.abs(x.data[i + k] - y.data[i + k]);
-        sum += d;
-        worst = Math.max(worst, d);
+    const maskCanvas = wantMask ? document.createElement('canvas') : null;
+    let mask = null;
+    if (maskCanvas) {
+      maskCanvas.width = x.w;
+      maskCanvas.height = x.h;
+      mask = maskCanvas.getContext('2d').createImageData(x.w, x.h);
+      for (let i = 0; i < x.data.length; i += 4) mask.data.set([x.data[i] >> 2, x.data[i + 1] >> 2, x.data[i + 2] >> 2, 255], i);
+    }
+    for (let py = 0; py < x.h; py++) {
+      for (let px = 0; px < x.w; px++) {
+        const i = (py * x.w + px) * 4;
+        for (let k = 0; k < 3; k++) sum += Math.abs(x.data[i + k] - y.data[i + k]);
+        if (near(x.data, y.data, i, i)) continue;
+        let found = false;
+        for (let dy = -1; dy <= 1 && !found; dy++) {
+          for (let dx = -1; dx <= 1 && !found; dx++) {
+            const qx = px + dx, qy = py + dy;
+            if (qx < 0 || qy < 0 || qx >= x.w || qy >= x.h) continue;
+            found = near(x.data, y.data, i, (qy * x.w + qx) * 4);
+          }
+        }
+        if (!found) {
+          bad++;
+          if (mask) mask.data.set([255, 0, 0, 255], i);
+        }
       }
-      if (worst > tol) bad++;
     }
     const pixels = x.w * x.h;
-    return {w: x.w, h: x.h, mismatch: bad / pixels, mean: sum / (pixels * 3)};
-  }, [a, b, kChannel]);
+    let diff = null;
+    if (maskCanvas) {
+      maskCanvas.getContext('2d').putImageData(mask, 0, 0);
+      diff = maskCanvas.toDataURL('image/png').split(',')[1];
+    }
+    return {w: x.w, h: x.h, mismatch: bad / pixels, mean: sum / (pixels * 3), diff};
+  }, [a, b, kChannel, !!process.env.OI_KEEP_SHOTS]);
 }
 
 async function main() {
@@ -209,16 +237,17 @@ async function screenshots(browser, base, desktop, script) {
       const fromDesktop = readFileSync(path.join(dir, n)).toString('base64');
       const c = await compare(r.page, fromPage, fromDesktop);
       const line = c.size ? `sizes differ: ${c.size}` :
-        `${c.w}x${c.h}, ${(100 * c.mismatch).toFixed(2)} % of pixels off by more than ${kChannel}, mean difference ${c.mean.toFixed(2)}`;
+        `${c.w}x${c.h}, ${(100 * c.mismatch).toFixed(2)} % of pixels off by more than ${kChannel} (neighbours too), mean difference ${c.mean.toFixed(2)}`;
       const ok = !c.size && c.mismatch <= kMismatch && c.mean <= kMeanDiff && c.w === 1080 && c.h === 1920;
       if (!ok) failed++;
       console.log(`browser: ${script}: ${n}: ${ok ? 'matches' : 'DIFFERS'} (${line})`);
-      if (!ok && process.env.OI_KEEP_SHOTS) {
+      if (process.env.OI_KEEP_SHOTS) {
         const keep = path.join(root, 'build-web', 'shots');
         spawnSync('mkdir', ['-p', keep]);
         const stem = path.basename(n, '.png');
         (await import('node:fs')).writeFileSync(path.join(keep, stem + '.web.png'), Buffer.from(fromPage, 'base64'));
         (await import('node:fs')).writeFileSync(path.join(keep, stem + '.desktop.png'), Buffer.from(fromDesktop, 'base64'));
+        if (c.diff) (await import('node:fs')).writeFileSync(path.join(keep, stem + '.diff.png'), Buffer.from(c.diff, 'base64'));
       }
     }
   } finally {
