@@ -4,11 +4,14 @@ set -euo pipefail
 pkgs=(cmake g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       nlohmann-json3-dev libvorbis-dev libgtest-dev libbenchmark-dev fonts-quicksand fonts-comfortaa
       xvfb desktop-file-utils appstream
-      emscripten node-acorn chromium nodejs npm)  # the browser build and its test
+      emscripten node-acorn chromium)  # the browser build and its test
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Node.js and npm from Debian unless the machine has them already.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   sudo=""
