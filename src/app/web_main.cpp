@@ -91,7 +91,13 @@ int runScript(Game& g, const app::Options& opt, const app::Script& script) {
     host.ads = &g.ads;
     host.network = &g.network;
     app::ScriptRunner runner(g.world, host);
+    const uint64_t frames0 = g.world.time().frameCount;
+    const double t0 = emscripten_get_now();
     const app::ScriptResult r = runner.run(script);
+    const uint64_t ran = g.world.time().frameCount - frames0;
+    if (ran > 0)
+        std::printf("script time: %.3f ms a frame over %llu frames\n", (emscripten_get_now() - t0) / ran,
+                    static_cast<unsigned long long>(ran));
     if (r.exitCode != 0)
         std::cout << r.message << "\n";
     else

@@ -34,9 +34,10 @@ const kMeanDiff = 4;
 const kScriptSeconds = 300;
 
 function parseArgs(argv) {
-  const out = {desktop: path.join(root, 'build/operator-isle'), scripts: []};
+  const out = {desktop: path.join(root, 'build/operator-isle'), scripts: [], frameTime: false};
   for (let i = 0; i < argv.length; i++) {
-    if (argv[i] === '--desktop') out.desktop = argv[++i];
+    if (argv[i] === '--desktop') out.desktop = path.resolve(argv[++i]);
+    else if (argv[i] === '--frame-time') out.frameTime = true;
     else out.scripts.push(argv[i]);
   }
   if (out.scripts.length === 0) out.scripts = defaultScripts;
@@ -51,7 +52,8 @@ const types = {
 
 // build-web/ at /, the scenario scripts at /scripts/, the screenshot scripts at /shots/.
 function serve() {
-  const roots = [['/scripts/', path.join(root, 'tests/scripts')], ['/shots/', path.join(here, 'shots')], ['/', web]];
+  const roots = [['/scripts/', path.join(root, 'tests/scripts')], ['/shots/', path.join(here, 'shots')],
+    ['/web/', here], ['/', web]];
   const server = http.createServer((req, res) => {
     const url = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     for (const [prefix, dir] of roots) {
@@ -178,6 +180,10 @@ async function main() {
   const browser = await chromium.launch({executablePath: chromiumPath(), args: flags});
   let failed = 0;
   try {
+    if (args.frameTime) {
+      await frameTime(browser, base, args.desktop);
+      return;
+    }
     for (const s of args.scripts) {
       const name = path.basename(s);
       const t0 = Date.now();
@@ -255,6 +261,23 @@ async function screenshots(browser, base, desktop, script) {
     rmSync(dir, {recursive: true, force: true});
   }
   return failed;
+}
+
+// A level's frame time: the browser's from the page's own count, the desktop
+// offscreen program's from its whole run (start-up included), both at 1080 x 1920.
+async function frameTime(browser, base, desktop) {
+  const r = await runInPage(browser, base, '/web/frame_time.txt', false);
+  const line = r.lines.find((l) => l.startsWith('script time: ')) || 'no timing (exit ' + r.code + ')';
+  console.log('browser: frame time in Chromium: ' + line.replace('script time: ', ''));
+  const t0 = process.hrtime.bigint();
+  const run = spawnSync(desktop, ['--headless', '--seed', '1', '--width', '1080', '--height', '1920', '--script',
+    path.join(here, 'frame_time.txt')], {env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'},
+    encoding: 'utf8'});
+  const ms = Number(process.hrtime.bigint() - t0) / 1e6;
+  const frames = Number((/(\d+) frames/.exec(run.stdout) || [0, 0])[1]);
+  if (run.status === 0 && frames > 0)
+    console.log(`browser: frame time offscreen on the desktop: ${(ms / frames).toFixed(3)} ms a frame over ${frames} frames (whole run)`);
+  else console.log('browser: the desktop run failed: ' + run.stdout + run.stderr);
 }
 
 main().catch((e) => {
