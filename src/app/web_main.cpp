@@ -72,7 +72,8 @@ void frame() {
         return;
     }
     const double now = emscripten_get_now();
-    const float dt = g.lastFrame > 0 ? std::min(static_cast<float>((now - g.lastFrame) / 1000.0), 0.1f) : 1.0f / 60;
+    const float dt =
+        g.lastFrame > 0 ? std::min(static_cast<float>((now - g.lastFrame) / 1000.0), 0.1f) : 1.0f / 60;
     g.lastFrame = now;
     g.backend.pumpEvents(g.world);
     g.world.step(dt);
@@ -123,7 +124,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        scenes::setLevels(level::loadLevels(opt.levels.empty() ? std::string(kAssets) + "/levels.json" : opt.levels));
+        scenes::setLevels(
+            level::loadLevels(opt.levels.empty() ? std::string(kAssets) + "/levels.json" : opt.levels));
     } catch (const level::LevelFileError& e) {
         std::cout << e.what() << "\nscript exit 1" << std::endl;
         return 1;

@@ -22,7 +22,8 @@ std::from_chars_result parseFloating(const char* first, const char* last, T& val
     const char* body = p;
     auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     if (p != last && alpha(*p)) {
-        while (p != last && (alpha(*p) || *p == '(' || *p == ')' || *p == '_' || (*p >= '0' && *p <= '9'))) ++p;
+        while (p != last && (alpha(*p) || *p == '(' || *p == ')' || *p == '_' || (*p >= '0' && *p <= '9')))
+            ++p;
         std::string word(body, p);
         for (char& c : word) c = static_cast<char>(c | 0x20);
         if (word.rfind("infinity", 0) == 0) {

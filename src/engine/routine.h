@@ -7,10 +7,11 @@
 // destroyed or the scene changes. The world's clock resumes it; nothing else.
 #pragma once
 
-#include "engine/coroutine_compat.h"
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/coroutine_compat.h"
 
 namespace eng {
 

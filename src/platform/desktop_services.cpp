@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/log.h"
+#include "platform/share_request.h"
 
 extern char** environ;
 
@@ -37,32 +38,8 @@ void DesktopShareSheet::reap() {
     std::erase_if(children_, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
 }
 
-namespace {
-
-class DesktopShareRequest : public eng::ShareRequest {
-public:
-    explicit DesktopShareRequest(DesktopShareSheet& sheet) : sheet_(sheet) {}
-    void addFile(const std::string& path, const std::string& /*mimeType*/) override {
-        what_.files.push_back(path);
-    }
-    void setSubject(const std::string& subject) override { what_.subject = subject; }
-    void setText(const std::string& text) override { what_.text = text; }
-    void share() override {
-        if (shared_) return;
-        shared_ = true;
-        sheet_.share(what_);
-    }
-
-private:
-    DesktopShareSheet& sheet_;
-    DesktopShareSheet::Shared what_;
-    bool shared_ = false;
-};
-
-}  // namespace
-
 std::unique_ptr<eng::ShareRequest> DesktopShareSheet::createRequest() {
-    return std::make_unique<DesktopShareRequest>(*this);
+    return std::make_unique<CollectedShareRequest<DesktopShareSheet>>(*this);
 }
 
 std::vector<std::string> DesktopShareSheet::openerCommand(const std::string& filePath) {

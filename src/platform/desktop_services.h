@@ -34,12 +34,17 @@ class DesktopNetwork : public eng::Network {
 public:
     enum class Override { None, Offline, Online };
     explicit DesktopNetwork(Override o = Override::None) : override_(o) {}
-    eng::Reachability reachability() const override;
+    // The override when one is set, else what the device reports.
+    eng::Reachability reachability() const final;
     uint64_t interfaceReads() const { return reads_; }
     void setOverride(Override o) { override_ = o; }
     Override override() const { return override_; }
     // The rule applied to an interface list (getifaddrs order).
     static eng::Reachability fromInterfaces(const struct ifaddrs* list);
+
+protected:
+    // What the device reports: any interface but loopback up, read at most once a second.
+    virtual eng::Reachability deviceReachability() const;
 
 private:
     Override override_;

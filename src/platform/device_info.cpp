@@ -31,6 +31,10 @@ eng::Reachability DesktopNetwork::reachability() const {
         case Override::None:
             break;
     }
+    return deviceReachability();
+}
+
+eng::Reachability DesktopNetwork::deviceReachability() const {
     const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now().time_since_epoch())
                             .count();

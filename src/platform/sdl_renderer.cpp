@@ -489,17 +489,8 @@ void SdlRenderer::copyTurned(const CachedTexture& t, const SDL_FRect& dst, float
 }
 
 void SdlRenderer::setClip(const eng::DrawItem& it) {
-    const FrameRect fr = mapping_.frame;
-    int x0 = fr.x, y0 = fr.y, x1 = fr.x + fr.w, y1 = fr.y + fr.h;
-    if (it.hasClip) {
-        const eng::Vec2 tl = mapping_.toPixel({it.clip.x, it.clip.y + it.clip.h});
-        const eng::Vec2 br = mapping_.toPixel({it.clip.x + it.clip.w, it.clip.y});
-        x0 = std::max(x0, static_cast<int>(std::lround(tl.x)));
-        y0 = std::max(y0, static_cast<int>(std::lround(tl.y)));
-        x1 = std::min(x1, static_cast<int>(std::lround(br.x)));
-        y1 = std::min(y1, static_cast<int>(std::lround(br.y)));
-    }
-    const int w = x1 - x0, h = y1 - y0;
+    const FrameRect c = itemClip(mapping_, it);
+    const int x0 = c.x, y0 = c.y, w = c.w, h = c.h;
     if (clipSet_ && x0 == clipX_ && y0 == clipY_ && w == clipW_ && h == clipH_) return;
     clipX_ = x0;
     clipY_ = y0;

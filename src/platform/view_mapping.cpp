@@ -46,4 +46,18 @@ ViewMapping cameraMapping(const eng::World& world, FrameRect frame) {
     return m;
 }
 
+FrameRect itemClip(const ViewMapping& m, const eng::DrawItem& it) {
+    const FrameRect fr = m.frame;
+    int x0 = fr.x, y0 = fr.y, x1 = fr.x + fr.w, y1 = fr.y + fr.h;
+    if (it.hasClip) {
+        const eng::Vec2 tl = m.toPixel({it.clip.x, it.clip.y + it.clip.h});
+        const eng::Vec2 br = m.toPixel({it.clip.x + it.clip.w, it.clip.y});
+        x0 = std::max(x0, static_cast<int>(std::lround(tl.x)));
+        y0 = std::max(y0, static_cast<int>(std::lround(tl.y)));
+        x1 = std::min(x1, static_cast<int>(std::lround(br.x)));
+        y1 = std::min(y1, static_cast<int>(std::lround(br.y)));
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace platform

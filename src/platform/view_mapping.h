@@ -2,6 +2,7 @@
 // its pixels: shared by every renderer and by the input mapping.
 #pragma once
 
+#include "engine/draw_list.h"
 #include "engine/math.h"
 #include "engine/world.h"
 
@@ -32,5 +33,9 @@ struct ViewMapping {
 // The mapping the world's main camera gives for a frame rect (centre 0,0 and a
 // 10-unit view when the world has no camera).
 ViewMapping cameraMapping(const eng::World& world, FrameRect frame);
+
+// The pixels an item may draw in: the frame, cut to the item's clip (a scroll
+// view's) when it has one. Empty (w or h <= 0) when nothing of it shows.
+FrameRect itemClip(const ViewMapping& m, const eng::DrawItem& it);
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/web_backend.h"
 
-#include "platform/sdl_capture.h"  // pngSize, declared with the desktop's capture
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 
 #include "engine/file_writer.h"
 #include "engine/log.h"
+#include "platform/sdl_capture.h"  // pngSize, declared with the desktop's capture
 
 extern "C" {
 void oi_web_init(int audible);
@@ -70,7 +69,8 @@ void WebRenderer::render(eng::World& world) {
     oi_clip(0, 0, 0, 0);
     clipW_ = clipH_ = -1;
     const eng::Color bar = eng::Color::hex(kLetterboxColour);
-    if (fr.x != 0 || fr.y != 0 || fr.w != ow || fr.h != oh) oi_clear(channel(bar.r), channel(bar.g), channel(bar.b));
+    if (fr.x != 0 || fr.y != 0 || fr.w != ow || fr.h != oh)
+        oi_clear(channel(bar.r), channel(bar.g), channel(bar.b));
     oi_fill(fr.x + fr.w * 0.5f, fr.y + fr.h * 0.5f, static_cast<float>(fr.w), static_cast<float>(fr.h), 0,
             channel(list.background.r), channel(list.background.g), channel(list.background.b), 1);
     for (const eng::DrawItem& it : list.items) drawItem(it);
@@ -86,7 +86,8 @@ void WebRenderer::drawItem(const eng::DrawItem& it) {
         const eng::Vec2 c = mapping_.toPixel(it.centre);
         float reach = 0.5f * std::hypot(it.size.x * ppu, it.size.y * ppu) + 2;
         if (it.kind == eng::DrawItem::Label) reach += it.fontSize * ppu * 2;
-        if (c.x + reach < fr.x || c.x - reach > fr.x + fr.w || c.y + reach < fr.y || c.y - reach > fr.y + fr.h)
+        if (c.x + reach < fr.x || c.x - reach > fr.x + fr.w || c.y + reach < fr.y ||
+            c.y - reach > fr.y + fr.h)
             return;
     }
     setClip(it);
@@ -105,22 +106,13 @@ void WebRenderer::drawItem(const eng::DrawItem& it) {
 }
 
 void WebRenderer::setClip(const eng::DrawItem& it) {
-    const FrameRect fr = mapping_.frame;
-    int x0 = fr.x, y0 = fr.y, x1 = fr.x + fr.w, y1 = fr.y + fr.h;
-    if (it.hasClip) {
-        const eng::Vec2 tl = mapping_.toPixel({it.clip.x, it.clip.y + it.clip.h});
-        const eng::Vec2 br = mapping_.toPixel({it.clip.x + it.clip.w, it.clip.y});
-        x0 = std::max(x0, static_cast<int>(std::lround(tl.x)));
-        y0 = std::max(y0, static_cast<int>(std::lround(tl.y)));
-        x1 = std::min(x1, static_cast<int>(std::lround(br.x)));
-        y1 = std::min(y1, static_cast<int>(std::lround(br.y)));
-    }
-    if (x0 == clipX_ && y0 == clipY_ && x1 - x0 == clipW_ && y1 - y0 == clipH_) return;
-    clipX_ = x0;
-    clipY_ = y0;
-    clipW_ = x1 - x0;
-    clipH_ = y1 - y0;
-    if (clipW_ > 0 && clipH_ > 0) oi_clip(x0, y0, clipW_, clipH_);
+    const FrameRect c = itemClip(mapping_, it);
+    if (c.x == clipX_ && c.y == clipY_ && c.w == clipW_ && c.h == clipH_) return;
+    clipX_ = c.x;
+    clipY_ = c.y;
+    clipW_ = c.w;
+    clipH_ = c.h;
+    if (c.w > 0 && c.h > 0) oi_clip(c.x, c.y, c.w, c.h);
 }
 
 void WebRenderer::drawFill(const eng::DrawItem& it, eng::Color c) {
@@ -164,8 +156,8 @@ void WebRenderer::drawSprite(const eng::DrawItem& it) {
         return;
     }
     const eng::Vec2 c = mapping_.toPixel(it.centre);
-    oi_draw(id, c.x - w * 0.5f, c.y - h * 0.5f, w, h, it.rotation, w * 0.5f, h * 0.5f, it.size.x < 0, it.size.y < 0,
-            rgbOf(it.color), std::clamp(it.color.a, 0.0f, 1.0f));
+    oi_draw(id, c.x - w * 0.5f, c.y - h * 0.5f, w, h, it.rotation, w * 0.5f, h * 0.5f, it.size.x < 0,
+            it.size.y < 0, rgbOf(it.color), std::clamp(it.color.a, 0.0f, 1.0f));
 }
 
 void WebRenderer::drawLabel(const eng::DrawItem& it) {
@@ -197,13 +189,15 @@ void WebRenderer::drawLabel(const eng::DrawItem& it) {
         tw = fit;
     }
     // The text's top-left corner relative to its box's centre.
-    const float x = it.align == eng::HAlign::Left ? -boxW * 0.5f : it.align == eng::HAlign::Right ? boxW * 0.5f - tw
-                                                                                                 : -tw * 0.5f;
+    const float x = it.align == eng::HAlign::Left    ? -boxW * 0.5f
+                    : it.align == eng::HAlign::Right ? boxW * 0.5f - tw
+                                                     : -tw * 0.5f;
     float y = -th * 0.5f;
     if (boxH > 0 && it.valign == eng::VAlign::Top) y = -boxH * 0.5f;
     if (boxH > 0 && it.valign == eng::VAlign::Bottom) y = boxH * 0.5f - th;
     const eng::Vec2 c = mapping_.toPixel(it.centre);
-    oi_draw(id, c.x + x, c.y + y, tw, th, it.rotation, -x, -y, 0, 0, 0xffffff, std::clamp(it.color.a, 0.0f, 1.0f));
+    oi_draw(id, c.x + x, c.y + y, tw, th, it.rotation, -x, -y, 0, 0, 0xffffff,
+            std::clamp(it.color.a, 0.0f, 1.0f));
 }
 
 // --- sound
@@ -270,7 +264,8 @@ std::vector<uint8_t> WebCapture::encodePng(int w, int h, const std::vector<uint8
 // signature to the closing IEND (the browser decodes pictures only asynchronously).
 bool pngSize(const std::string& path, int& w, int& h) {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (b.size() < 8 + 25 + 12 || !std::equal(kSignature, kSignature + 8, b.begin())) return false;
     auto be32 = [&](size_t at) {

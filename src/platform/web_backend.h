@@ -3,8 +3,9 @@
 // Web Audio. The JavaScript half lives in web_library.js.
 //
 // The page has the browser decode every SVG picture before the game starts; the
-// renderer turns them into bitmaps at the size they are drawn and caches them. Text is set with fillText in the game's fonts, loaded as web fonts,
-// and cached as bitmaps per text, font, size, wrap width, alignment and colour.
+// renderer turns them into bitmaps at the size they are drawn and caches them. Text is set with fillText in
+// the game's fonts, loaded as web fonts, and cached as bitmaps per text, font, size, wrap width, alignment
+// and colour.
 #pragma once
 
 #include <map>

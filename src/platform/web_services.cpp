@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "platform/share_request.h"
 
 extern "C" {
 int oi_pref_count(const char* prefix);
@@ -51,57 +52,24 @@ void WebUrlOpener::open(const std::string& url) {
     if (openExternally_) oi_open_url(url.c_str());
 }
 
-eng::Reachability WebNetwork::reachability() const {
-    switch (override()) {
-        case Override::Offline:
-            return eng::Reachability::NotReachable;
-        case Override::Online:
-            return eng::Reachability::ViaLocalAreaNetwork;
-        case Override::None:
-            break;
-    }
+eng::Reachability WebNetwork::deviceReachability() const {
     return oi_online() ? eng::Reachability::ViaLocalAreaNetwork : eng::Reachability::NotReachable;
 }
 
-namespace {
-
-class WebShareRequest : public eng::ShareRequest {
-public:
-    explicit WebShareRequest(WebShareSheet& sheet) : sheet_(sheet) {}
-    void addFile(const std::string& path, const std::string& mimeType) override {
-        what_.files.push_back(path);
-        what_.types.push_back(mimeType);
-    }
-    void setSubject(const std::string& subject) override { what_.subject = subject; }
-    void setText(const std::string& text) override { what_.text = text; }
-    void share() override {
-        if (shared_) return;
-        shared_ = true;
-        sheet_.share(what_);
-    }
-
-private:
-    WebShareSheet& sheet_;
-    WebShareSheet::Shared what_;
-    bool shared_ = false;
-};
-
-}  // namespace
-
-std::unique_ptr<eng::ShareRequest> WebShareSheet::createRequest() { return std::make_unique<WebShareRequest>(*this); }
+std::unique_ptr<eng::ShareRequest> WebShareSheet::createRequest() {
+    return std::make_unique<CollectedShareRequest<WebShareSheet>>(*this);
+}
 
 void WebShareSheet::share(const Shared& what) {
     eng::log("Share: " + what.subject);
     eng::log("Share text: " + what.text);
     for (const std::string& file : what.files) eng::log("Share file: " + file);
     if (!showDialog_) return;
-    // Paths and types go over one line each (neither holds a line feed).
-    std::string files, types;
-    for (size_t i = 0; i < what.files.size(); ++i) {
-        files += (i ? "\n" : "") + what.files[i];
-        types += (i ? "\n" : "") + what.types[i];
-    }
-    oi_share(what.subject.c_str(), what.text.c_str(), files.c_str(), types.c_str());
+    // The paths go over one a line (none holds a line feed); the page takes each
+    // file's type from its name.
+    std::string files;
+    for (size_t i = 0; i < what.files.size(); ++i) files += (i ? "\n" : "") + what.files[i];
+    oi_share(what.subject.c_str(), what.text.c_str(), files.c_str(), "");
 }
 
 }  // namespace platform

@@ -46,7 +46,9 @@ private:
 class WebNetwork : public DesktopNetwork {
 public:
     using DesktopNetwork::DesktopNetwork;
-    eng::Reachability reachability() const override;
+
+protected:
+    eng::Reachability deviceReachability() const override;
 };
 
 // The system share dialog with the files where the browser can share them,
@@ -60,7 +62,7 @@ public:
 
     struct Shared {
         std::string subject, text;
-        std::vector<std::string> files, types;
+        std::vector<std::string> files;
     };
     void share(const Shared& what);
 
