@@ -13,7 +13,7 @@
 extern "C" {
 void oi_web_init(int audible);
 void oi_canvas_size(int* w, int* h);
-int oi_next_event(float* x, float* y);
+int oi_next_event(float* x, float* y, float* notches);
 void oi_clear(int r, int g, int b);
 void oi_clip(int x, int y, int w, int h);
 void oi_fill(float cx, float cy, float w, float h, float deg, int r, int g, int b, float a);
@@ -315,8 +315,8 @@ bool WebBackend::pumpEvents(eng::World& world) {
         releaseBack_ = false;
         world.input().release(eng::kBackKey);
     }
-    float x = 0, y = 0;
-    while (const int kind = oi_next_event(&x, &y)) {
+    float x = 0, y = 0, notches = 0;
+    while (const int kind = oi_next_event(&x, &y, &notches)) {
         switch (kind) {
             case 1:
                 world.pointerDown(canvasToWorld(world, x, y));
@@ -336,6 +336,9 @@ bool WebBackend::pumpEvents(eng::World& world) {
                 backHeld_ = false;
                 releaseBack_ = true;
                 return true;
+            case 8:
+                world.pointerWheel(canvasToWorld(world, x, y), notches);
+                break;
             case 6:
             case 7:
                 if (!ignoreFocus && paused_ != (kind == 6)) {

@@ -72,6 +72,13 @@ mergeInto(LibraryManager.library, {
       };
       c.addEventListener('pointerup', up);
       c.addEventListener('pointercancel', up);
+      // The wheel, or a touchpad's two-finger scroll, in notches: + scrolls up.
+      c.addEventListener('wheel', function (e) {
+        var p = toPixels(e);
+        var per = e.deltaMode === 1 ? 3 : e.deltaMode === 2 ? 1 : 100;
+        OI.events.push([8, p[0], p[1], -e.deltaY / per]);
+        e.preventDefault();
+      }, {passive: false});
       c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
       window.addEventListener('keydown', function (e) {
         OI.startSound();
@@ -206,12 +213,14 @@ mergeInto(LibraryManager.library, {
   },
 
   // Takes the next waiting event: its kind (0 none, 1 down, 2 move, 3 up, 4 back
-  // down, 5 back up, 6 hidden, 7 shown) and its position in canvas pixels.
-  oi_next_event: function (xPtr, yPtr) {
+  // down, 5 back up, 6 hidden, 7 shown, 8 wheel), its position in canvas pixels
+  // and a wheel's notches.
+  oi_next_event: function (xPtr, yPtr, notchesPtr) {
     var e = OI.events.shift();
     if (!e) return 0;
     HEAPF32[xPtr >> 2] = e[1];
     HEAPF32[yPtr >> 2] = e[2];
+    HEAPF32[notchesPtr >> 2] = e[3] || 0;
     return e[0];
   },
 

@@ -22,7 +22,7 @@ const web = path.join(root, 'build-web');
 // The scripts every browser run plays; more may be named on the command line.
 const defaultScripts = ['level3_solve.txt', 'level2_win.txt', 'hint_and_video.txt', 'front_door.txt'];
 // Screenshot scripts (tests/web/shots): each writes shots/NAME.png on both builds.
-const shotScripts = ['level.txt'];
+const shotScripts = ['level.txt', 'map.txt'];
 // Two builds draw through different rasterisers (the desktop's SVG and font
 // libraries, the browser's), so edges differ by a little anti-aliasing: a pixel
 // matches when no channel differs by more than kChannel from it or a neighbour of
@@ -197,6 +197,7 @@ async function main() {
       }
     }
     for (const s of shotScripts) failed += await screenshots(browser, base, args.desktop, s);
+    failed += await realInput(browser, base);
   } finally {
     await browser.close();
     server.close();
@@ -261,6 +262,43 @@ async function screenshots(browser, base, desktop, script) {
     rmSync(dir, {recursive: true, force: true});
   }
   return failed;
+}
+
+// The game as a player meets it, with no script: a real tap on level 3's operator
+// tile turns its "?" into "+", and the Escape key opens the pause window. Each
+// change is seen on the canvas where it should show, in a spot that stands still
+// otherwise.
+async function realInput(browser, base) {
+  const context = await browser.newContext({viewport: {width: 540, height: 960}, deviceScaleFactor: 2});
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  try {
+    await page.goto(`${base}/index.html?seed=1&scene=3`);
+    await page.waitForFunction(() => document.getElementById('loading').style.display === 'none');
+    await page.waitForTimeout(1500);
+    const spot = async (x, y, w, h) => page.screenshot({clip: {x, y, width: w, height: h}});
+    const tile = [100, 540, 60, 60];   // the operator tile, in page pixels
+    const middle = [170, 380, 200, 200];  // where the pause window opens
+    const before = await spot(...tile), still = await spot(...middle);
+    await page.waitForTimeout(500);
+    if (!before.equals(await spot(...tile)) || !still.equals(await spot(...middle))) {
+      console.log('browser: real input: FAILED (the watched spots move on their own)');
+      return 1;
+    }
+    await page.mouse.click(tile[0] + tile[2] / 2, tile[1] + tile[3] / 2);
+    await page.waitForTimeout(500);
+    const tapped = !before.equals(await spot(...tile));
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(800);
+    const paused = !still.equals(await spot(...middle));
+    const ok = tapped && paused && errors.length === 0;
+    console.log(`browser: real input: ${ok ? 'passed' : 'FAILED'} (tap ${tapped ? 'changed' : 'did not change'} the ` +
+      `tile, Escape ${paused ? 'opened' : 'did not open'} the pause window${errors.length ? ', ' + errors.join('; ') : ''})`);
+    return ok ? 0 : 1;
+  } finally {
+    await context.close();
+  }
 }
 
 // A level's frame time: the browser's from the page's own count, the desktop
