@@ -23,8 +23,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y -qq "${missing[@]}"
 fi
 # The browser test's driver, from tests/web's lock file (it uses the system's
-# Chromium and downloads no browser).
+# Chromium and downloads no browser). npm's own cache is used when it holds the
+# package; without it and without a network the browser test is skipped, not failed.
 cd "$(dirname "$0")/../tests/web"
 if [ ! -d node_modules/playwright-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-  npm ci --no-audit --no-fund --loglevel=error
+  npm ci --prefer-offline --no-audit --no-fund --loglevel=error ||
+    echo "the browser test's driver could not be installed: the browser test will be skipped"
 fi
