@@ -98,6 +98,9 @@ std::string numberText(float v) { return numberText(v, userNumberFormat()); }
 
 float roundToOneDecimal(float v) {
     float p = v * 10.0f;
+    // Beyond a tenth of the largest float the product overflows; such a value is a
+    // whole number already and has no decimal to shorten.
+    if (std::isinf(p) && std::isfinite(v)) return v;
     // Nearest whole number, an exact half going to the even neighbour. Done by
     // hand so it does not depend on the floating-point rounding mode.
     float r = std::round(p);  // halves away from zero

@@ -4,7 +4,8 @@
 // separator for whole values, exponent form (1E+07, 1E-05) when the decimal
 // exponent is 7 or more or below -4; "Infinity", "-Infinity", "NaN"; negatives
 // with an ASCII hyphen-minus; the given decimal separator.
-// oneDecimalText: x10 in float, round half to even, /10 in float, then numberText.
+// oneDecimalText: x10 in float, round half to even, /10 in float, then numberText
+// (a finite value too large to multiply by ten is shown as it is).
 #pragma once
 
 #include <string>

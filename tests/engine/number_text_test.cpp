@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -82,6 +83,23 @@ TEST(NumberText, OneDecimalTable) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(eng::oneDecimalText(c.value, kDot), c.text) << "value " << c.value;
+    }
+}
+
+// A finite result too large to be multiplied by ten in float has no decimals to
+// shorten: it shows as itself, never as an infinity it is not.
+TEST(NumberText, OneDecimalOfTheLargestFloatsStaysFinite) {
+    const float big = std::numeric_limits<float>::max();
+    const Case cases[] = {
+        {3e38f, "3E+38"},
+        {-3e38f, "-3E+38"},
+        {big, "3.402823E+38"},
+        {-big, "-3.402823E+38"},
+        {3.4e37f, "3.4E+37"},  // times ten still fits
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(eng::oneDecimalText(c.value, kDot), c.text) << "value " << c.value;
+        EXPECT_TRUE(std::isfinite(eng::roundToOneDecimal(c.value))) << "value " << c.value;
     }
 }
 
