@@ -56,8 +56,8 @@ public:
     // The win and what follows it are the level's: victoryparade, Shake,
     // lerpactivate, delayedvictoryscreen and the flight and shrink steps are
     // defined in src/level/victory_parade.cpp.
-    // The win test of the last line. The first step that finds its exact result
-    // equal to the target stops the music, plays the victory sound and starts the
+    // The win test of the last line (none once the level is lost). The first step
+    // that finds its exact result equal to the target stops the music, plays the victory sound and starts the
     // parade: shake, flight to `treasure`, shrink, and the victory window.
     void victoryparade();
     // Shakes the camera for duration seconds of game time, then starts the flight.

@@ -94,8 +94,9 @@ public:
     void activatehint();
 
     // --- victory, failure and coins
-    // Opens the victory window once: a first win credits the level's coins and
-    // unlocks the next level at once, before any animation.
+    // Opens the victory window once, and never over the failure window: a first
+    // win credits the level's coins and unlocks the next level at once, before
+    // any animation.
     void displayvictorymenu();
     // Opens the failure window once and stops the level music.
     void displayfailedmenu();

@@ -18,7 +18,9 @@ void show(const eng::ObjRef& o) {
 }  // namespace
 
 void game_script::displayvictorymenu() {
-    if (victorydisplayed) return;
+    // A level whose time has run out stays lost: no window over the failure
+    // window, no coins, no unlock.
+    if (victorydisplayed || faileddisplayed) return;
     closeplaywindows();
     eng::Prefs& prefs = world().prefs();
     multcount = 5 * (levelnumber / 10) + 5;

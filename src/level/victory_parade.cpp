@@ -26,7 +26,8 @@ void setWorldText(eng::GameObject* o, const std::string& s) {
 void centre_box_val::victoryparade() {
     if (!islastline) return;
     level::game_script* gs = level::controller(world());
-    if (!gs) return;
+    // Once the failure window shows, the level is lost, whatever the board reaches.
+    if (!gs || gs->faileddisplayed) return;
     // Exact equality: a result one bit off the target is no win, and a target
     // that is not a number is never met.
     const bool won = answer == gs->targetnumber;

@@ -37,7 +37,9 @@ void Typewriter::AnimateText() {
 }
 
 void Typewriter::deactivateall() {
-    if (auto* gs = level::controller(world())) gs->freezegametime = false;
+    // A board under an end window stays frozen.
+    if (auto* gs = level::controller(world()); gs && !gs->victorydisplayed && !gs->faileddisplayed)
+        gs->freezegametime = false;
     for (const eng::ObjRef* o : {&hand1, &hand2, &hand3, &hand4, &hand5, &cloud, &pirate, &hands})
         show(*o, false);
 }

@@ -24,7 +24,8 @@ public:
     void onStart() override;
     // Shows one more character of DisplayText, until the whole of it shows.
     void AnimateText();
-    // Unfreezes the board and hides the hands, the cloud and the pirate.
+    // Unfreezes the board (unless an end window shows) and hides the hands, the
+    // cloud and the pirate.
     void deactivateall();
 
     // The eight sentences, in the order they are typed.

@@ -91,11 +91,8 @@ TEST(NumberText, OneDecimalTable) {
 TEST(NumberText, OneDecimalOfTheLargestFloatsStaysFinite) {
     const float big = std::numeric_limits<float>::max();
     const Case cases[] = {
-        {3e38f, "3E+38"},
-        {-3e38f, "-3E+38"},
-        {big, "3.402823E+38"},
-        {-big, "-3.402823E+38"},
-        {3.4e37f, "3.4E+37"},  // times ten still fits
+        {3e38f, "3E+38"},        {-3e38f, "-3E+38"},   {big, "3.402823E+38"},
+        {-big, "-3.402823E+38"}, {3.4e37f, "3.4E+37"},  // times ten still fits
     };
     for (const Case& c : cases) {
         EXPECT_EQ(eng::oneDecimalText(c.value, kDot), c.text) << "value " << c.value;

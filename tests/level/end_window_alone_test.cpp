@@ -90,5 +90,42 @@ TEST_F(EndWindowAlone, ClosingAWindowLeavesTheOverlayBehindAnEndWindow) {
     }
 }
 
+// Once the time has run out the level is lost for good: no later victory opens its
+// window over the failure window, pays or unlocks, and the board stays frozen even
+// when a narration ends after the loss.
+TEST_F(EndWindowAlone, ALostLevelStaysLost) {
+    const struct {
+        const char* name;
+        const char* equation;  // "3-3": target 0, met by the last line before any tap
+        bool narration;
+    } cases[] = {{"7", "3-3", false}, {"8", "2+3", true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int level = std::stoi(c.name);
+        tw.prefs.setInt(progress::kTargetLevelNumber, level);
+        tw.prefs.setInt(progress::kTotalCoins, 500);
+        level::LevelData d;
+        d.equation = c.equation;
+        d.lines = {1};
+        d.time = 0;  // lost at the first frame
+        d.narration = c.narration;
+        tw->addScene(c.name, [d](eng::World& w) { scenes::buildLevelScene(w, d); });
+        tw.loadScene(c.name);
+        tw.seconds(70);  // past the parade and past the narration's end
+        ASSERT_TRUE(gs()->faileddisplayed);
+        EXPECT_FALSE(gs()->victoryachieved) << "no parade on a lost level";
+        EXPECT_EQ(tw.audio().count("victory"), 0) << "nor its sound";
+        EXPECT_TRUE(gs()->freezegametime) << "the board under the failure window takes no taps";
+        EXPECT_FALSE(gs()->acceptsInput());
+        gs()->displayvictorymenu();  // as the parade would, late
+        tw.seconds(1);
+        EXPECT_FALSE(gs()->victorydisplayed);
+        EXPECT_FALSE(shown("Canvas/victorywindow"));
+        EXPECT_TRUE(shown("Canvas/failedwindow"));
+        EXPECT_EQ(tw.prefs.getInt(progress::kTotalCoins), 500) << "a lost level pays nothing";
+        EXPECT_EQ(tw.prefs.getInt(progress::kTargetLevelNumber), level) << "nor unlocks the next";
+    }
+}
+
 }  // namespace
 }  // namespace test
