@@ -34,10 +34,11 @@ const kMeanDiff = 4;
 const kScriptSeconds = 300;
 
 function parseArgs(argv) {
-  const out = {desktop: path.join(root, 'build/operator-isle'), scripts: [], frameTime: false};
+  const out = {desktop: path.join(root, 'build/operator-isle'), scripts: [], frameTime: false, phoneShot: ''};
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--desktop') out.desktop = path.resolve(argv[++i]);
     else if (argv[i] === '--frame-time') out.frameTime = true;
+    else if (argv[i] === '--phone-shot') out.phoneShot = path.resolve(argv[++i]);
     else out.scripts.push(argv[i]);
   }
   if (out.scripts.length === 0) out.scripts = defaultScripts;
@@ -184,6 +185,10 @@ async function main() {
       await frameTime(browser, base, args.desktop);
       return;
     }
+    if (args.phoneShot) {
+      await phoneShot(browser, base, args.phoneShot);
+      return;
+    }
     for (const s of args.scripts) {
       const name = path.basename(s);
       const t0 = Date.now();
@@ -314,8 +319,24 @@ async function frameTime(browser, base, desktop) {
   const ms = Number(process.hrtime.bigint() - t0) / 1e6;
   const frames = Number((/(\d+) frames/.exec(run.stdout) || [0, 0])[1]);
   if (run.status === 0 && frames > 0)
-    console.log(`browser: frame time offscreen on the desktop: ${(ms / frames).toFixed(3)} ms a frame over ${frames} frames (whole run)`);
+    console.log(`browser: the same script headless on the desktop: ${(ms / frames).toFixed(3)} ms a frame over ${frames} ` +
+      'frames (whole run; headless draws no frame nothing reads, so this is simulation: tools/bench.sh times drawn frames)');
   else console.log('browser: the desktop run failed: ' + run.stdout + run.stderr);
+}
+
+// The page as a player sees it on a phone (390 x 844 points, two device pixels a
+// point, touch): the menu after the splash. For the README's picture.
+async function phoneShot(browser, base, file) {
+  const context = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 2, hasTouch: true});
+  try {
+    const page = await context.newPage();
+    await page.goto(base + '/');
+    await page.waitForTimeout(6000);
+    await page.screenshot({path: file});
+    console.log('browser: the page on a phone: ' + file);
+  } finally {
+    await context.close();
+  }
 }
 
 main().catch((e) => {
