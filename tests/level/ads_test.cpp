@@ -157,14 +157,7 @@ TEST_F(Ads, TheVideoButtonsNeedANetworkFromOneFrameToTheNext) {
     open();
     auto* button = tw.obj(kVideoButton)->get<eng::Button>();
     EXPECT_TRUE(button->interactable);
-    const struct {
-        eng::Reachability network;
-        bool usable;
-    } cases[] = {{eng::Reachability::NotReachable, false},
-                 {eng::Reachability::ViaCarrierDataNetwork, true},
-                 {eng::Reachability::NotReachable, false},
-                 {eng::Reachability::ViaLocalAreaNetwork, true}};
-    for (auto& c : cases) {
+    for (auto& c : kNetworkSwings) {
         tw.devices.network.value = c.network;
         tw.frames(1);
         EXPECT_EQ(button->interactable, c.usable) << static_cast<int>(c.network);
@@ -172,7 +165,7 @@ TEST_F(Ads, TheVideoButtonsNeedANetworkFromOneFrameToTheNext) {
     // The video offer beside the challenge window follows the network the same way.
     gs()->displaychallengemenu();
     auto* offer = tw.obj("Canvas/video_coin/videobutton")->get<eng::Button>();
-    for (auto& c : cases) {
+    for (auto& c : kNetworkSwings) {
         tw.devices.network.value = c.network;
         tw.frames(1);
         EXPECT_EQ(offer->interactable, c.usable) << static_cast<int>(c.network);

@@ -2,37 +2,25 @@
 // services, and shortcuts to the controller and the windows.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "engine/components.h"
 #include "level/game_script.h"
 #include "level/menu_animation.h"
-#include "platform/fake_ads.h"
 #include "progress/player_prefs.h"
 #include "scenes/level_scene.h"
-#include "support/test_world.h"
+#include "support/ads_world_test.h"
 
 namespace test {
 
-class LevelTest : public ::testing::Test {
+class LevelTest : public AdsWorldTest {
 protected:
-    // Declared first so that it outlives the world (a controller may hold its ads).
-    platform::FakeAdSdk ads;
-    TestWorld tw;
-
     LevelTest() {
-        eng::Services s = tw.devices.services();
-        s.ads = &ads;
-        tw->setServices(s);
         tw.prefs.setInt(progress::kTotalCoins, 500);
         tw.prefs.setInt(progress::kTargetLevelNumber, 1);
         tw.prefs.setInt(progress::kMusic, 0);
         tw.prefs.setInt(progress::kSound, 0);
-        eng::setLogEcho(false);
-        eng::clearLog();
     }
 
     // Registers a level scene `name` (its name gives the level number) and opens it;
@@ -53,14 +41,6 @@ protected:
         return cam ? cam->get<level::game_script>() : nullptr;
     }
     bool shown(const std::string& path) { return tw.active(path); }
-    // Enough frames for a window's pop to end.
-    void settle() { tw.frames(30); }
-    int adsCreated() const { return static_cast<int>(ads.createdUnits().size()); }
-    static int logCount(const std::string& line) {
-        int n = 0;
-        for (auto& l : eng::logLines()) n += l == line;
-        return n;
-    }
 };
 
 }  // namespace test

@@ -214,15 +214,8 @@ TEST_F(MainMenu, TheVideoButtonFollowsTheNetworkEveryFrame) {
     usedStore();
     openMenu();
     auto* button = tw.obj("Canvas/shopwindow/videobutton")->get<eng::Button>();
-    const struct {
-        eng::Reachability r;
-        bool usable;
-    } cases[] = {{eng::Reachability::NotReachable, false},
-                 {eng::Reachability::ViaCarrierDataNetwork, true},
-                 {eng::Reachability::NotReachable, false},
-                 {eng::Reachability::ViaLocalAreaNetwork, true}};
-    for (auto& c : cases) {
-        tw.devices.network.value = c.r;
+    for (auto& c : kNetworkSwings) {
+        tw.devices.network.value = c.network;
         tw.frames(1);
         EXPECT_EQ(button->interactable, c.usable);
     }

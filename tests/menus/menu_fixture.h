@@ -2,39 +2,26 @@
 // SDK, a stand-in map that only waits, and shortcuts to the menu controller.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 
 #include "engine/components.h"
-#include "engine/log.h"
 #include "menus/audiocontinue.h"
 #include "menus/main_menu.h"
 #include "menus/settings.h"
-#include "platform/fake_ads.h"
 #include "progress/player_prefs.h"
 #include "scenes/menu_scene.h"
 #include "scenes/scenes.h"
 #include "scenes/splash_scene.h"
-#include "support/test_world.h"
+#include "support/ads_world_test.h"
 
 namespace test {
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public AdsWorldTest {
 protected:
-    // Declared first so that it outlives the world (the controller holds its ads).
-    platform::FakeAdSdk ads;
-    TestWorld tw;
-
     MenuTest() {
-        eng::Services s = tw.devices.services();
-        s.ads = &ads;
-        tw->setServices(s);
         tw->addScene(scenes::kSplash, scenes::buildSplashScene);
         tw->addScene("Main_Menu", scenes::buildMenuScene);
         tw->addScene("Map", [](eng::World& w) { w.create("Main Camera")->add<eng::Camera>(); });
-        eng::setLogEcho(false);
-        eng::clearLog();
     }
 
     // A store that has seen the menu before, with music and sound on.
@@ -64,14 +51,6 @@ protected:
     int musicObjects() {
         int n = 0;
         for (eng::GameObject* o : tw->allObjects()) n += o->name == "Audioobject" && !o->markedForDestroy();
-        return n;
-    }
-    // Enough frames for a window's pop to end.
-    void settle() { tw.frames(30); }
-    int adsCreated() const { return static_cast<int>(ads.createdUnits().size()); }
-    static int logCount(const std::string& line) {
-        int n = 0;
-        for (auto& l : eng::logLines()) n += l == line;
         return n;
     }
 };
