@@ -34,13 +34,26 @@ struct AdWorld : test::TestWorld {
 
 // ---- the desktop SDK
 
-TEST(DesktopAds, LoadShowRewardCloseInOrderOnTheFrameLoop) {
+// A desktop SDK in its default mode with one ad whose events `rec` records for
+// the object "Owner".
+class DesktopAds : public ::testing::Test {
+protected:
     platform::DesktopAdSdk sdk;
-    AdWorld aw(sdk);
-    auto ad = sdk.createRewardedAd("unit");
+    AdWorld aw{sdk};
+    std::shared_ptr<eng::RewardedAd> ad = sdk.createRewardedAd("unit");
     AdRecorder rec;
-    rec.attach(*ad, aw.world.find("Owner"));
 
+    DesktopAds() { rec.attach(*ad, aw.world.find("Owner")); }
+
+    // Loads (a desktop load takes half a second) and shows the ad.
+    void loadAndShow() {
+        ad->load({});
+        aw.seconds(0.6);
+        ad->show();
+    }
+};
+
+TEST_F(DesktopAds, LoadShowRewardCloseInOrderOnTheFrameLoop) {
     ad->load({});
     EXPECT_TRUE(rec.events.empty()) << "nothing is delivered from inside load()";
     aw.seconds(0.4);
@@ -76,15 +89,8 @@ TEST(DesktopAds, LoadShowRewardCloseInOrderOnTheFrameLoop) {
     for (auto id : rec.threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
-TEST(DesktopAds, ClosingBeforeTheRewardEarnsNothing) {
-    platform::DesktopAdSdk sdk;
-    AdWorld aw(sdk);
-    auto ad = sdk.createRewardedAd("unit");
-    AdRecorder rec;
-    rec.attach(*ad, aw.world.find("Owner"));
-    ad->load({});
-    aw.seconds(0.6);
-    ad->show();
+TEST_F(DesktopAds, ClosingBeforeTheRewardEarnsNothing) {
+    loadAndShow();
     aw.seconds(1);
     ASSERT_TRUE(aw.tap("AdVideo/Close"));
     aw.seconds(6);
@@ -97,16 +103,9 @@ struct BackWatcher : eng::Behaviour {
     void onFrame() override { seen += world().input().getKeyDown(eng::kBackKey) ? 1 : 0; }
 };
 
-TEST(DesktopAds, TheBackKeyClosesTheVideoAndNeverReachesTheGame) {
-    platform::DesktopAdSdk sdk;
-    AdWorld aw(sdk);
+TEST_F(DesktopAds, TheBackKeyClosesTheVideoAndNeverReachesTheGame) {
     auto* watcher = aw.world.find("Other")->add<BackWatcher>();
-    auto ad = sdk.createRewardedAd("unit");
-    AdRecorder rec;
-    rec.attach(*ad, aw.world.find("Owner"));
-    ad->load({});
-    aw.seconds(0.6);
-    ad->show();
+    loadAndShow();
     aw.seconds(1);
     aw.world.input().press(eng::kBackKey);
     aw.seconds(0.1);
@@ -120,9 +119,7 @@ TEST(DesktopAds, TheBackKeyClosesTheVideoAndNeverReachesTheGame) {
     EXPECT_EQ(watcher->seen, 1);
 }
 
-TEST(DesktopAds, TheOverlayTakesTapsMeantForWhatLiesBelow) {
-    platform::DesktopAdSdk sdk;
-    AdWorld aw(sdk);
+TEST_F(DesktopAds, TheOverlayTakesTapsMeantForWhatLiesBelow) {
     // A full-screen button under the video.
     int clicks = 0;
     aw.world.build([&] {
@@ -137,10 +134,7 @@ TEST(DesktopAds, TheOverlayTakesTapsMeantForWhatLiesBelow) {
         b->add<eng::Image>();
         b->add<eng::Button>()->addListener([&] { ++clicks; });
     });
-    auto ad = sdk.createRewardedAd("unit");
-    ad->load({});
-    aw.seconds(0.6);
-    ad->show();
+    loadAndShow();
     aw.seconds(0.1);
     ASSERT_TRUE(aw.tap("Canvas/Under"));
     EXPECT_EQ(clicks, 0);
@@ -150,23 +144,14 @@ TEST(DesktopAds, TheOverlayTakesTapsMeantForWhatLiesBelow) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(DesktopAds, WatchAndSkipFromTheScript) {
-    platform::DesktopAdSdk sdk;
-    AdWorld aw(sdk);
-    auto ad = sdk.createRewardedAd("unit");
-    AdRecorder rec;
-    rec.attach(*ad, aw.world.find("Owner"));
+TEST_F(DesktopAds, WatchAndSkipFromTheScript) {
     EXPECT_FALSE(sdk.watchCurrent()) << "no video is showing";
-    ad->load({});
-    aw.seconds(0.6);
-    ad->show();
+    loadAndShow();
     ASSERT_TRUE(sdk.watchCurrent());
     aw.frames(1);
     EXPECT_EQ(rec.events, (Strings{"loaded", "opening", "reward 10 coins", "closed"}));
 
-    ad->load({});
-    aw.seconds(0.6);
-    ad->show();
+    loadAndShow();
     aw.seconds(0.1);
     ASSERT_TRUE(sdk.skipCurrent());
     aw.frames(1);
@@ -175,7 +160,7 @@ TEST(DesktopAds, WatchAndSkipFromTheScript) {
     EXPECT_FALSE(sdk.skipCurrent());
 }
 
-TEST(DesktopAds, FailOptionAndNeverOption) {
+TEST(DesktopAdsModes, FailOptionAndNeverOption) {
     const struct {
         const char* name;
         platform::DesktopAdSdk::Mode mode;
@@ -202,12 +187,7 @@ TEST(DesktopAds, FailOptionAndNeverOption) {
     }
 }
 
-TEST(DesktopAds, ShowingWhatIsNotLoadedFailsToShow) {
-    platform::DesktopAdSdk sdk;
-    AdWorld aw(sdk);
-    auto ad = sdk.createRewardedAd("unit");
-    AdRecorder rec;
-    rec.attach(*ad, aw.world.find("Owner"));
+TEST_F(DesktopAds, ShowingWhatIsNotLoadedFailsToShow) {
     ad->show();
     aw.seconds(0.1);
     ASSERT_EQ(rec.events.size(), 1u);
@@ -216,10 +196,7 @@ TEST(DesktopAds, ShowingWhatIsNotLoadedFailsToShow) {
     EXPECT_EQ(aw.world.findPath("AdVideo"), nullptr);
 }
 
-TEST(DesktopAds, EventsOfADestroyedOwnerAreDropped) {
-    platform::DesktopAdSdk sdk;
-    AdWorld aw(sdk);
-    auto ad = sdk.createRewardedAd("unit");
+TEST_F(DesktopAds, EventsOfADestroyedOwnerAreDropped) {
     AdRecorder gone, kept;
     gone.attach(*ad, aw.world.find("Owner"));
     kept.attach(*ad, aw.world.find("Other"));
@@ -230,10 +207,7 @@ TEST(DesktopAds, EventsOfADestroyedOwnerAreDropped) {
     EXPECT_EQ(kept.events, Strings{"loaded"});
 }
 
-TEST(DesktopAds, LoadsBeforeInitialiseAndInitialiseOnce) {
-    platform::DesktopAdSdk sdk;
-    AdWorld aw(sdk);
-    auto ad = sdk.createRewardedAd("unit");
+TEST_F(DesktopAds, LoadsBeforeInitialiseAndInitialiseOnce) {
     ad->load({});
     aw.seconds(0.6);
     EXPECT_TRUE(ad->isLoaded()) << "loads are accepted before initialise";
@@ -245,22 +219,17 @@ TEST(DesktopAds, LoadsBeforeInitialiseAndInitialiseOnce) {
     EXPECT_EQ(done, 1);
 }
 
-TEST(DesktopAds, TheOverlaySurvivesASceneLoad) {
-    platform::DesktopAdSdk sdk;
-    AdWorld aw(sdk);
-    auto ad = sdk.createRewardedAd("unit");
-    AdRecorder rec;
-    rec.attach(*ad, eng::ObjRef{});
-    ad->load({});
-    aw.seconds(0.6);
-    ad->show();
+TEST_F(DesktopAds, TheOverlaySurvivesASceneLoad) {
+    AdRecorder unowned;  // the scene load takes "Owner" away
+    unowned.attach(*ad, eng::ObjRef{});
+    loadAndShow();
     aw.seconds(0.1);
     aw.world.loadScene("s");
     aw.seconds(0.1);
     EXPECT_NE(aw.world.findPath("AdVideo/Close"), nullptr);
     ASSERT_TRUE(aw.tap("AdVideo/Close"));
     aw.seconds(0.1);
-    EXPECT_EQ(rec.events, (Strings{"loaded", "opening", "closed"}));
+    EXPECT_EQ(unowned.events, (Strings{"loaded", "opening", "closed"}));
 }
 
 // ---- the test double
