@@ -272,12 +272,21 @@ async function screenshots(browser, base, desktop, script) {
 // The game as a player meets it, with no script: a real tap on level 3's operator
 // tile turns its "?" into "+", and the Escape key opens the pause window. Each
 // change is seen on the canvas where it should show, in a spot that stands still
-// otherwise.
+// otherwise. The tap is made twice, on fresh pages: with the mouse, and with a
+// finger on a touch screen.
 async function realInput(browser, base) {
-  const context = await browser.newContext({viewport: {width: 540, height: 960}, deviceScaleFactor: 2});
+  let failed = 0;
+  for (const touch of [false, true]) failed += await realInputOnce(browser, base, touch);
+  return failed;
+}
+
+async function realInputOnce(browser, base, touch) {
+  const context = await browser.newContext({viewport: {width: 540, height: 960}, deviceScaleFactor: 2,
+    hasTouch: touch, isMobile: false});
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  const how = touch ? 'finger' : 'mouse';
   try {
     await page.goto(`${base}/index.html?seed=1&scene=3`);
     await page.waitForFunction(() => document.getElementById('loading').style.display === 'none');
@@ -288,17 +297,19 @@ async function realInput(browser, base) {
     const before = await spot(...tile), still = await spot(...middle);
     await page.waitForTimeout(500);
     if (!before.equals(await spot(...tile)) || !still.equals(await spot(...middle))) {
-      console.log('browser: real input: FAILED (the watched spots move on their own)');
+      console.log(`browser: real input (${how}): FAILED (the watched spots move on their own)`);
       return 1;
     }
-    await page.mouse.click(tile[0] + tile[2] / 2, tile[1] + tile[3] / 2);
+    const [x, y] = [tile[0] + tile[2] / 2, tile[1] + tile[3] / 2];
+    if (touch) await page.touchscreen.tap(x, y);
+    else await page.mouse.click(x, y);
     await page.waitForTimeout(500);
     const tapped = !before.equals(await spot(...tile));
     await page.keyboard.press('Escape');
     await page.waitForTimeout(800);
     const paused = !still.equals(await spot(...middle));
     const ok = tapped && paused && errors.length === 0;
-    console.log(`browser: real input: ${ok ? 'passed' : 'FAILED'} (tap ${tapped ? 'changed' : 'did not change'} the ` +
+    console.log(`browser: real input (${how}): ${ok ? 'passed' : 'FAILED'} (tap ${tapped ? 'changed' : 'did not change'} the ` +
       `tile, Escape ${paused ? 'opened' : 'did not open'} the pause window${errors.length ? ', ' + errors.join('; ') : ''})`);
     return ok ? 0 : 1;
   } finally {
