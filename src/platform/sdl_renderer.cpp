@@ -113,8 +113,8 @@ void SdlRenderer::insert(L& lru, const K& key, CachedTexture t, size_t maxItems,
     while (!lru.order.empty() && (lru.items.size() + 1 > maxItems || lru.bytes + t.bytes > maxBytes)) {
         auto victim = lru.items.find(lru.order.back());
         lru.bytes -= victim->second.first.bytes;
-        SDL_DestroyTexture(victim->second.first.tex);
-        if (victim->second.first.pixels) SDL_FreeSurface(victim->second.first.pixels);
+        if (victim->second.first.tex) SDL_DestroyTexture(victim->second.first.tex);
+        delete victim->second.first.picture;
         lru.items.erase(victim);
         lru.order.pop_back();
     }
@@ -126,8 +126,8 @@ void SdlRenderer::insert(L& lru, const K& key, CachedTexture t, size_t maxItems,
 template <class L>
 void SdlRenderer::clear(L& lru) {
     for (auto& [key, v] : lru.items) {
-        SDL_DestroyTexture(v.first.tex);
-        if (v.first.pixels) SDL_FreeSurface(v.first.pixels);
+        if (v.first.tex) SDL_DestroyTexture(v.first.tex);
+        delete v.first.picture;
     }
     lru.items.clear();
     lru.order.clear();
@@ -334,129 +334,14 @@ bool SdlRenderer::showsInClip(eng::Vec2 c, float w, float h, float rotation) con
            c.y - ey < clipY_ + clipH_ + 1;
 }
 
-bool SdlRenderer::fillDirect(float fx0, float fy0, float fx1, float fy1, SDL_Color c) {
-    if (!target_ || target_->format->format != SDL_PIXELFORMAT_RGBA32) return false;
-    // Pixels whose centres lie inside, as the renderer fills them.
-    const int x0 = std::max({clipX_, 0, static_cast<int>(std::ceil(fx0 - 0.5f))});
-    const int x1 = std::min({clipX_ + clipW_, target_->w, static_cast<int>(std::ceil(fx1 - 0.5f))});
-    const int y0 = std::max({clipY_, 0, static_cast<int>(std::ceil(fy0 - 0.5f))});
-    const int y1 = std::min({clipY_ + clipH_, target_->h, static_cast<int>(std::ceil(fy1 - 0.5f))});
-    if (x0 >= x1 || y0 >= y1) return true;
-    SDL_RenderFlush(sdl_);
-    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
-    // Two channels at a time (R and B, G and A, 16 bits each): out = (ink * a +
-    // frame * (255 - a)) / 255, rounded.
-    const Uint32 a = c.a, keep = 255 - a;
-    const Uint32 inkRB = (c.r * a) | ((c.b * a) << 16), inkGA = (c.g * a) | ((255 * a) << 16);
-    for (int y = y0; y < y1; ++y) {
-        auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) +
-                                            static_cast<size_t>(y) * target_->pitch) +
-                  x0;
-        for (int x = x0; x < x1; ++x, ++p) {
-            const Uint32 d = *p;
-            Uint32 rb = (d & 0x00ff00ffu) * keep + inkRB + 0x00800080u;
-            Uint32 ga = ((d >> 8) & 0x00ff00ffu) * keep + inkGA + 0x00800080u;
-            rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-            ga = (ga + ((ga >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
-            *p = rb | ga;
-        }
-    }
-    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
-    return true;
+bool SdlRenderer::drawsDirect() const {
+    return target_ && target_->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(target_);
 }
 
-bool SdlRenderer::turnDirect(const CachedTexture& t, const SDL_FRect& dst, float rotation, eng::Color tint) {
-    SDL_Surface* src = t.pixels;
-    if (!src || src->w < 1 || src->h < 1 || dst.w <= 0 || dst.h <= 0) return false;
-    const Uint32 mr = channel(tint.r), mg = channel(tint.g), mb = channel(tint.b), ma = channel(tint.a);
-    if (ma == 0) return true;
+FrameView SdlRenderer::directFrame() {
     // What was queued before lands first.
     SDL_RenderFlush(sdl_);
-    const float ox = dst.x + dst.w * 0.5f, oy = dst.y + dst.h * 0.5f;
-    const float rad = rotation * 3.14159265358979f / 180.0f;
-    const float cs = std::cos(rad), sn = std::sin(rad);
-    // The turned box's extent, within the clip and the target.
-    const float ex = 0.5f * (dst.w * std::fabs(cs) + dst.h * std::fabs(sn));
-    const float ey = 0.5f * (dst.w * std::fabs(sn) + dst.h * std::fabs(cs));
-    const int x0 = std::max({clipX_, 0, static_cast<int>(std::floor(ox - ex))});
-    const int x1 = std::min({clipX_ + clipW_, target_->w, static_cast<int>(std::ceil(ox + ex))});
-    const int y0 = std::max({clipY_, 0, static_cast<int>(std::floor(oy - ey))});
-    const int y1 = std::min({clipY_ + clipH_, target_->h, static_cast<int>(std::ceil(oy + ey))});
-    if (x0 >= x1 || y0 >= y1) return true;
-    // Screen point -> picture point: undo the turn (counter-clockwise on screen),
-    // then the scale; u, v in picture pixels (0 at the first pixel's centre).
-    const float su = static_cast<float>(src->w) / dst.w, sv = static_cast<float>(src->h) / dst.h;
-    const float dudx = cs * su, dvdx = sn * sv, dudy = -sn * su, dvdy = cs * sv;
-    const float cu = src->w * 0.5f - 0.5f, cv = src->h * 0.5f - 0.5f;
-    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
-    const auto* sp = static_cast<const Uint8*>(src->pixels);
-    auto* dp = static_cast<Uint8*>(target_->pixels);
-    const int sw = src->w, sh = src->h, spitch = src->pitch;
-    static const Uint8 clear[4] = {0, 0, 0, 0};
-    const auto texel = [&](int x, int y) -> const Uint8* {
-        return static_cast<unsigned>(x) < static_cast<unsigned>(sw) &&
-                       static_cast<unsigned>(y) < static_cast<unsigned>(sh)
-                   ? sp + static_cast<size_t>(y) * spitch + static_cast<size_t>(x) * 4
-                   : clear;
-    };
-    // The part of a row where the picture point lies within (-1, size): a span of x.
-    const auto span = [](float at, float step, float size, float& lo, float& hi) {
-        if (step > 1e-6f || step < -1e-6f) {
-            float a = (-1 - at) / step, b = (size - at) / step;
-            if (a > b) std::swap(a, b);
-            lo = std::max(lo, a);
-            hi = std::min(hi, b);
-        } else if (at <= -1 || at >= size) {
-            hi = lo - 1;
-        }
-    };
-    // The kept picture is premultiplied (see spriteTexture): filter the four
-    // neighbours with 8-bit weights, tint, then blend over the frame.
-    const int rm = static_cast<int>(mr * ma), gm = static_cast<int>(mg * ma), bm = static_cast<int>(mb * ma);
-    const int am = static_cast<int>(ma);
-    for (int y = y0; y < y1; ++y) {
-        const float dy = y + 0.5f - oy;
-        const float dx0 = x0 + 0.5f - ox;
-        const float u0 = cu + dx0 * dudx + dy * dudy, v0 = cv + dx0 * dvdx + dy * dvdy;
-        float lo = 0, hi = static_cast<float>(x1 - x0);
-        span(u0, dudx, static_cast<float>(sw), lo, hi);
-        span(v0, dvdx, static_cast<float>(sh), lo, hi);
-        const int k0 = std::max(0, static_cast<int>(std::floor(lo))),
-                  k1 = std::min(x1 - x0, static_cast<int>(std::ceil(hi)) + 1);
-        if (k0 >= k1) continue;
-        // 16.16 fixed point along the span.
-        int32_t U = static_cast<int32_t>(std::lround((u0 + k0 * dudx) * 65536.0f));
-        int32_t V = static_cast<int32_t>(std::lround((v0 + k0 * dvdx) * 65536.0f));
-        const int32_t dU = static_cast<int32_t>(std::lround(dudx * 65536.0f));
-        const int32_t dV = static_cast<int32_t>(std::lround(dvdx * 65536.0f));
-        Uint8* row = dp + static_cast<size_t>(y) * target_->pitch + static_cast<size_t>(x0 + k0) * 4;
-        for (int k = k0; k < k1; ++k, U += dU, V += dV, row += 4) {
-            const int iu = U >> 16, iv = V >> 16;
-            const int fu = (U >> 8) & 255, fv = (V >> 8) & 255;
-            const Uint8* p00 = texel(iu, iv);
-            const Uint8* p10 = texel(iu + 1, iv);
-            const Uint8* p01 = texel(iu, iv + 1);
-            const Uint8* p11 = texel(iu + 1, iv + 1);
-            const int w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv,
-                      w11 = fu * fv;
-            const int sa = (p00[3] * w00 + p10[3] * w10 + p01[3] * w01 + p11[3] * w11 + 32768) >> 16;
-            if (sa == 0) continue;
-            const int sr = (p00[0] * w00 + p10[0] * w10 + p01[0] * w01 + p11[0] * w11 + 32768) >> 16;
-            const int sg = (p00[1] * w00 + p10[1] * w10 + p01[1] * w01 + p11[1] * w11 + 32768) >> 16;
-            const int sb = (p00[2] * w00 + p10[2] * w10 + p01[2] * w01 + p11[2] * w11 + 32768) >> 16;
-            const int a = (sa * am + 127) / 255;  // coverage after fading
-            const int keep = 255 - a;
-            row[0] =
-                static_cast<Uint8>(std::min(255, (sr * rm + 32512) / 65025 + (row[0] * keep + 127) / 255));
-            row[1] =
-                static_cast<Uint8>(std::min(255, (sg * gm + 32512) / 65025 + (row[1] * keep + 127) / 255));
-            row[2] =
-                static_cast<Uint8>(std::min(255, (sb * bm + 32512) / 65025 + (row[2] * keep + 127) / 255));
-            row[3] = static_cast<Uint8>(std::min(255, a + (row[3] * keep + 127) / 255));
-        }
-    }
-    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
-    return true;
+    return {static_cast<uint8_t*>(target_->pixels), target_->w, target_->h, target_->pitch};
 }
 
 void SdlRenderer::copyTurned(const CachedTexture& t, const SDL_FRect& dst, float rotation,
@@ -511,7 +396,15 @@ void SdlRenderer::drawFill(const eng::DrawItem& it, eng::Color col) {
     if (sc.a == 0) return;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     const float rot = std::fmod(it.rotation, 360.0f);
-    if (rot == 0 && fillDirect(c.x - hw, c.y - hh, c.x + hw, c.y + hh, sc)) return;
+    if (rot == 0 && drawsDirect()) {
+        // Pixels whose centres lie inside, as the renderer fills them.
+        const PixelBox box{
+            static_cast<int>(std::ceil(c.x - hw - 0.5f)), static_cast<int>(std::ceil(c.y - hh - 0.5f)),
+            static_cast<int>(std::ceil(c.x + hw - 0.5f)), static_cast<int>(std::ceil(c.y + hh - 0.5f))};
+        const uint8_t rgba[4] = {sc.r, sc.g, sc.b, sc.a};
+        blendFill(directFrame(), clipBox(), box, rgba);
+        return;
+    }
     if (rot == 0) {
         const SDL_FRect r{c.x - hw, c.y - hh, hw * 2, hh * 2};
         SDL_SetRenderDrawColor(sdl_, sc.r, sc.g, sc.b, sc.a);
@@ -735,9 +628,9 @@ void mirror(SDL_Surface* s, int flip) {
 }  // namespace
 
 SdlRenderer::CachedTexture* SdlRenderer::spriteTexture(const std::string& name, int w, int h, int flip,
-                                                       bool keepPixels) {
+                                                       bool asPicture) {
     const SpriteKey key = (static_cast<uint64_t>(spriteId(name)) << 35) | (static_cast<uint64_t>(w) << 19) |
-                          (static_cast<uint64_t>(h) << 3) | (keepPixels ? 4u : 0u) |
+                          (static_cast<uint64_t>(h) << 3) | (asPicture ? 4u : 0u) |
                           static_cast<uint64_t>(flip & 3);
     if (CachedTexture* t = lookup(sprites_, key)) return t;
     const SvgDoc* data = svg(name);
@@ -764,7 +657,7 @@ SdlRenderer::CachedTexture* SdlRenderer::spriteTexture(const std::string& name, 
             svgData_.erase(name);
             return nullptr;
         }
-        if ((flip || !cachePath.empty()) && surf->format->format != SDL_PIXELFORMAT_RGBA32) {
+        if ((flip || asPicture || !cachePath.empty()) && surf->format->format != SDL_PIXELFORMAT_RGBA32) {
             SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
             SDL_FreeSurface(surf);
             surf = conv;
@@ -773,24 +666,23 @@ SdlRenderer::CachedTexture* SdlRenderer::spriteTexture(const std::string& name, 
         mirror(surf, flip);
         if (!cachePath.empty()) storeCached(cachePath, surf);
     }
-    SDL_Surface* kept = keepPixels ? SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    CachedTexture t = makeTexture(surf);
-    if (!t.tex) {
-        if (kept) SDL_FreeSurface(kept);
-        return nullptr;
-    }
-    if (kept && SDL_LockSurface(kept) == 0) {
-        // Premultiplied, for filtering without dark fringes.
-        for (int y = 0; y < kept->h; ++y) {
-            Uint8* p = static_cast<Uint8*>(kept->pixels) + static_cast<size_t>(y) * kept->pitch;
-            for (int x = 0; x < kept->w; ++x, p += 4)
-                for (int c = 0; c < 3; ++c) p[c] = static_cast<Uint8>((p[c] * p[3] + 127) / 255);
+    CachedTexture t;
+    if (asPicture) {
+        if (surf->format->format != SDL_PIXELFORMAT_RGBA32) {
+            SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(surf);
+            surf = conv;
+            if (!surf) return nullptr;
         }
-        SDL_UnlockSurface(kept);
-        t.pixels = kept;
-        t.bytes *= 2;
-    } else if (kept) {
-        SDL_FreeSurface(kept);
+        t.picture = new Picture(static_cast<const uint8_t*>(surf->pixels), surf->w, surf->h, surf->pitch);
+        t.w = surf->w;
+        t.h = surf->h;
+        t.bytes = t.picture->bytes();
+        t.opaque = t.picture->opaque();
+        SDL_FreeSurface(surf);
+    } else {
+        t = makeTexture(surf);
+        if (!t.tex) return nullptr;
     }
     insert(sprites_, key, t, spriteCacheLimit, spriteCacheBytesLimit);
     return lookup(sprites_, key);
@@ -818,7 +710,7 @@ void SdlRenderer::drawSprite(const eng::DrawItem& it) {
     int flip = 0;
     if (it.size.x < 0) flip |= 1;
     if (it.size.y < 0) flip |= 2;
-    const bool direct = turned && target_ && target_->format->format == SDL_PIXELFORMAT_RGBA32;
+    const bool direct = drawsDirect();
     CachedTexture* t = it.sprite.empty() ? nullptr : spriteTexture(it.sprite, rw, rh, flip, direct);
     if (!t) {
         if (it.sprite.empty()) {
@@ -831,13 +723,22 @@ void SdlRenderer::drawSprite(const eng::DrawItem& it) {
     }
     const eng::Vec2 c = mapping_.toPixel(it.centre);
     const Uint8 alpha = channel(it.color.a);
+    if (t->picture) {
+        const Tint tint{channel(it.color.r), channel(it.color.g), channel(it.color.b), alpha};
+        if (!turned && t->w == ew && t->h == eh)
+            drawPicture(directFrame(), clipBox(), *t->picture, static_cast<int>(std::lround(c.x - ew * 0.5f)),
+                        static_cast<int>(std::lround(c.y - eh * 0.5f)), tint);
+        else
+            drawPictureTransformed(directFrame(), clipBox(), *t->picture, c.x - w * 0.5f, c.y - h * 0.5f, w,
+                                   h, turned ? it.rotation : 0, tint);
+        return;
+    }
     SDL_SetTextureColorMod(t->tex, channel(it.color.r), channel(it.color.g), channel(it.color.b));
     SDL_SetTextureAlphaMod(t->tex, alpha);
     SDL_SetTextureBlendMode(t->tex, t->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (turned) {
         const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-        if (!(direct && t->pixels && turnDirect(*t, dst, it.rotation, it.color)))
-            copyTurned(*t, dst, it.rotation, nullptr);
+        copyTurned(*t, dst, it.rotation, nullptr);
     } else if (t->w == ew && t->h == eh) {
         const SDL_Rect dst{static_cast<int>(std::lround(c.x - ew * 0.5f)),
                            static_cast<int>(std::lround(c.y - eh * 0.5f)), ew, eh};

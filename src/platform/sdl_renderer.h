@@ -2,7 +2,9 @@
 // a surface). SVG art is rasterised at the exact pixel size it is drawn (mirrored
 // copies included) and cached, so a still sprite costs one plain copy a frame; a
 // sprite whose size is changing is drawn from a few cached sizes instead, and a
-// turned one from one texture through a textured quad. Labels are rasterised once
+// turned one from one texture through a textured quad. Offscreen, sprites and fills
+// are drawn straight into the frame's memory instead (platform/frame_pixels.h):
+// clear parts skipped, opaque parts copied, only the edges blended. Labels are rasterised once
 // per distinct text, font, size, wrap width and colour and kept, so an unchanged
 // label costs only a copy in later frames. (Text is rasterised in its colour rather
 // than tinted when drawn: a tinted copy is many times slower on the software
@@ -24,6 +26,7 @@
 #include "engine/draw_list.h"
 #include "engine/services.h"
 #include "engine/world.h"
+#include "platform/frame_pixels.h"
 #include "platform/view_mapping.h"
 
 struct SDL_Renderer;
@@ -62,7 +65,7 @@ public:
     // become textures; the software renderer copies its own format fastest.
     void setTextureFormat(uint32_t sdlPixelFormat) { textureFormat_ = sdlPixelFormat; }
     bool frameTextureActive() const { return frameTex_ != nullptr; }
-    // The surface a software renderer draws into: turned sprites are then drawn
+    // The surface a software renderer draws into: sprites and fills are then drawn
     // straight into it (filtered, blended, allocating nothing).
     void setTargetSurface(SDL_Surface* s) { target_ = s; }
     // Shows the last frame in the window.
@@ -103,8 +106,8 @@ private:
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         size_t bytes = 0;
-        bool opaque = false;            // every pixel opaque: copied without blending when not faded
-        SDL_Surface* pixels = nullptr;  // kept for turned copies drawn straight into the frame
+        bool opaque = false;         // every pixel opaque: copied without blending when not faded
+        Picture* picture = nullptr;  // instead of tex, for drawing straight into the frame
     };
     // A sprite texture: the sprite's name (as an interned number), its size and its
     // mirroring, packed into one number.
@@ -159,14 +162,13 @@ private:
     // about a point relative to dst's corner.
     void copyTurned(const CachedTexture& t, const SDL_FRect& dst, float rotation, const SDL_FPoint* pivot);
     // flip: bit 0 mirrors left-right, bit 1 upside down.
-    // keepPixels: the texture keeps its picture as a surface too (for turnDirect).
-    CachedTexture* spriteTexture(const std::string& name, int w, int h, int flip, bool keepPixels = false);
-    // Draws a picture turned by rotation degrees about its centre into the target
-    // surface, within the clip; false when it cannot (then the renderer draws it).
-    bool turnDirect(const CachedTexture& t, const SDL_FRect& dst, float rotation, eng::Color tint);
-    // Blends a colour over a box of output pixels (x0, y0)-(x1, y1) within the clip,
-    // straight into the target surface; false when there is none.
-    bool fillDirect(float x0, float y0, float x1, float y1, SDL_Color c);
+    // asPicture: kept as a Picture for drawing straight into the frame, not a texture.
+    CachedTexture* spriteTexture(const std::string& name, int w, int h, int flip, bool asPicture = false);
+    // Is there a frame in memory to draw straight into? Then the frame's memory, and
+    // what was queued to the renderer before is drawn first.
+    bool drawsDirect() const;
+    FrameView directFrame();
+    PixelBox clipBox() const { return {clipX_, clipY_, clipX_ + clipW_, clipY_ + clipH_}; }
     CachedTexture* textTexture(const std::string& text, const std::string& font, int px, int wrap,
                                eng::HAlign align, uint32_t rgb);
     // The widest line of a text at a font and size, measured once and kept.

@@ -1,0 +1,90 @@
+// Drawing straight into a frame kept in memory (the offscreen back end's surface):
+// RGBA bytes in memory order (R, G, B, A), pictures premultiplied by their alpha.
+// Plain integer loops that the compiler vectorises; no SDL, so the same code can
+// serve any back end that draws into memory.
+//
+// A picture keeps, for each row, the runs of clear, opaque and partly covered
+// pixels, so a copy skips what is clear, copies what is opaque and blends only the
+// rest. Turned and scaled copies are filtered (bilinear) from the premultiplied
+// picture, which has a clear border all round so the filter needs no edge tests.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// A frame to draw into: w by h pixels, pitch bytes from one row to the next.
+struct FrameView {
+    uint8_t* pixels = nullptr;
+    int w = 0, h = 0, pitch = 0;
+};
+
+// A box of frame pixels, x0 <= x < x1 and y0 <= y < y1 (a clip).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Colour multipliers applied to a picture as it is drawn, 255 leaving it as it is;
+// a fades the whole picture.
+struct Tint {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool plain() const { return (r & g & b & a) == 255; }
+};
+
+class Picture {
+public:
+    Picture() = default;
+    // From straight-alpha RGBA rows (bytes R, G, B, A), pitch bytes apart.
+    Picture(const uint8_t* rgba, int w, int h, int pitch);
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+    bool opaque() const { return opaque_; }
+    size_t bytes() const { return px_.size() * 4 + runs_.size() * 4 + rowRuns_.size() * 4; }
+    // The premultiplied pixel at (x, y), packed as the frame's bytes are in memory;
+    // clear one pixel beyond each edge.
+    uint32_t at(int x, int y) const {
+        return px_[static_cast<size_t>(y + 1) * stride_ + static_cast<size_t>(x + 1)];
+    }
+
+    enum RunKind : uint32_t { Clear = 0, Opaque = 1, Partial = 2 };
+    struct Run {
+        RunKind kind;
+        int length;
+    };
+    // The runs of row y, left to right, covering the whole width.
+    int runCount(int y) const { return static_cast<int>(rowRuns_[y + 1] - rowRuns_[y]); }
+    Run run(int y, int i) const {
+        const uint32_t r = runs_[rowRuns_[y] + static_cast<size_t>(i)];
+        return {static_cast<RunKind>(r >> 30), static_cast<int>(r & 0x3fffffffu)};
+    }
+
+private:
+    friend void drawPicture(const FrameView&, const PixelBox&, const Picture&, int, int, Tint);
+    friend void drawPictureTransformed(const FrameView&, const PixelBox&, const Picture&, float, float, float,
+                                       float, float, Tint);
+    const uint32_t* rowAt(int y) const { return px_.data() + static_cast<size_t>(y + 1) * stride_ + 1; }
+
+    int w_ = 0, h_ = 0, stride_ = 0;  // stride_: pixels from one row to the next (w + 2)
+    bool opaque_ = false;
+    std::vector<uint32_t> px_;
+    std::vector<uint32_t> runs_;     // kind << 30 | length
+    std::vector<uint32_t> rowRuns_;  // row y's runs are runs_[rowRuns_[y] .. rowRuns_[y + 1])
+};
+
+// Blends a colour (straight alpha, bytes R, G, B, A) over a box of the frame,
+// within the clip.
+void blendFill(const FrameView& frame, const PixelBox& clip, const PixelBox& box, const uint8_t rgba[4]);
+
+// Draws a picture at its own size with its top-left pixel at (x, y), within the clip.
+void drawPicture(const FrameView& frame, const PixelBox& clip, const Picture& pic, int x, int y, Tint tint);
+
+// Draws a picture stretched over the box x, y, w, h (frame pixels, top-left corner,
+// before turning) and turned about the box's centre by rotation degrees,
+// counter-clockwise on screen; filtered, within the clip.
+void drawPictureTransformed(const FrameView& frame, const PixelBox& clip, const Picture& pic, float x,
+                            float y, float w, float h, float rotation, Tint tint);
+
+}  // namespace platform

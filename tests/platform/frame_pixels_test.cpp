@@ -1,0 +1,264 @@
+// Drawing straight into a frame in memory: pictures' runs, plain, faded and tinted
+// copies, fills, and turned or scaled copies, each against a plain per-pixel
+// reference of the same blend.
+#include "platform/frame_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::FrameView;
+using platform::Picture;
+using platform::PixelBox;
+using platform::Tint;
+
+// A frame of w by h pixels, each a different, opaque or half-covered colour.
+struct Frame {
+    int w, h;
+    std::vector<uint8_t> px;
+    Frame(int w_, int h_) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_ * 4) {
+        for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>((i * 37 + i / 4 * 11) % 256);
+        for (size_t i = 3; i < px.size(); i += 4) px[i] = (i / 4) % 3 ? 255 : 128;
+    }
+    FrameView view() { return {px.data(), w, h, w * 4}; }
+    const uint8_t* at(int x, int y) const { return px.data() + (static_cast<size_t>(y) * w + x) * 4; }
+};
+
+// Straight-alpha RGBA art of w by h: clear and opaque stretches of many lengths,
+// soft edges, a lone clear pixel inside the opaque part.
+std::vector<uint8_t> art(int w, int h) {
+    std::vector<uint8_t> a(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = a.data() + (static_cast<size_t>(y) * w + x) * 4;
+            p[0] = static_cast<uint8_t>(x * 9 + y);
+            p[1] = static_cast<uint8_t>(200 - y * 5);
+            p[2] = static_cast<uint8_t>(x * y);
+            const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+            p[3] = edge < 2 ? 0 : edge < 5 ? static_cast<uint8_t>(edge * 50) : 255;
+            if (x == w / 2 && y == h / 2) p[3] = 0;
+            if (y == 3 && x > w / 3) p[3] = 0;  // a long clear stretch
+        }
+    return a;
+}
+
+// out = src * srcA + frame * (1 - srcA), with src tinted, in real numbers.
+void referenceOver(uint8_t* d, const uint8_t* s, Tint t) {
+    const double a = s[3] / 255.0 * t.a / 255.0;
+    const double m[3] = {t.r / 255.0, t.g / 255.0, t.b / 255.0};
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::lround(s[c] * m[c] * a + d[c] * (1 - a)));
+    d[3] = static_cast<uint8_t>(std::lround(255 * a + d[3] * (1 - a)));
+}
+
+// The largest difference of any byte, and where.
+std::string largestDifference(const Frame& a, const Frame& b, int& most) {
+    most = 0;
+    std::string where = "none";
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const int d = std::abs(a.at(x, y)[c] - b.at(x, y)[c]);
+                if (d > most) {
+                    most = d;
+                    where =
+                        "(" + std::to_string(x) + "," + std::to_string(y) + ") channel " + std::to_string(c);
+                }
+            }
+    return where;
+}
+
+TEST(PictureTest, RunsCoverEveryRowAndAgreeWithItsPixels) {
+    for (const int w : {1, 3, 40, 61}) {
+        const int h = 17;
+        const std::vector<uint8_t> a = art(w, h);
+        const Picture pic(a.data(), w, h, w * 4);
+        ASSERT_EQ(pic.width(), w);
+        for (int y = 0; y < h; ++y) {
+            int x = 0;
+            for (int i = 0; i < pic.runCount(y); ++i) {
+                const Picture::Run r = pic.run(y, i);
+                ASSERT_GT(r.length, 0);
+                for (int k = x; k < x + r.length; ++k) {
+                    const uint8_t alpha = a[(static_cast<size_t>(y) * w + k) * 4 + 3];
+                    // A clear or opaque run holds only such pixels; a partial one may
+                    // hold any (short stretches are blended with their neighbours).
+                    if (r.kind == Picture::Clear) {
+                        EXPECT_EQ(alpha, 0) << w << ": " << k << "," << y;
+                    } else if (r.kind == Picture::Opaque) {
+                        EXPECT_EQ(alpha, 255) << w << ": " << k << "," << y;
+                    }
+                }
+                x += r.length;
+            }
+            EXPECT_EQ(x, w) << "row " << y << " of a picture " << w << " wide";
+        }
+        // Premultiplied, clear beyond the edges.
+        const uint8_t* p = a.data() + (static_cast<size_t>(8 % h) * w + w / 2) * 4;
+        const uint32_t got = pic.at(w / 2, 8 % h);
+        EXPECT_EQ(got >> 24, p[3]);
+        EXPECT_NEAR(static_cast<double>(got & 255), p[0] * p[3] / 255.0, 0.5);
+        EXPECT_EQ(pic.at(-1, 0), 0u);
+        EXPECT_EQ(pic.at(w, h - 1), 0u);
+        EXPECT_EQ(pic.at(0, h), 0u);
+        EXPECT_FALSE(pic.opaque());
+    }
+    std::vector<uint8_t> solid(12 * 5 * 4, 255);
+    const Picture opaque(solid.data(), 12, 5, 12 * 4);
+    EXPECT_TRUE(opaque.opaque());
+    EXPECT_EQ(opaque.runCount(2), 1);
+    EXPECT_EQ(opaque.run(2, 0).kind, Picture::Opaque);
+}
+
+TEST(DrawPictureTest, MatchesThePerPixelBlendForEveryTintAndPlace) {
+    const int pw = 40, ph = 30;
+    const std::vector<uint8_t> a = art(pw, ph);
+    const Picture pic(a.data(), pw, ph, pw * 4);
+    struct Case {
+        const char* name;
+        int x, y;
+        Tint tint;
+        PixelBox clip;
+    };
+    const Case cases[] = {
+        {"plain", 10, 12, {}, {0, 0, 64, 64}},
+        {"faded", 10, 12, {255, 255, 255, 128}, {0, 0, 64, 64}},
+        {"tinted and faded", 3, 5, {200, 90, 255, 200}, {0, 0, 64, 64}},
+        {"tinted", 3, 5, {255, 0, 128, 255}, {0, 0, 64, 64}},
+        {"over the top-left corner", -13, -7, {}, {0, 0, 64, 64}},
+        {"over the bottom-right corner", 50, 45, {255, 255, 255, 77}, {0, 0, 64, 64}},
+        {"clipped", 10, 12, {}, {17, 15, 33, 31}},
+        {"clip beyond the frame", 30, 30, {}, {-20, -20, 200, 200}},
+        {"wholly outside", 70, 10, {}, {0, 0, 64, 64}},
+    };
+    for (const Case& c : cases) {
+        Frame got(64, 64), want(64, 64);
+        platform::drawPicture(got.view(), c.clip, pic, c.x, c.y, c.tint);
+        for (int y = std::max({0, c.y, c.clip.y0}); y < std::min({64, c.y + ph, c.clip.y1}); ++y)
+            for (int x = std::max({0, c.x, c.clip.x0}); x < std::min({64, c.x + pw, c.clip.x1}); ++x)
+                referenceOver(const_cast<uint8_t*>(want.at(x, y)),
+                              a.data() + (static_cast<size_t>(y - c.y) * pw + (x - c.x)) * 4, c.tint);
+        int most = 0;
+        const std::string where = largestDifference(got, want, most);
+        // Premultiplying rounds once more than the reference does.
+        EXPECT_LE(most, 2) << c.name << " at " << where;
+    }
+}
+
+TEST(BlendFillTest, BlendsTheBoxWithinTheClipAndNothingElse) {
+    struct Case {
+        const char* name;
+        PixelBox box, clip;
+        uint8_t rgba[4];
+    };
+    const Case cases[] = {
+        {"the dark overlay", {0, 0, 64, 64}, {0, 0, 64, 64}, {0, 0, 0, 140}},
+        {"a coloured box", {5, 9, 50, 22}, {0, 0, 64, 64}, {250, 30, 99, 201}},
+        {"clipped", {0, 0, 64, 64}, {10, 20, 41, 23}, {10, 200, 60, 77}},
+        {"beyond the frame", {-30, -30, 99, 99}, {-5, -5, 80, 80}, {255, 255, 255, 255}},
+        {"clear", {0, 0, 64, 64}, {0, 0, 64, 64}, {255, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Frame got(64, 64), want(64, 64);
+        platform::blendFill(got.view(), c.clip, c.box, c.rgba);
+        for (int y = std::max({0, c.box.y0, c.clip.y0}); y < std::min({64, c.box.y1, c.clip.y1}); ++y)
+            for (int x = std::max({0, c.box.x0, c.clip.x0}); x < std::min({64, c.box.x1, c.clip.x1}); ++x)
+                referenceOver(const_cast<uint8_t*>(want.at(x, y)), c.rgba, Tint{});
+        int most = 0;
+        const std::string where = largestDifference(got, want, most);
+        EXPECT_LE(most, 1) << c.name << " at " << where;
+    }
+}
+
+// Pixel centres that land on picture pixel centres sample them exactly: an unturned
+// copy at its own size, and quarter turns, match the plain copy of the picture
+// turned by hand.
+TEST(DrawPictureTransformedTest, QuarterTurnsAndOwnSizeMatchTheExactCopy) {
+    const int n = 24;
+    const std::vector<uint8_t> a = art(n, n);
+    const Picture pic(a.data(), n, n, n * 4);
+    const PixelBox all{0, 0, 64, 64};
+    struct Case {
+        float rotation;
+        int turns;  // quarter turns counter-clockwise on screen
+        Tint tint;
+    };
+    const Case cases[] = {{0, 0, {}},
+                          {90, 1, {}},
+                          {180, 2, {}},
+                          {270, 3, {255, 255, 255, 128}},
+                          {-90, 3, {}},
+                          {360, 0, {}},
+                          {450, 1, {90, 200, 255, 255}}};
+    for (const Case& c : cases) {
+        // The picture turned by hand, drawn as a plain copy.
+        std::vector<uint8_t> turned(a.size());
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                int sx = x, sy = y;
+                for (int q = 0; q < c.turns; ++q) {
+                    // One quarter counter-clockwise: what shows at (x, y) came from
+                    // (n - 1 - y, x) of the picture before the turn.
+                    const int tx = n - 1 - sy, ty = sx;
+                    sx = tx;
+                    sy = ty;
+                }
+                std::copy_n(a.data() + (static_cast<size_t>(sy) * n + sx) * 4, 4,
+                            turned.data() + (static_cast<size_t>(y) * n + x) * 4);
+            }
+        const Picture byHand(turned.data(), n, n, n * 4);
+        Frame got(64, 64), want(64, 64);
+        platform::drawPictureTransformed(got.view(), all, pic, 20, 13, n, n, c.rotation, c.tint);
+        platform::drawPicture(want.view(), all, byHand, 20, 13, c.tint);
+        int most = 0;
+        const std::string where = largestDifference(got, want, most);
+        EXPECT_LE(most, 2) << c.rotation << " degrees at " << where;
+    }
+}
+
+TEST(DrawPictureTransformedTest, TurnedAndScaledCopiesStayInTheirBoxAndClip) {
+    const int n = 20;
+    std::vector<uint8_t> solid(static_cast<size_t>(n) * n * 4, 255);
+    const Picture pic(solid.data(), n, n, n * 4);
+    struct Case {
+        const char* name;
+        float x, y, w, h, rotation;
+        PixelBox clip;
+    };
+    const Case cases[] = {
+        {"doubled", 10, 12, 40, 40, 0, {0, 0, 64, 64}},
+        {"halved", 10.5f, 12.25f, 10, 10, 0, {0, 0, 64, 64}},
+        {"turned 45 degrees", 12, 12, 40, 40, 45, {0, 0, 64, 64}},
+        {"turned and clipped", 12, 12, 40, 40, 30, {20, 25, 40, 45}},
+        {"over the frame's edges", -30, -25, 120, 110, 17, {0, 0, 64, 64}},
+    };
+    for (const Case& c : cases) {
+        Frame before(64, 64), got(64, 64);
+        platform::drawPictureTransformed(got.view(), c.clip, pic, c.x, c.y, c.w, c.h, c.rotation, Tint{});
+        const float ox = c.x + c.w / 2, oy = c.y + c.h / 2;
+        const float rad = c.rotation * 3.14159265f / 180.0f;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                // The pixel centre in the box's own axes.
+                const float dx = x + 0.5f - ox, dy = y + 0.5f - oy;
+                const float bx = dx * std::cos(rad) - dy * std::sin(rad);
+                const float by = dx * std::sin(rad) + dy * std::cos(rad);
+                const bool inClip = x >= c.clip.x0 && x < c.clip.x1 && y >= c.clip.y0 && y < c.clip.y1;
+                const bool deepInside = std::fabs(bx) < c.w / 2 - 1.5f && std::fabs(by) < c.h / 2 - 1.5f;
+                const bool outside = std::fabs(bx) > c.w / 2 + 1.5f || std::fabs(by) > c.h / 2 + 1.5f;
+                const bool changed = !std::equal(got.at(x, y), got.at(x, y) + 4, before.at(x, y));
+                if (!inClip || outside) {
+                    ASSERT_FALSE(changed) << c.name << ": " << x << "," << y << " lies outside";
+                } else if (deepInside) {
+                    ASSERT_EQ(got.at(x, y)[0], 255) << c.name << ": " << x << "," << y << " lies inside";
+                }
+            }
+    }
+}
+
+}  // namespace
