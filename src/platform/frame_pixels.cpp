@@ -166,14 +166,16 @@ void drawPicture(const FrameView& frame, const PixelBox& clip, const Picture& pi
     const TintFactors t(tint);
     for (int v = v0; v < v1; ++v) {
         const uint32_t* src = pic.rowAt(v);
-        uint8_t* dst = frame.pixels + static_cast<size_t>(y + v) * frame.pitch + static_cast<size_t>(x) * 4;
+        // Row v of the frame, at column x + u0 (which lies inside it) and on.
+        uint8_t* shown =
+            frame.pixels + static_cast<size_t>(y + v) * frame.pitch + static_cast<size_t>(x + u0) * 4;
         int at = 0;
         for (int i = 0, n = pic.runCount(v); i < n && at < u1; ++i) {
             const Picture::Run r = pic.run(v, i);
             const int a = std::max(at, u0), b = std::min(at + r.length, u1);
             at += r.length;
             if (a >= b || r.kind == Picture::Clear) continue;
-            uint8_t* d = dst + static_cast<size_t>(a) * 4;
+            uint8_t* d = shown + static_cast<size_t>(a - u0) * 4;
             if (t.kind == TintFactors::None && r.kind == Picture::Opaque)
                 std::memcpy(d, src + a, static_cast<size_t>(b - a) * 4);
             else if (t.kind == TintFactors::None)
