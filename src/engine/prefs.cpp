@@ -1,6 +1,7 @@
 #include "engine/prefs.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -309,6 +310,54 @@ bool writeAll(const std::string& path, const std::string& data, std::string& why
     return true;
 }
 
+FilePrefs::Stamp stampOf(const std::string& path) {
+    struct stat st {};
+    FilePrefs::Stamp s;
+    if (::stat(path.c_str(), &st) != 0) return s;
+    s.present = true;
+    s.dev = static_cast<uint64_t>(st.st_dev);
+    s.ino = static_cast<uint64_t>(st.st_ino);
+    s.size = static_cast<uint64_t>(st.st_size);
+    s.sec = static_cast<int64_t>(st.st_mtim.tv_sec);
+    s.nsec = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    return s;
+}
+
+// The lock file that lets one writer at a time at the folder; -1 when it cannot be
+// had (the store then works without it, as it did for one game alone).
+int openLock(const std::string& folder) {
+    const std::string path = folder + "/prefs.lock";
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// One writer's turn: holds the folder's lock until it goes out of scope.
+class Turn {
+public:
+    explicit Turn(int fd) : fd_(fd) {
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0)
+            if (errno != EINTR) {
+                fd_ = -1;
+                return;
+            }
+    }
+    ~Turn() {
+        if (fd_ >= 0) ::flock(fd_, LOCK_UN);
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+private:
+    int fd_;
+};
+
 }  // namespace
 
 FilePrefs::FilePrefs(std::string folder) : folder_(folder.empty() ? "." : std::move(folder)) {
@@ -317,49 +366,86 @@ FilePrefs::FilePrefs(std::string folder) : folder_(folder.empty() ? "." : std::m
     backup_ = folder_ + "/prefs.bak";
     try {
         if (!makeDirs(folder_)) log("prefs: cannot create folder " + folder_ + ": " + std::strerror(errno));
-
-        std::string text, why;
-        ReadResult main = readFile(file_, text, why);
-        std::string mainWhy = why;
-        if (main == ReadResult::ok && prefs_file::parse(text, values_, mainWhy)) return;
-        if (main == ReadResult::ok) main = ReadResult::damaged;
-
-        why.clear();
-        ReadResult backup = readFile(backup_, text, why);
-        std::string backupWhy = why;
-        if (backup == ReadResult::ok && prefs_file::parse(text, values_, backupWhy)) {
-            std::string line =
-                "prefs: " + baseName(file_) + " is " +
-                (main == ReadResult::missing ? std::string("missing") : "damaged (" + mainWhy + ")") +
-                ", using the last good copy " + baseName(backup_);
-            if (main == ReadResult::damaged) {
-                // Keep the damaged file for inspection; the next write must not
-                // rotate it over the good copy.
-                std::string aside = setAside(file_);
-                line += aside.empty() ? "; could not move the damaged file"
-                                      : "; damaged file kept as " + baseName(aside);
-            }
-            log(line);
-            return;
-        }
-        if (backup == ReadResult::ok) backup = ReadResult::damaged;
-        if (main == ReadResult::missing && backup == ReadResult::missing) return;  // a fresh store
-
-        for (auto [path, result, reason] :
-             {std::tuple{file_, main, mainWhy}, std::tuple{backup_, backup, backupWhy}}) {
-            if (result != ReadResult::damaged) continue;
-            std::string aside = setAside(path);
-            log("prefs: " + baseName(path) + " is damaged (" + reason + "), " +
-                (aside.empty() ? "could not move it aside" : "kept as " + baseName(aside)));
-        }
-        log("prefs: no readable copy, starting empty");
+        lockFd_ = openLock(folder_);
+        // Not while another game is halfway through replacing the file.
+        Turn turn(lockFd_);
+        load();
+        seen_ = stampOf(file_);
     } catch (...) {
         values_.clear();
         log("prefs: could not open the store in " + folder_ + ", starting empty");
     }
 }
 
+FilePrefs::~FilePrefs() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void FilePrefs::load() {
+    std::string text, why;
+    ReadResult main = readFile(file_, text, why);
+    std::string mainWhy = why;
+    if (main == ReadResult::ok && prefs_file::parse(text, values_, mainWhy)) return;
+    if (main == ReadResult::ok) main = ReadResult::damaged;
+
+    why.clear();
+    ReadResult backup = readFile(backup_, text, why);
+    std::string backupWhy = why;
+    if (backup == ReadResult::ok && prefs_file::parse(text, values_, backupWhy)) {
+        std::string line =
+            "prefs: " + baseName(file_) + " is " +
+            (main == ReadResult::missing ? std::string("missing") : "damaged (" + mainWhy + ")") +
+            ", using the last good copy " + baseName(backup_);
+        if (main == ReadResult::damaged) {
+            // Keep the damaged file for inspection; the next write must not
+            // rotate it over the good copy.
+            std::string aside = setAside(file_);
+            line += aside.empty() ? "; could not move the damaged file"
+                                  : "; damaged file kept as " + baseName(aside);
+        }
+        log(line);
+        return;
+    }
+    if (backup == ReadResult::ok) backup = ReadResult::damaged;
+    if (main == ReadResult::missing && backup == ReadResult::missing) return;  // a fresh store
+
+    for (auto [path, result, reason] :
+         {std::tuple{file_, main, mainWhy}, std::tuple{backup_, backup, backupWhy}}) {
+        if (result != ReadResult::damaged) continue;
+        std::string aside = setAside(path);
+        log("prefs: " + baseName(path) + " is damaged (" + reason + "), " +
+            (aside.empty() ? "could not move it aside" : "kept as " + baseName(aside)));
+    }
+    log("prefs: no readable copy, starting empty");
+}
+
+void FilePrefs::refresh() const {
+    const Stamp now = stampOf(file_);
+    if (now == seen_) return;
+    // Looked at once per version: a file that does not read is not tried again
+    // until it changes, and the values stay as they are.
+    seen_ = now;
+    if (!now.present) return;
+    std::string text, why;
+    if (readFile(file_, text, why) == ReadResult::ok) prefs_file::parse(text, values_, why);
+}
+
+int32_t FilePrefs::getInt(const std::string& key) const {
+    try {
+        refresh();
+    } catch (...) {
+        // Out of memory reading a newer file: the values held are the best there are.
+    }
+    return Prefs::getInt(key);
+}
+
 void FilePrefs::setInt(const std::string& key, int32_t value) {
+    Turn turn(lockFd_);
+    try {
+        // What another game wrote stays; only this key changes.
+        refresh();
+    } catch (...) {
+    }
     Prefs::setInt(key, value);
     try {
         save();
@@ -395,6 +481,7 @@ void FilePrefs::save() {
         return;
     }
     syncDir(folder_);
+    seen_ = stampOf(file_);
 }
 
 std::string defaultDataFolder() {

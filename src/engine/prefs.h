@@ -5,6 +5,11 @@
 // a damaged file falls back to the last good copy with a log line; when no copy
 // reads, the damaged files are set aside under new names (never deleted), logged,
 // and the store starts empty.
+//
+// The file is the store: a read first takes in a newer file another copy of the
+// game has written to the same folder, and writes take turns under a lock on
+// DIR/prefs.lock, each adding its one key to the file as it stands, so two games
+// on one folder never put back values the other has changed.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +32,8 @@ public:
     bool firstNotice(const std::string& key) const;
 
 protected:
-    std::map<std::string, int32_t> values_;
+    // Mutable: a store kept in a file takes in another writer's changes on a read.
+    mutable std::map<std::string, int32_t> values_;
 
 private:
     mutable std::map<std::string, int32_t> noticed_;  // key -> the value last noticed
@@ -37,12 +43,30 @@ private:
 class FilePrefs : public Prefs {
 public:
     explicit FilePrefs(std::string folder);
+    ~FilePrefs() override;
+    FilePrefs(const FilePrefs&) = delete;
+    FilePrefs& operator=(const FilePrefs&) = delete;
+    int32_t getInt(const std::string& key) const override;
     void setInt(const std::string& key, int32_t value) override;
     const std::string& file() const { return file_; }
 
+    // Which version of the file this store last read or wrote.
+    struct Stamp {
+        bool present = false;
+        uint64_t dev = 0, ino = 0, size = 0;
+        int64_t sec = 0, nsec = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+
 private:
     std::string folder_, file_, backup_;
+    int lockFd_ = -1;
+    mutable Stamp seen_;
+    void load();
     void save();
+    // Takes in the file when another writer has replaced it since; a file that
+    // does not read leaves the values as they are.
+    void refresh() const;
 };
 
 // The file's text (its format is described in prefs.cpp). serialise gives the

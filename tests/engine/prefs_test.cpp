@@ -222,6 +222,39 @@ TEST_F(PrefsTest, SecondDamageGetsANewName) {
     EXPECT_EQ(slurp(dir_ / "prefs.txt.damaged-2"), "junk two");
 }
 
+// The store is the file, not a copy taken at start: a second copy of the game on
+// the same data folder (started twice from the desktop) reads what the first wrote,
+// and neither's writes put back values the other has since changed.
+TEST_F(PrefsTest, TwoGamesOnOneFolderKeepEachOthersProgress) {
+    eng::FilePrefs first(dir_.string());
+    first.setInt("targetlevelnumber", 3);
+    first.setInt("totalcoins", 500);
+    eng::FilePrefs second(dir_.string());
+    second.setInt("targetlevelnumber", 7);  // four levels won in the second window
+    second.setInt("totalcoins", 520);
+    EXPECT_EQ(first.getInt("targetlevelnumber"), 7) << "the other game's write reads at once";
+    first.setInt("gamecount", 2);                                 // back to its menu
+    first.setInt("totalcoins", first.getInt("totalcoins") - 50);  // a hint bought
+    EXPECT_EQ(second.getInt("totalcoins"), 470);
+    eng::FilePrefs later(dir_.string());
+    EXPECT_EQ(later.getInt("targetlevelnumber"), 7);
+    EXPECT_EQ(later.getInt("totalcoins"), 470);
+    EXPECT_EQ(later.getInt("gamecount"), 2);
+}
+
+// A file spoilt behind the game's back while it runs is not taken for the
+// player's state: the game keeps what it holds and its next write mends the file.
+TEST_F(PrefsTest, AFileSpoiltWhileRunningIsNotReadOverTheGamesValues) {
+    eng::FilePrefs p(dir_.string());
+    p.setInt("totalcoins", 500);
+    spit(dir_ / "prefs.txt", "not a preferences file\n");
+    EXPECT_EQ(p.getInt("totalcoins"), 500);
+    p.setInt("gamecount", 1);
+    eng::FilePrefs q(dir_.string());
+    EXPECT_EQ(q.getInt("totalcoins"), 500);
+    EXPECT_EQ(q.getInt("gamecount"), 1);
+}
+
 TEST_F(PrefsTest, MissingMainFileUsesTheCopyAndSaysSo) {
     writeTwoGenerations();
     fs::remove(dir_ / "prefs.txt");  // as a crash between the two renames leaves it
