@@ -97,6 +97,26 @@ void fillRow(uint8_t* __restrict d, int n, const uint8_t (&pattern)[64], uint16_
     for (; i < bytes; ++i) d[i] = static_cast<uint8_t>(pattern[i & 63] + div255(d[i] * keep));
 }
 
+// Calls shown(a, b) for the one or two stretches of columns a <= x < b of row y,
+// within x0 <= x < x1, that the hidden box leaves.
+template <class F>
+void eachShownSpan(int y, int x0, int x1, const PixelBox* hidden, F&& shown) {
+    if (!hidden || y < hidden->y0 || y >= hidden->y1 || hidden->x0 >= x1 || hidden->x1 <= x0) {
+        shown(x0, x1);
+        return;
+    }
+    if (hidden->x0 > x0) shown(x0, hidden->x0);
+    if (hidden->x1 < x1) shown(hidden->x1, x1);
+}
+
+// Straight-alpha RGBA bytes to premultiplied pixels.
+void premultiplyRow(uint32_t* __restrict out, const uint8_t* __restrict in, int n) {
+    for (int x = 0; x < n; ++x) {
+        const uint32_t p = load(in + 4 * static_cast<size_t>(x));
+        out[x] = (scale(p, p >> 24) & 0x00ffffffu) | (p & 0xff000000u);
+    }
+}
+
 // The clip cut to the frame.
 PixelBox within(const FrameView& f, const PixelBox& clip) {
     return {std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, f.w), std::min(clip.y1, f.h)};
@@ -117,16 +137,20 @@ Picture::Picture(const uint8_t* rgba, int w, int h, int pitch) : w_(std::max(w, 
         rowRuns_.push_back(static_cast<uint32_t>(runs_.size()));
         const uint8_t* in = rgba + static_cast<size_t>(y) * static_cast<size_t>(pitch);
         uint32_t* out = px_.data() + static_cast<size_t>(y + 1) * stride_ + 1;
+        premultiplyRow(out, in, w_);
         raw.clear();
-        for (int x = 0; x < w_; ++x, in += 4) {
-            const uint32_t a = in[3];
-            out[x] = div255(in[0] * a) | (div255(in[1] * a) << 8) | (div255(in[2] * a) << 16) | (a << 24);
+        for (int x = 0; x < w_;) {
+            const uint32_t a = alphaOf(out[x]);
             const uint32_t kind = a == 0 ? Clear : a == 255 ? Opaque : Partial;
+            int end = x + 1;
+            if (kind == Partial) {
+                while (end < w_ && alphaOf(out[end]) - 1u < 254u) ++end;
+            } else {
+                while (end < w_ && alphaOf(out[end]) == a) ++end;
+            }
             if (kind != Opaque) opaque_ = false;
-            if (!raw.empty() && (raw.back() >> 30) == kind)
-                ++raw.back();
-            else
-                raw.push_back(kind << 30 | 1u);
+            raw.push_back(kind << 30 | static_cast<uint32_t>(end - x));
+            x = end;
         }
         for (uint32_t r : raw) {
             const bool tooShort = static_cast<int>(r & 0x3fffffffu) < kShortest && raw.size() > 1;
@@ -139,9 +163,42 @@ Picture::Picture(const uint8_t* rgba, int w, int h, int pitch) : w_(std::max(w, 
         }
     }
     rowRuns_.push_back(static_cast<uint32_t>(runs_.size()));
+    findCore();
 }
 
-void blendFill(const FrameView& frame, const PixelBox& clip, const PixelBox& box, const uint8_t rgba[4]) {
+// The opaque run through the middle of the middle row, then the rows above and
+// below whose opaque runs reach across all of it.
+void Picture::findCore() {
+    const auto opaqueRunAt = [&](int y, int x, int& a, int& b) {
+        int at = 0;
+        for (int i = 0, n = runCount(y); i < n; ++i) {
+            const Run r = run(y, i);
+            if (x < at + r.length) {
+                a = at;
+                b = at + r.length;
+                return r.kind == Opaque;
+            }
+            at += r.length;
+        }
+        return false;
+    };
+    core_ = {};
+    if (w_ < 1 || h_ < 1) return;
+    const int xm = w_ / 2, ym = h_ / 2;
+    int a = 0, b = 0;
+    if (!opaqueRunAt(ym, xm, a, b)) return;
+    const auto spans = [&](int y) {
+        int ra = 0, rb = 0;
+        return opaqueRunAt(y, xm, ra, rb) && ra <= a && rb >= b;
+    };
+    int top = ym, bottom = ym + 1;
+    while (top > 0 && spans(top - 1)) --top;
+    while (bottom < h_ && spans(bottom)) ++bottom;
+    core_ = {a, top, b, bottom};
+}
+
+void blendFill(const FrameView& frame, const PixelBox& clip, const PixelBox& box, const uint8_t rgba[4],
+               const PixelBox* hidden) {
     const PixelBox c = within(frame, clip);
     const int x0 = std::max(c.x0, box.x0), x1 = std::min(c.x1, box.x1);
     const int y0 = std::max(c.y0, box.y0), y1 = std::min(c.y1, box.y1);
@@ -151,12 +208,21 @@ void blendFill(const FrameView& frame, const PixelBox& clip, const PixelBox& box
     for (int i = 0; i < 64; ++i)
         pattern[i] = static_cast<uint8_t>((i & 3) == 3 ? a : div255(rgba[i & 3] * a));
     const uint16_t keep = static_cast<uint16_t>(255 - a);
-    for (int y = y0; y < y1; ++y)
-        fillRow(frame.pixels + static_cast<size_t>(y) * frame.pitch + static_cast<size_t>(x0) * 4, x1 - x0,
-                pattern, keep);
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* row = frame.pixels + static_cast<size_t>(y) * frame.pitch;
+        eachShownSpan(y, x0, x1, hidden, [&](int a, int b) {
+            uint8_t* d = row + static_cast<size_t>(a) * 4;
+            if (keep == 0) {
+                for (int i = 0; i < 4 * (b - a); ++i) d[i] = pattern[i & 63];
+            } else {
+                fillRow(d, b - a, pattern, keep);
+            }
+        });
+    }
 }
 
-void drawPicture(const FrameView& frame, const PixelBox& clip, const Picture& pic, int x, int y, Tint tint) {
+void drawPicture(const FrameView& frame, const PixelBox& clip, const Picture& pic, int x, int y, Tint tint,
+                 const PixelBox* hidden) {
     if (tint.a == 0) return;
     const PixelBox c = within(frame, clip);
     // The picture's columns and rows that show.
@@ -169,27 +235,30 @@ void drawPicture(const FrameView& frame, const PixelBox& clip, const Picture& pi
         // Row v of the frame, at column x + u0 (which lies inside it) and on.
         uint8_t* shown =
             frame.pixels + static_cast<size_t>(y + v) * frame.pitch + static_cast<size_t>(x + u0) * 4;
-        int at = 0;
-        for (int i = 0, n = pic.runCount(v); i < n && at < u1; ++i) {
-            const Picture::Run r = pic.run(v, i);
-            const int a = std::max(at, u0), b = std::min(at + r.length, u1);
-            at += r.length;
-            if (a >= b || r.kind == Picture::Clear) continue;
-            uint8_t* d = shown + static_cast<size_t>(a - u0) * 4;
-            if (t.kind == TintFactors::None && r.kind == Picture::Opaque)
-                std::memcpy(d, src + a, static_cast<size_t>(b - a) * 4);
-            else if (t.kind == TintFactors::None)
-                blendRow(d, src + a, b - a);
-            else if (t.kind == TintFactors::Uniform)
-                blendRowFaded(d, src + a, b - a, t.m[3]);
-            else
-                blendRowTinted(d, src + a, b - a, t);
-        }
+        eachShownSpan(y + v, x + u0, x + u1, hidden, [&](int fa, int fb) {
+            const int s0 = fa - x, s1 = fb - x;  // the picture's columns
+            int at = 0;
+            for (int i = 0, n = pic.runCount(v); i < n && at < s1; ++i) {
+                const Picture::Run r = pic.run(v, i);
+                const int a = std::max(at, s0), b = std::min(at + r.length, s1);
+                at += r.length;
+                if (a >= b || r.kind == Picture::Clear) continue;
+                uint8_t* d = shown + static_cast<size_t>(a - u0) * 4;
+                if (t.kind == TintFactors::None && r.kind == Picture::Opaque)
+                    std::memcpy(d, src + a, static_cast<size_t>(b - a) * 4);
+                else if (t.kind == TintFactors::None)
+                    blendRow(d, src + a, b - a);
+                else if (t.kind == TintFactors::Uniform)
+                    blendRowFaded(d, src + a, b - a, t.m[3]);
+                else
+                    blendRowTinted(d, src + a, b - a, t);
+            }
+        });
     }
 }
 
 void drawPictureTransformed(const FrameView& frame, const PixelBox& clip, const Picture& pic, float x,
-                            float y, float w, float h, float rotation, Tint tint) {
+                            float y, float w, float h, float rotation, Tint tint, const PixelBox* hidden) {
     if (tint.a == 0 || pic.w_ < 1 || pic.h_ < 1 || !(w > 0) || !(h > 0)) return;
     const float ox = x + w * 0.5f, oy = y + h * 0.5f;
     const float rad = rotation * 3.14159265358979f / 180.0f;
@@ -245,23 +314,28 @@ void drawPictureTransformed(const FrameView& frame, const PixelBox& clip, const 
         while (k0 < k1 && !inside(k0)) ++k0;
         while (k1 > k0 && !inside(k1 - 1)) --k1;
         if (k0 >= k1) continue;
-        int32_t U = static_cast<int32_t>(U0 + k0 * dU), V = static_cast<int32_t>(V0 + k0 * dV);
         const int32_t stepU = static_cast<int32_t>(dU), stepV = static_cast<int32_t>(dV);
-        uint8_t* d = frame.pixels + static_cast<size_t>(py) * frame.pitch + static_cast<size_t>(x0 + k0) * 4;
-        for (int k = k0; k < k1; ++k, U += stepU, V += stepV, d += 4) {
-            const uint32_t* p =
-                base + static_cast<size_t>((V >> 16) + 1) * stride + static_cast<size_t>((U >> 16) + 1);
-            const uint32_t p00 = p[0], p10 = p[1], p01 = p[stride], p11 = p[stride + 1];
-            if ((p00 | p10 | p01 | p11) == 0) continue;
-            const uint32_t fu = static_cast<uint32_t>(U >> 8) & 255, fv = static_cast<uint32_t>(V >> 8) & 255;
-            uint32_t s = lerp(lerp(p00, p10, fu), lerp(p01, p11, fu), fv);
-            if (t.kind != TintFactors::None) s = t.apply(s);
-            const uint32_t a = alphaOf(s);
-            if (a == 255)
-                store(d, s);
-            else if (a != 0)
-                store(d, over(s, load(d)));
-        }
+        uint8_t* row = frame.pixels + static_cast<size_t>(py) * frame.pitch;
+        eachShownSpan(py, x0 + k0, x0 + k1, hidden, [&](int fa, int fb) {
+            int32_t U = static_cast<int32_t>(U0 + (fa - x0) * dU),
+                    V = static_cast<int32_t>(V0 + (fa - x0) * dV);
+            uint8_t* d = row + static_cast<size_t>(fa) * 4;
+            for (int k = fa; k < fb; ++k, U += stepU, V += stepV, d += 4) {
+                const uint32_t* p =
+                    base + static_cast<size_t>((V >> 16) + 1) * stride + static_cast<size_t>((U >> 16) + 1);
+                const uint32_t p00 = p[0], p10 = p[1], p01 = p[stride], p11 = p[stride + 1];
+                if ((p00 | p10 | p01 | p11) == 0) continue;
+                const uint32_t fu = static_cast<uint32_t>(U >> 8) & 255,
+                               fv = static_cast<uint32_t>(V >> 8) & 255;
+                uint32_t s = lerp(lerp(p00, p10, fu), lerp(p01, p11, fu), fv);
+                if (t.kind != TintFactors::None) s = t.apply(s);
+                const uint32_t a = alphaOf(s);
+                if (a == 255)
+                    store(d, s);
+                else if (a != 0)
+                    store(d, over(s, load(d)));
+            }
+        });
     }
 }
 

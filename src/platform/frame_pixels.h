@@ -7,6 +7,8 @@
 // pixels, so a copy skips what is clear, copies what is opaque and blends only the
 // rest. Turned and scaled copies are filtered (bilinear) from the premultiplied
 // picture, which has a clear border all round so the filter needs no edge tests.
+// Every drawing call may be given a box of the frame that something opaque drawn
+// later covers wholly: pixels there are left as they are.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +44,9 @@ public:
     int width() const { return w_; }
     int height() const { return h_; }
     bool opaque() const { return opaque_; }
+    // A box of the picture's pixels that are all opaque, around its middle (empty
+    // when its middle is not opaque): what a plain copy of it hides.
+    PixelBox core() const { return core_; }
     size_t bytes() const { return px_.size() * 4 + runs_.size() * 4 + rowRuns_.size() * 4; }
     // The premultiplied pixel at (x, y), packed as the frame's bytes are in memory;
     // clear one pixel beyond each edge.
@@ -62,29 +67,35 @@ public:
     }
 
 private:
-    friend void drawPicture(const FrameView&, const PixelBox&, const Picture&, int, int, Tint);
+    friend void drawPicture(const FrameView&, const PixelBox&, const Picture&, int, int, Tint,
+                            const PixelBox*);
     friend void drawPictureTransformed(const FrameView&, const PixelBox&, const Picture&, float, float, float,
-                                       float, float, Tint);
+                                       float, float, Tint, const PixelBox*);
+    void findCore();
     const uint32_t* rowAt(int y) const { return px_.data() + static_cast<size_t>(y + 1) * stride_ + 1; }
 
     int w_ = 0, h_ = 0, stride_ = 0;  // stride_: pixels from one row to the next (w + 2)
     bool opaque_ = false;
+    PixelBox core_;
     std::vector<uint32_t> px_;
     std::vector<uint32_t> runs_;     // kind << 30 | length
     std::vector<uint32_t> rowRuns_;  // row y's runs are runs_[rowRuns_[y] .. rowRuns_[y + 1])
 };
 
 // Blends a colour (straight alpha, bytes R, G, B, A) over a box of the frame,
-// within the clip.
-void blendFill(const FrameView& frame, const PixelBox& clip, const PixelBox& box, const uint8_t rgba[4]);
+// within the clip, leaving out what hidden covers (if given).
+void blendFill(const FrameView& frame, const PixelBox& clip, const PixelBox& box, const uint8_t rgba[4],
+               const PixelBox* hidden = nullptr);
 
 // Draws a picture at its own size with its top-left pixel at (x, y), within the clip.
-void drawPicture(const FrameView& frame, const PixelBox& clip, const Picture& pic, int x, int y, Tint tint);
+void drawPicture(const FrameView& frame, const PixelBox& clip, const Picture& pic, int x, int y, Tint tint,
+                 const PixelBox* hidden = nullptr);
 
 // Draws a picture stretched over the box x, y, w, h (frame pixels, top-left corner,
 // before turning) and turned about the box's centre by rotation degrees,
 // counter-clockwise on screen; filtered, within the clip.
 void drawPictureTransformed(const FrameView& frame, const PixelBox& clip, const Picture& pic, float x,
-                            float y, float w, float h, float rotation, Tint tint);
+                            float y, float w, float h, float rotation, Tint tint,
+                            const PixelBox* hidden = nullptr);
 
 }  // namespace platform

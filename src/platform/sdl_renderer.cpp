@@ -284,9 +284,15 @@ void SdlRenderer::drawFrame() {
         SDL_SetRenderDrawColor(sdl_, channel(bar.r), channel(bar.g), channel(bar.b), 255);
         SDL_RenderClear(sdl_);
     }
+    findHidden();
     SDL_SetRenderDrawColor(sdl_, channel(list.background.r), channel(list.background.g),
                            channel(list.background.b), 255);
-    if (letterboxed) {
+    if (drawsDirect()) {
+        const uint8_t rgba[4] = {channel(list.background.r), channel(list.background.g),
+                                 channel(list.background.b), 255};
+        const PixelBox whole{fr.x, fr.y, fr.x + fr.w, fr.y + fr.h};
+        blendFill(directFrame(), whole, whole, rgba, &frameHidden_);
+    } else if (letterboxed) {
         const SDL_Rect r{fr.x, fr.y, fr.w, fr.h};
         SDL_RenderFillRect(sdl_, &r);
     } else {
@@ -305,12 +311,14 @@ void SdlRenderer::drawFrame() {
             !showsInClip(mapping_.toPixel(it.centre), std::fabs(it.size.x) * ppu, std::fabs(it.size.y) * ppu,
                          it.rotation))
             continue;
+        // What a later opaque picture covers is left undrawn.
+        const PixelBox* hidden = hidden_[i].x0 < hidden_[i].x1 ? &hidden_[i] : nullptr;
         switch (it.kind) {
             case eng::DrawItem::Sprite:
-                drawSprite(it);
+                drawSprite(it, hidden);
                 break;
             case eng::DrawItem::Fill:
-                drawFill(it, it.color);
+                drawFill(it, it.color, hidden);
                 break;
             case eng::DrawItem::Label:
                 drawLabel(it);
@@ -388,7 +396,7 @@ void SdlRenderer::setClip(const eng::DrawItem& it) {
     }
 }
 
-void SdlRenderer::drawFill(const eng::DrawItem& it, eng::Color col) {
+void SdlRenderer::drawFill(const eng::DrawItem& it, eng::Color col, const PixelBox* hidden) {
     const float ppu = mapping_.pixelsPerUnit();
     const eng::Vec2 c = mapping_.toPixel(it.centre);
     const float hw = std::fabs(it.size.x) * ppu * 0.5f, hh = std::fabs(it.size.y) * ppu * 0.5f;
@@ -402,7 +410,7 @@ void SdlRenderer::drawFill(const eng::DrawItem& it, eng::Color col) {
             static_cast<int>(std::ceil(c.x - hw - 0.5f)), static_cast<int>(std::ceil(c.y - hh - 0.5f)),
             static_cast<int>(std::ceil(c.x + hw - 0.5f)), static_cast<int>(std::ceil(c.y + hh - 0.5f))};
         const uint8_t rgba[4] = {sc.r, sc.g, sc.b, sc.a};
-        blendFill(directFrame(), clipBox(), box, rgba);
+        blendFill(directFrame(), clipBox(), box, rgba, hidden);
         return;
     }
     if (rot == 0) {
@@ -688,18 +696,19 @@ SdlRenderer::CachedTexture* SdlRenderer::spriteTexture(const std::string& name, 
     return lookup(sprites_, key);
 }
 
-void SdlRenderer::drawSprite(const eng::DrawItem& it) {
+SdlRenderer::SpriteCopy SdlRenderer::placeSprite(const eng::DrawItem& it) {
+    SpriteCopy s;
     const float ppu = mapping_.pixelsPerUnit();
-    float w = 0, h = 0;
-    int ew = 0, eh = 0;
-    spritePixels(it, ppu, ew, eh, &w, &h);
-    if (w < 0.25f || h < 0.25f) return;
-    const bool turned = std::fmod(it.rotation, 360.0f) != 0;
+    spritePixels(it, ppu, s.ew, s.eh, &s.w, &s.h);
+    if (s.w < 0.25f || s.h < 0.25f) return s;
+    s.shows = true;
+    s.turned = std::fmod(it.rotation, 360.0f) != 0;
+    s.c = mapping_.toPixel(it.centre);
     const bool steady = steadySize(it);
     // A still, unturned sprite is drawn from a texture of exactly its size, in one
     // plain copy; a changing or turned one from a few rounded sizes, shared.
-    const bool exact = steady && !turned;
-    int rw = exact ? ew : quantise(w), rh = exact ? eh : quantise(h);
+    const bool exact = steady && !s.turned;
+    int rw = exact ? s.ew : quantise(s.w), rh = exact ? s.eh : quantise(s.h);
     // Very large pictures (a long map) are rasterised no larger than a texture may be.
     if (rw > maxTextureSize_ || rh > maxTextureSize_) {
         const float f = static_cast<float>(maxTextureSize_) / static_cast<float>(std::max(rw, rh));
@@ -710,14 +719,65 @@ void SdlRenderer::drawSprite(const eng::DrawItem& it) {
     int flip = 0;
     if (it.size.x < 0) flip |= 1;
     if (it.size.y < 0) flip |= 2;
-    const bool direct = drawsDirect();
-    CachedTexture* t = it.sprite.empty() ? nullptr : spriteTexture(it.sprite, rw, rh, flip, direct);
+    s.t = it.sprite.empty() ? nullptr : spriteTexture(it.sprite, rw, rh, flip, drawsDirect());
+    s.plain = s.t && !s.turned && s.t->w == s.ew && s.t->h == s.eh;
+    s.x = static_cast<int>(std::lround(s.c.x - s.ew * 0.5f));
+    s.y = static_cast<int>(std::lround(s.c.y - s.eh * 0.5f));
+    return s;
+}
+
+void SdlRenderer::findHidden() {
+    const eng::DrawList& list = builder_.list();
+    hidden_.assign(list.count, PixelBox{});
+    frameHidden_ = {};
+    if (!skipHidden || !drawsDirect()) return;
+    const auto area = [](const PixelBox& b) {
+        return static_cast<int64_t>(std::max(0, b.x1 - b.x0)) * std::max(0, b.y1 - b.y0);
+    };
+    // Pictures smaller than this are not worth looking behind.
+    constexpr int64_t kLeast = 96 * 96;
+    PixelBox best;
+    for (size_t i = list.count; i-- > 0;) {
+        hidden_[i] = best;
+        const eng::DrawItem& it = list.items[i];
+        const Tint tint{channel(it.color.r), channel(it.color.g), channel(it.color.b), channel(it.color.a)};
+        if (it.kind != eng::DrawItem::Sprite || it.sprite.empty() || !tint.plain() ||
+            std::fmod(it.rotation, 360.0f) != 0)
+            continue;
+        const float ppu = mapping_.pixelsPerUnit();
+        int ew = 0, eh = 0;
+        spritePixels(it, ppu, ew, eh);
+        if (static_cast<int64_t>(ew) * eh < kLeast) continue;
+        const FrameRect clip = itemClip(mapping_, it);
+        if (clip.w <= 0 || clip.h <= 0) continue;
+        const eng::Vec2 c = mapping_.toPixel(it.centre);
+        const int x = static_cast<int>(std::lround(c.x - ew * 0.5f)),
+                  y = static_cast<int>(std::lround(c.y - eh * 0.5f));
+        if (x >= clip.x + clip.w || y >= clip.y + clip.h || x + ew <= clip.x || y + eh <= clip.y) continue;
+        const SpriteCopy s = placeSprite(it);
+        if (!s.plain || !s.t->picture) continue;
+        const PixelBox core = s.t->picture->core();
+        const PixelBox cover{std::max(s.x + core.x0, clip.x), std::max(s.y + core.y0, clip.y),
+                             std::min(s.x + core.x1, clip.x + clip.w),
+                             std::min(s.y + core.y1, clip.y + clip.h)};
+        if (cover.x0 < cover.x1 && cover.y0 < cover.y1 && area(cover) > area(best)) best = cover;
+    }
+    frameHidden_ = best;
+}
+
+void SdlRenderer::drawSprite(const eng::DrawItem& it, const PixelBox* hidden) {
+    const SpriteCopy s = placeSprite(it);
+    if (!s.shows) return;
+    CachedTexture* t = s.t;
+    const bool turned = s.turned;
+    const float w = s.w, h = s.h;
+    const int ew = s.ew, eh = s.eh;
     if (!t) {
         if (it.sprite.empty()) {
-            drawFill(it, it.color);
+            drawFill(it, it.color, hidden);
         } else {
             eng::DrawItem magenta = it;
-            drawFill(magenta, eng::Color{1, 0, 1, 1});
+            drawFill(magenta, eng::Color{1, 0, 1, 1}, hidden);
         }
         return;
     }
@@ -725,12 +785,11 @@ void SdlRenderer::drawSprite(const eng::DrawItem& it) {
     const Uint8 alpha = channel(it.color.a);
     if (t->picture) {
         const Tint tint{channel(it.color.r), channel(it.color.g), channel(it.color.b), alpha};
-        if (!turned && t->w == ew && t->h == eh)
-            drawPicture(directFrame(), clipBox(), *t->picture, static_cast<int>(std::lround(c.x - ew * 0.5f)),
-                        static_cast<int>(std::lround(c.y - eh * 0.5f)), tint);
+        if (s.plain)
+            drawPicture(directFrame(), clipBox(), *t->picture, s.x, s.y, tint, hidden);
         else
             drawPictureTransformed(directFrame(), clipBox(), *t->picture, c.x - w * 0.5f, c.y - h * 0.5f, w,
-                                   h, turned ? it.rotation : 0, tint);
+                                   h, turned ? it.rotation : 0, tint, hidden);
         return;
     }
     SDL_SetTextureColorMod(t->tex, channel(it.color.r), channel(it.color.g), channel(it.color.b));
@@ -739,9 +798,8 @@ void SdlRenderer::drawSprite(const eng::DrawItem& it) {
     if (turned) {
         const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
         copyTurned(*t, dst, it.rotation, nullptr);
-    } else if (t->w == ew && t->h == eh) {
-        const SDL_Rect dst{static_cast<int>(std::lround(c.x - ew * 0.5f)),
-                           static_cast<int>(std::lround(c.y - eh * 0.5f)), ew, eh};
+    } else if (s.plain) {
+        const SDL_Rect dst{s.x, s.y, ew, eh};
         SDL_RenderCopy(sdl_, t->tex, nullptr, &dst);
     } else {
         const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};

@@ -98,6 +98,10 @@ public:
     size_t spriteCacheBytesLimit = 192u << 20;  // and their memory
     size_t textCacheLimit = 400;
 
+    // Offscreen, pixels that a later opaque picture covers wholly are not drawn
+    // (the frame is the same either way); off, everything is drawn.
+    bool skipHidden = true;
+
     size_t spriteCacheSize() const { return sprites_.size(); }
     size_t textCacheSize() const { return texts_.size(); }
 
@@ -151,8 +155,24 @@ private:
     // A sprite item's drawn size in output pixels, rounded (and, when asked, exact).
     void spritePixels(const eng::DrawItem& it, float ppu, int& w, int& h, float* fw = nullptr,
                       float* fh = nullptr);
-    void drawSprite(const eng::DrawItem& it);
-    void drawFill(const eng::DrawItem& it, eng::Color c);
+    // Where and from what a sprite item is drawn.
+    struct SpriteCopy {
+        CachedTexture* t = nullptr;  // null: no picture (drawn as a fill)
+        bool shows = false;          // big enough to draw at all
+        bool turned = false;
+        bool plain = false;  // one copy at its own size, top-left pixel at (x, y)
+        float w = 0, h = 0;  // drawn size in output pixels
+        int ew = 0, eh = 0;  // and rounded
+        int x = 0, y = 0;
+        eng::Vec2 c;  // centre, output pixels
+    };
+    SpriteCopy placeSprite(const eng::DrawItem& it);
+    // For each item, the largest box that an opaque picture drawn after it covers
+    // (a window over the level, say): those pixels of it are not drawn.
+    void findHidden();
+    // hidden: pixels left undrawn (a later picture covers them), or null.
+    void drawSprite(const eng::DrawItem& it, const PixelBox* hidden);
+    void drawFill(const eng::DrawItem& it, eng::Color c, const PixelBox* hidden = nullptr);
     void drawLabel(const eng::DrawItem& it);
     void setClip(const eng::DrawItem& it);
     // Does a box of w by h output pixels centred at c, turned by rotation degrees,
@@ -201,6 +221,8 @@ private:
     std::unordered_map<const void*, SizeSeen> sizes_;
     uint64_t frameNumber_ = 0;
     eng::DrawListBuilder builder_;
+    std::vector<PixelBox> hidden_;  // by draw item, reused
+    PixelBox frameHidden_;
     bool drawOnlyWhenRead_ = false;
     bool framePending_ = false;
     bool software_ = false;

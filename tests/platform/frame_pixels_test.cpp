@@ -261,4 +261,78 @@ TEST(DrawPictureTransformedTest, TurnedAndScaledCopiesStayInTheirBoxAndClip) {
     }
 }
 
+// The box through the middle that a plain copy hides: all of it opaque, most of a
+// window-like picture (clear, soft-edged corners), nothing when the middle is clear.
+TEST(PictureTest, CoreIsAnOpaqueBoxThroughTheMiddle) {
+    const int w = 50, h = 40, r = 9;  // rounded corners of radius r
+    std::vector<uint8_t> window(static_cast<size_t>(w) * h * 4, 255);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = std::max({r - x - 0.5f, x + 0.5f - (w - r), 0.0f});
+            const float dy = std::max({r - y - 0.5f, y + 0.5f - (h - r), 0.0f});
+            const float out = std::hypot(dx, dy) - r;
+            window[(static_cast<size_t>(y) * w + x) * 4 + 3] =
+                static_cast<uint8_t>(std::clamp(0.5f - out, 0.0f, 1.0f) * 255);
+        }
+    const Picture pic(window.data(), w, h, w * 4);
+    const PixelBox core = pic.core();
+    for (int y = core.y0; y < core.y1; ++y)
+        for (int x = core.x0; x < core.x1; ++x) ASSERT_EQ(pic.at(x, y) >> 24, 255u) << x << "," << y;
+    EXPECT_GE((core.x1 - core.x0) * (core.y1 - core.y0), (w - 2) * (h - 2 * r)) << "most of the window";
+
+    const std::vector<uint8_t> a = art(40, 30);  // its middle pixel is clear
+    const PixelBox none = Picture(a.data(), 40, 30, 40 * 4).core();
+    EXPECT_TRUE(none.x0 >= none.x1 || none.y0 >= none.y1);
+}
+
+constexpr uint8_t kShade[4] = {0, 0, 0, 140};
+constexpr uint8_t kSolid[4] = {30, 60, 90, 255};
+
+// What a later opaque picture covers is left as it was; everything else is drawn as
+// without it.
+TEST(HiddenBoxTest, EveryDrawingLeavesTheHiddenBoxAndDrawsTheRest) {
+    const std::vector<uint8_t> a = art(40, 30);
+    const Picture pic(a.data(), 40, 30, 40 * 4);
+    struct Case {
+        const char* name;
+        void (*draw)(const FrameView&, const Picture&, const PixelBox*);
+    };
+    const Case cases[] = {
+        {"a fill",
+         [](const FrameView& f, const Picture&, const PixelBox* hidden) {
+             platform::blendFill(f, {0, 0, 64, 64}, {2, 3, 61, 60}, kShade, hidden);
+         }},
+        {"an opaque fill",
+         [](const FrameView& f, const Picture&, const PixelBox* hidden) {
+             platform::blendFill(f, {0, 0, 64, 64}, {0, 0, 64, 64}, kSolid, hidden);
+         }},
+        {"a copy",
+         [](const FrameView& f, const Picture& p, const PixelBox* hidden) {
+             platform::drawPicture(f, {0, 0, 64, 64}, p, 9, 14, Tint{}, hidden);
+         }},
+        {"a faded copy",
+         [](const FrameView& f, const Picture& p, const PixelBox* hidden) {
+             platform::drawPicture(f, {0, 0, 64, 64}, p, -6, 20, Tint{255, 255, 255, 90}, hidden);
+         }},
+        {"a turned copy",
+         [](const FrameView& f, const Picture& p, const PixelBox* hidden) {
+             platform::drawPictureTransformed(f, {0, 0, 64, 64}, p, 8, 10, 50, 40, 33, Tint{}, hidden);
+         }},
+    };
+    const PixelBox boxes[] = {{20, 18, 41, 37}, {0, 25, 64, 30}, {-10, -10, 30, 100}, {50, 50, 90, 90}};
+    for (const Case& c : cases)
+        for (const PixelBox& hidden : boxes) {
+            Frame untouched(64, 64), whole(64, 64), got(64, 64);
+            c.draw(whole.view(), pic, nullptr);
+            c.draw(got.view(), pic, &hidden);
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const bool inside = x >= hidden.x0 && x < hidden.x1 && y >= hidden.y0 && y < hidden.y1;
+                    const Frame& want = inside ? untouched : whole;
+                    ASSERT_TRUE(std::equal(got.at(x, y), got.at(x, y) + 4, want.at(x, y)))
+                        << c.name << " at " << x << "," << y << (inside ? " (hidden)" : " (shown)");
+                }
+        }
+}
+
 }  // namespace

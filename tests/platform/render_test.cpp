@@ -541,6 +541,48 @@ TEST(DrawOnDemandTest, ReadFramesMatchFramesDrawnEveryTime) {
     EXPECT_EQ(drawn.framesDrawn, 12u);
 }
 
+// Offscreen, what an opaque window covers is not drawn under it, and the frame is
+// the one drawing everything gives, to the byte.
+TEST(HiddenPixelsTest, FramesMatchDrawingEverything) {
+    eng::setLogEcho(false);
+    auto skipping = offscreen(270, 480);
+    auto everything = offscreen(270, 480);
+    ASSERT_TRUE(skipping && everything);
+    everything->sdlRenderer().skipHidden = false;
+    eng::World a, b;
+    for (eng::World* w : {&a, &b}) {
+        addCamera(*w, {0, 0}, kBackground);
+        addSprite(*w, "under", "red_square", {-1, 1}, {3, 3});
+        addSprite(*w, "faded", "left_half", {1, -1}, {3, 3})->color.a = 0.5f;
+        addSprite(*w, "turned", "white_bar", {0, 0.5f}, {4, 1}, 25);
+        eng::GameObject* canvas = addCanvas(*w);
+        const auto image = [&](const char* name, eng::Vec2 min, eng::Vec2 max) {
+            eng::GameObject* o = w->create(name, canvas);
+            auto* rt = o->add<eng::RectTransform>();
+            rt->anchorMin = min;
+            rt->anchorMax = max;
+            return o->add<eng::Image>();
+        };
+        image("shade", {0, 0}, {1, 1})->color = eng::Color{0, 0, 0, 0.4f};
+        image("window", {0.15f, 0.2f}, {0.8f, 0.75f})->sprite = "red_square";
+        image("badge", {0.5f, 0.5f}, {0.6f, 0.55f})->color = eng::Color{0.2f, 0.9f, 0.3f, 0.7f};
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        skipping->renderer().render(a);
+        everything->renderer().render(b);
+        std::vector<uint8_t> want, got;
+        int ww = 0, wh = 0, gw = 0, gh = 0;
+        ASSERT_TRUE(everything->lastFrame(want, ww, wh));
+        ASSERT_TRUE(skipping->lastFrame(got, gw, gh));
+        ASSERT_EQ(want.size(), got.size());
+        EXPECT_TRUE(want == got) << "frame " << frame << " differs where the window hides what is under it";
+        // The window shows, the badge over it blends with it.
+        const Frame f(*skipping);
+        EXPECT_TRUE(near(f.at(135, 200), kRed));
+        EXPECT_TRUE(near(f.at(10, 10), {19, 38, 58, 255}, 2)) << "the shade over the background";
+    }
+}
+
 // Rasterised sprites kept on disk: a second back end on the same folder reads them
 // instead of rasterising, and draws the same pixels; changed art is rasterised anew.
 TEST(SpriteDiskCacheTest, ASecondStartReadsTheSameSpritesFromDisk) {
