@@ -272,21 +272,26 @@ void simulationBenchmark(benchmark::State& state, const FrameScene& scene, Size 
 
 // The first drawn frame of a level from nothing: back end, world, scene build and
 // one frame, read as a capture reads it. Cold: an empty sprite cache on disk (every
-// sprite rasterised); warm: the cache a first start left.
+// sprite rasterised); warm: the cache a first start left. What the game does after
+// its first frame, off the frame loop, is not timed: encoding the level's picture
+// for sharing and writing the sprite files (their writers are joined as the game
+// closes, which is not timed either).
 void firstFrameBenchmark(benchmark::State& state, const char* scene, Size size, bool warm) {
     const fs::path cache = fs::temp_directory_path() / ("oi-bench-sprites-" + std::to_string(::getpid()));
     fs::remove_all(cache);
+    std::unique_ptr<Game> g;
     const auto start = [&] {
-        Game g(size.w, size.h, true, cache.string());
-        if (!g.backend) return false;
-        g.world.loadSceneNow(scene);
-        g.frame();
+        g = std::make_unique<Game>(size.w, size.h, true, cache.string());
+        if (!g->backend) return false;
+        g->world.loadSceneNow(scene);
+        g->frame();
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
-        return static_cast<platform::SdlBackend&>(*g.backend).lastFrame(rgba, w, h);
+        return static_cast<platform::SdlBackend&>(*g->backend).lastFrame(rgba, w, h) &&
+               g->renderer->framesDrawn == 1;
     };
     if (warm && !start()) state.SkipWithError("no offscreen back end");
-    eng::joinFileWriters();
+    g.reset();
     for (auto _ : state) {
         if (!warm) {
             state.PauseTiming();
@@ -294,11 +299,11 @@ void firstFrameBenchmark(benchmark::State& state, const char* scene, Size size, 
             state.ResumeTiming();
         }
         if (!start()) {
-            state.SkipWithError("no offscreen back end");
+            state.SkipWithError("no offscreen back end, or the first frame was not drawn once");
             break;
         }
         state.PauseTiming();
-        eng::joinFileWriters();
+        g.reset();
         state.ResumeTiming();
     }
     fs::remove_all(cache);

@@ -64,6 +64,14 @@ public:
     // May run on a file writer's thread: it touches nothing but its arguments, and
     // the capture outlives the writers (the program joins them before its back end goes).
     virtual std::vector<uint8_t> encodePng(int w, int h, const std::vector<uint8_t>& rgba) = 0;
+    // Takes a rectangle's pixels now, as readPixels does, and returns the work that
+    // encodes them as PNG later (on a file writer's thread); empty when unavailable.
+    // A back end may keep the pixels in memory of its own, cheaper to fill.
+    virtual std::function<std::vector<uint8_t>()> pngOf(int x, int y, int w, int h) {
+        std::vector<uint8_t> rgba;
+        if (!readPixels(x, y, w, h, rgba)) return {};
+        return [this, w, h, rgba = std::move(rgba)] { return encodePng(w, h, rgba); };
+    }
 
     // Set by whoever will read the next rendered frame, before that frame is drawn,
     // and cleared once it has read it: a back end that saves work on frames nobody

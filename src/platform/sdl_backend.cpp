@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/log.h"
+#include "platform/sprite_store.h"
 
 namespace platform {
 
@@ -25,7 +26,12 @@ SdlBackend::SdlBackend(const BackendOptions& opts) : headless_(opts.headless) {
         throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
     }
     if (headless_) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        // The frame's pixels in memory of their own: a full-screen frame is first
+        // touched several times faster in huge pages (see allocatePixels).
+        framePixels_ = allocatePixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        surface_ = framePixels_ ? SDL_CreateRGBSurfaceWithFormatFrom(framePixels_.get(), w, h, 32, w * 4,
+                                                                     SDL_PIXELFORMAT_RGBA32)
+                                : nullptr;
         if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
         if (!sdl_) {
             const std::string err = SDL_GetError();

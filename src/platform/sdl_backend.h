@@ -48,6 +48,7 @@ private:
 
     bool headless_;
     SDL_Window* window_ = nullptr;
+    std::shared_ptr<uint8_t> framePixels_;  // under surface_, offscreen
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/sdl_renderer.h"
+#include "platform/sprite_store.h"
 
 namespace platform {
 
@@ -35,8 +36,9 @@ bool encodeInto(std::vector<uint8_t>& out, int w, int h, const uint8_t* rgba, in
         return false;
     }
     png_set_write_fn(png, &out, pngWrite, pngFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, level);
     if (level <= 2) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, info);
@@ -50,10 +52,15 @@ bool encodeInto(std::vector<uint8_t>& out, int w, int h, const uint8_t* rgba, in
 }  // namespace
 
 std::vector<uint8_t> encodeRgbaPng(int w, int h, const std::vector<uint8_t>& rgba, bool fast) {
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return {};
+    return encodeRgbaPng(w, h, rgba.data(), fast);
+}
+
+std::vector<uint8_t> encodeRgbaPng(int w, int h, const uint8_t* rgba, bool fast) {
     std::vector<uint8_t> out;
-    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return out;
+    if (w <= 0 || h <= 0 || !rgba) return out;
     out.reserve(static_cast<size_t>(w) * static_cast<size_t>(h) + 1024);
-    if (!encodeInto(out, w, h, rgba.data(), fast ? 1 : 6)) out.clear();
+    if (!encodeInto(out, w, h, rgba, fast ? 1 : 6)) out.clear();
     return out;
 }
 
@@ -91,6 +98,16 @@ bool SdlCapture::readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rg
     const FrameRect r{fr.x + x, fr.y + fr.h - (y + h), w, h};
     int rw = 0, rh = 0;
     return renderer_.readOutput(&r, rgba, rw, rh);
+}
+
+std::function<std::vector<uint8_t>()> SdlCapture::pngOf(int x, int y, int w, int h) {
+    const FrameRect fr = renderer_.frame();
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > fr.w || y + h > fr.h) return {};
+    const FrameRect r{fr.x + x, fr.y + fr.h - (y + h), w, h};
+    std::shared_ptr<uint8_t> pixels = allocatePixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (!pixels || !renderer_.readOutput(&r, pixels.get(), w * 4)) return {};
+    // Captures are taken while the game runs: the quickest compression.
+    return [w, h, pixels] { return encodeRgbaPng(w, h, pixels.get(), true); };
 }
 
 std::vector<uint8_t> SdlCapture::encodePng(int w, int h, const std::vector<uint8_t>& rgba) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     bool readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
     // An empty result when the picture cannot be encoded.
     std::vector<uint8_t> encodePng(int w, int h, const std::vector<uint8_t>& rgba) override;
+    // The pixels go into memory of their own, quick to fill (see allocatePixels).
+    std::function<std::vector<uint8_t>()> pngOf(int x, int y, int w, int h) override;
 
 private:
     SdlRenderer& renderer_;
@@ -28,6 +31,7 @@ private:
 // PNG bytes for an RGBA picture (rows from the top); empty on failure. fast: the
 // quickest compression (a capture during play) rather than a smaller file.
 std::vector<uint8_t> encodeRgbaPng(int w, int h, const std::vector<uint8_t>& rgba, bool fast = false);
+std::vector<uint8_t> encodeRgbaPng(int w, int h, const uint8_t* rgba, bool fast = false);
 // The size of the PNG picture in a file; false when the file is missing or does
 // not decode as a whole picture.
 bool pngSize(const std::string& path, int& w, int& h);

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/file_writer.h"
 #include "engine/log.h"
@@ -156,6 +158,21 @@ void SdlRenderer::present() {
     SDL_RenderPresent(sdl_);
 }
 
+bool SdlRenderer::readOutput(const FrameRect* r, uint8_t* rgba, int pitch) {
+    if (!r || !rgba) return false;
+    if (framePending_) drawFrame();
+    SDL_Texture* before = SDL_GetRenderTarget(sdl_);
+    if (frameTex_ && before != frameTex_) SDL_SetRenderTarget(sdl_, frameTex_);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+    const SDL_Rect rect{r->x, r->y, r->w, r->h};
+    const bool ok = rect.w > 0 && rect.h > 0 && rect.x >= 0 && rect.y >= 0 && rect.x + rect.w <= ow &&
+                    rect.y + rect.h <= oh && pitch >= rect.w * 4 &&
+                    SDL_RenderReadPixels(sdl_, &rect, SDL_PIXELFORMAT_RGBA32, rgba, pitch) == 0;
+    if (frameTex_ && before != frameTex_) SDL_SetRenderTarget(sdl_, before);
+    return ok;
+}
+
 bool SdlRenderer::readOutput(const FrameRect* r, std::vector<uint8_t>& rgba, int& w, int& h) {
     if (framePending_) drawFrame();
     SDL_Texture* before = SDL_GetRenderTarget(sdl_);
@@ -228,7 +245,8 @@ void SdlRenderer::noteSpriteSizes() {
         SizeSeen& seen = sizes_[sizeKey(it)];
         // Only a change from the frame just before counts: a sprite new to the frame
         // (or back after a while, or a new object where a freed one was) is steady.
-        seen.steady = seen.frame + 1 != frameNumber_ || (seen.w == w && seen.h == h);
+        // An entry made just now was never drawn (frame 0), whatever frame this is.
+        seen.steady = seen.frame == 0 || seen.frame + 1 != frameNumber_ || (seen.w == w && seen.h == h);
         seen.w = w;
         seen.h = h;
         seen.frame = frameNumber_;
@@ -284,6 +302,9 @@ void SdlRenderer::drawFrame() {
         SDL_SetRenderDrawColor(sdl_, channel(bar.r), channel(bar.g), channel(bar.b), 255);
         SDL_RenderClear(sdl_);
     }
+    // Every picture the frame needs is made first (several at once), so that looking
+    // for what hides what below finds them made.
+    prepareSprites();
     findHidden();
     SDL_SetRenderDrawColor(sdl_, channel(list.background.r), channel(list.background.g),
                            channel(list.background.b), 255);
@@ -330,6 +351,10 @@ void SdlRenderer::drawFrame() {
 }
 
 bool SdlRenderer::showsInClip(eng::Vec2 c, float w, float h, float rotation) const {
+    return showsIn(FrameRect{clipX_, clipY_, clipW_, clipH_}, c, w, h, rotation);
+}
+
+bool SdlRenderer::showsIn(const FrameRect& clip, eng::Vec2 c, float w, float h, float rotation) {
     float ex = w * 0.5f, ey = h * 0.5f;
     if (rotation != 0) {
         const float rad = rotation * 3.14159265358979f / 180.0f;
@@ -338,8 +363,8 @@ bool SdlRenderer::showsInClip(eng::Vec2 c, float w, float h, float rotation) con
         ey = 0.5f * (w * sn + h * cs);
     }
     // A pixel of slack for edges that round outwards.
-    return c.x + ex > clipX_ - 1 && c.x - ex < clipX_ + clipW_ + 1 && c.y + ey > clipY_ - 1 &&
-           c.y - ey < clipY_ + clipH_ + 1;
+    return c.x + ex > clip.x - 1 && c.x - ex < clip.x + clip.w + 1 && c.y + ey > clip.y - 1 &&
+           c.y - ey < clip.y + clip.h + 1;
 }
 
 bool SdlRenderer::drawsDirect() const {
@@ -434,7 +459,7 @@ void SdlRenderer::drawFill(const eng::DrawItem& it, eng::Color col, const PixelB
     SDL_RenderGeometry(sdl_, nullptr, v, 4, idx, 6);
 }
 
-SdlRenderer::CachedTexture SdlRenderer::makeTexture(SDL_Surface* surf) {
+SdlRenderer::CachedTexture SdlRenderer::makeTexture(SDL_Surface* surf, int knownOpaque) {
     CachedTexture t;
     if (textureFormat_ && surf->format->format != textureFormat_) {
         SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, textureFormat_, 0);
@@ -445,7 +470,9 @@ SdlRenderer::CachedTexture SdlRenderer::makeTexture(SDL_Surface* surf) {
     }
     // A picture with no transparent pixel is copied without blending (far faster on
     // the software renderer) whenever it is drawn unfaded.
-    if (surf->format->BytesPerPixel == 4 && surf->format->Amask && SDL_LockSurface(surf) == 0) {
+    if (knownOpaque >= 0) {
+        t.opaque = knownOpaque == 1;
+    } else if (surf->format->BytesPerPixel == 4 && surf->format->Amask && SDL_LockSurface(surf) == 0) {
         const Uint32 amask = surf->format->Amask;
         bool opaque = true;
         for (int y = 0; y < surf->h && opaque; ++y) {
@@ -523,8 +550,13 @@ SdlRenderer::SvgDoc SdlRenderer::parseSvg(std::string text) {
     std::string box = d.viewBox;
     std::replace(box.begin(), box.end(), ',', ' ');
     float bx = 0, by = 0, bw = 0, bh = 0;
-    if (std::sscanf(box.c_str(), "%f %f %f %f", &bx, &by, &bw, &bh) == 4 && bw > 0 && bh > 0)
+    if (std::sscanf(box.c_str(), "%f %f %f %f", &bx, &by, &bw, &bh) == 4 && bw > 0 && bh > 0) {
         d.aspect = bw / bh;
+        d.box[0] = bx;
+        d.box[1] = by;
+        d.box[2] = bw;
+        d.box[3] = bh;
+    }
     d.head = t.substr(0, open) + "<svg";
     d.tail = t.substr(end);
     d.sizable = true;
@@ -535,6 +567,17 @@ std::string SdlRenderer::SvgDoc::sizedTo(int w, int h) const {
     if (!sizable) return original;
     return head + attrs + " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
            "\" viewBox=\"" + viewBox + "\" preserveAspectRatio=\"none\"" + tail;
+}
+
+std::string SdlRenderer::SvgDoc::columnOf(int w, int h, int x0, int cols) const {
+    if (!sizable || aspect <= 0) return sizedTo(w, h);
+    // The view box cut to the columns, every row kept.
+    const double perColumn = static_cast<double>(box[2]) / w;
+    char view[160];
+    std::snprintf(view, sizeof view, "%.9g %.9g %.9g %.9g", static_cast<double>(box[0]) + perColumn * x0,
+                  static_cast<double>(box[1]), perColumn * cols, static_cast<double>(box[3]));
+    return head + attrs + " width=\"" + std::to_string(cols) + "\" height=\"" + std::to_string(h) +
+           "\" viewBox=\"" + view + "\" preserveAspectRatio=\"none\"" + tail;
 }
 
 const SdlRenderer::SvgDoc* SdlRenderer::svg(const std::string& name) {
@@ -561,55 +604,6 @@ std::string SdlRenderer::defaultSpriteDiskCache() {
     return "";
 }
 
-namespace {
-constexpr char kPixelsMagic[4] = {'O', 'I', 'P', 'X'};
-}
-
-// A cached picture: "OIPX", width and height (32 bits, little end first), then
-// RGBA rows from the top. Anything else (short, another size) is a miss.
-SDL_Surface* SdlRenderer::loadCached(const std::string& path, int w, int h) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return nullptr;
-    unsigned char head[12];
-    SDL_Surface* s = nullptr;
-    if (std::fread(head, 1, sizeof head, f) == sizeof head && std::memcmp(head, kPixelsMagic, 4) == 0) {
-        const auto u32 = [&](int at) {
-            return static_cast<uint32_t>(head[at]) | (static_cast<uint32_t>(head[at + 1]) << 8) |
-                   (static_cast<uint32_t>(head[at + 2]) << 16) | (static_cast<uint32_t>(head[at + 3]) << 24);
-        };
-        if (u32(4) == static_cast<uint32_t>(w) && u32(8) == static_cast<uint32_t>(h))
-            s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        bool whole = s != nullptr;
-        for (int y = 0; y < h && whole; ++y)
-            whole = std::fread(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch, 4,
-                               static_cast<size_t>(w), f) == static_cast<size_t>(w);
-        if (!whole && s) {
-            SDL_FreeSurface(s);
-            s = nullptr;
-        }
-    }
-    std::fclose(f);
-    return s;
-}
-
-void SdlRenderer::storeCached(const std::string& path, SDL_Surface* rgba) {
-    std::error_code ec;
-    std::filesystem::create_directories(diskCache_, ec);
-    if (ec) return;
-    std::vector<uint8_t> bytes(12 + static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
-    std::memcpy(bytes.data(), kPixelsMagic, 4);
-    for (int k = 0; k < 4; ++k) {
-        bytes[4 + k] = static_cast<uint8_t>(static_cast<uint32_t>(rgba->w) >> (8 * k));
-        bytes[8 + k] = static_cast<uint8_t>(static_cast<uint32_t>(rgba->h) >> (8 * k));
-    }
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(bytes.data() + 12 + static_cast<size_t>(y) * rgba->w * 4,
-                    static_cast<const Uint8*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    // Written off the frame loop; a reader never sees half a file.
-    eng::writeFileAsync(path, std::move(bytes));
-}
-
 int SdlRenderer::spriteId(const std::string& name) {
     auto it = spriteIds_.find(name);
     if (it != spriteIds_.end()) return it->second;
@@ -620,109 +614,264 @@ int SdlRenderer::spriteId(const std::string& name) {
 
 namespace {
 
-// Mirrors a 32-bit surface in place: bit 0 left-right, bit 1 upside down.
-void mirror(SDL_Surface* s, int flip) {
-    if (!flip || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return;
-    auto row = [&](int y) {
-        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+// Mirrors a w by h RGBA picture in place: bit 0 left-right, bit 1 upside down.
+void mirror(uint8_t* pixels, int w, int h, int flip) {
+    const auto row = [&](int y) {
+        return reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(y) * w * 4);
     };
     if (flip & 1)
-        for (int y = 0; y < s->h; ++y) std::reverse(row(y), row(y) + s->w);
+        for (int y = 0; y < h; ++y) std::reverse(row(y), row(y) + w);
     if (flip & 2)
-        for (int y = 0; y < s->h / 2; ++y) std::swap_ranges(row(y), row(y) + s->w, row(s->h - 1 - y));
-    SDL_UnlockSurface(s);
+        for (int y = 0; y < h / 2; ++y) std::swap_ranges(row(y), row(y) + w, row(h - 1 - y));
+}
+
+// Rasterises an SVG document of w by rows pixels into RGBA rows pitch bytes apart.
+bool rasteriseInto(const std::string& doc, int w, int rows, uint8_t* out, int pitch) {
+    SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
+    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, rows) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surf) return false;
+    const bool ok = surf->w == w && surf->h == rows &&
+                    SDL_ConvertPixels(w, rows, surf->format->format, surf->pixels, surf->pitch,
+                                      SDL_PIXELFORMAT_RGBA32, out, pitch) == 0;
+    SDL_FreeSurface(surf);
+    return ok;
+}
+
+// Copies an opaque w by h RGBA picture with its top-left pixel at (x, y) into the
+// frame, within the clip: what drawing it as a Picture untinted does, row by row.
+void copyOpaque(const FrameView& frame, const PixelBox& clip, const uint8_t* rgba, int w, int h, int x,
+                int y) {
+    const int x0 = std::max({clip.x0, 0, x}), x1 = std::min({clip.x1, frame.w, x + w});
+    const int y0 = std::max({clip.y0, 0, y}), y1 = std::min({clip.y1, frame.h, y + h});
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int row = y0; row < y1; ++row)
+        std::memcpy(frame.pixels + static_cast<size_t>(row) * frame.pitch + static_cast<size_t>(x0) * 4,
+                    rgba + (static_cast<size_t>(row - y) * w + static_cast<size_t>(x0 - x)) * 4,
+                    static_cast<size_t>(x1 - x0) * 4);
+}
+
+// Work for helper threads: run(i) for every i below n, on up to `helpers` threads
+// besides the caller's.
+template <class F>
+void inParallel(size_t n, size_t helpers, const F& run) {
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < n; i = next++) run(i);
+    };
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < std::min(helpers, n > 0 ? n - 1 : 0); ++k) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+}
+
+// Pictures of about this many pixels in all are worth a helper thread.
+constexpr int64_t kWorthAThread = 64 * 1024;
+// A picture this large is rasterised in columns of at least kColumnWidth pixels, on
+// several threads at once. Each column runs through every row of the picture, as
+// the whole would: nanosvg steps an edge from its top down, so its pixels come out
+// as the whole picture's (to a level of a channel where an edge crosses a seam).
+constexpr int64_t kColumnsFrom = 256 * 1024;
+constexpr int kColumnWidth = 160;
+
+size_t helperThreads(int64_t pixels) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min<size_t>({cores - 1, 7, static_cast<size_t>(pixels / kWorthAThread)});
 }
 
 }  // namespace
 
-SdlRenderer::CachedTexture* SdlRenderer::spriteTexture(const std::string& name, int w, int h, int flip,
-                                                       bool asPicture) {
-    const SpriteKey key = (static_cast<uint64_t>(spriteId(name)) << 35) | (static_cast<uint64_t>(w) << 19) |
-                          (static_cast<uint64_t>(h) << 3) | (asPicture ? 4u : 0u) |
-                          static_cast<uint64_t>(flip & 3);
-    if (CachedTexture* t = lookup(sprites_, key)) return t;
-    const SvgDoc* data = svg(name);
-    if (!data) return nullptr;
-    std::string cachePath;
-    if (!diskCache_.empty()) {
-        char file[96];
-        std::snprintf(file, sizeof file, "/%016llx-%dx%d-%d.px", static_cast<unsigned long long>(data->hash),
-                      w, h, flip & 3);
-        cachePath = diskCache_ + file;
+SdlRenderer::SpriteKey SdlRenderer::spriteKey(const std::string& name, int w, int h, int flip,
+                                              bool asPicture) {
+    return (static_cast<uint64_t>(spriteId(name)) << 35) | (static_cast<uint64_t>(w) << 19) |
+           (static_cast<uint64_t>(h) << 3) | (asPicture ? 4u : 0u) | static_cast<uint64_t>(flip & 3);
+}
+
+std::string SdlRenderer::cachePathOf(const SvgDoc& doc, int w, int h, int flip) const {
+    if (diskCache_.empty()) return {};
+    char file[96];
+    std::snprintf(file, sizeof file, "/%016llx-%dx%d-%d.sp", static_cast<unsigned long long>(doc.hash), w, h,
+                  flip & 3);
+    return diskCache_ + file;
+}
+
+void SdlRenderer::makePictures(const std::vector<SpriteJob>& jobs) {
+    std::vector<SpritePicture> pics(jobs.size());
+    std::vector<char> fromDisk(jobs.size(), 0), failed(jobs.size(), 0);
+    // The pictures still to rasterise: whole, or a large one in columns (not in
+    // bands of rows: there nanosvg would step a long sloped edge from each band's
+    // top and shift it by a pixel here and there).
+    struct Piece {
+        size_t job;
+        int x0, cols;
+    };
+    std::vector<Piece> pieces;
+    int64_t area = 0;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const SpriteJob& j = jobs[i];
+        const std::string path = cachePathOf(*j.doc, j.w, j.h, j.flip);
+        if (!path.empty() && readSpriteFile(path, {j.doc->hash, j.w, j.h, j.flip & 3}, pics[i])) {
+            fromDisk[i] = 1;
+            continue;
+        }
+        pics[i].pixels = allocatePixels(static_cast<size_t>(j.w) * static_cast<size_t>(j.h) * 4);
+        pics[i].w = j.w;
+        pics[i].h = j.h;
+        if (!pics[i].pixels) {
+            failed[i] = 1;
+            continue;
+        }
+        const int64_t px = static_cast<int64_t>(j.w) * j.h;
+        area += px;
+        const int columns = px >= kColumnsFrom && j.doc->aspect > 0
+                                ? static_cast<int>(std::clamp<int64_t>(
+                                      std::min<int64_t>(j.w / kColumnWidth, px / (kColumnsFrom / 2)), 1, 8))
+                                : 1;
+        for (int c = 0; c < columns; ++c) {
+            const int x0 = j.w * c / columns, x1 = j.w * (c + 1) / columns;
+            pieces.push_back({i, x0, x1 - x0});
+        }
     }
-    SDL_Surface* surf = cachePath.empty() ? nullptr : loadCached(cachePath, w, h);
-    if (surf) {
-        ++spriteDiskHits;
-    } else {
-        const std::string doc = data->sizedTo(w, h);
-        SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
-        surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-        if (rw) SDL_RWclose(rw);
+    // The largest pieces first, so that the last to start are small.
+    std::sort(pieces.begin(), pieces.end(), [&](const Piece& a, const Piece& b) {
+        return static_cast<int64_t>(a.cols) * jobs[a.job].h > static_cast<int64_t>(b.cols) * jobs[b.job].h;
+    });
+    std::vector<char> pieceFailed(pieces.size(), 0);
+    inParallel(pieces.size(), helperThreads(area), [&](size_t k) {
+        const Piece& p = pieces[k];
+        const SpriteJob& j = jobs[p.job];
+        const std::string doc =
+            p.cols == j.w ? j.doc->sizedTo(j.w, j.h) : j.doc->columnOf(j.w, j.h, p.x0, p.cols);
+        uint8_t* out = const_cast<uint8_t*>(pics[p.job].pixels.get()) + static_cast<size_t>(p.x0) * 4;
+        if (!rasteriseInto(doc, p.cols, j.h, out, j.w * 4)) pieceFailed[k] = 1;
+    });
+    for (size_t k = 0; k < pieces.size(); ++k)
+        if (pieceFailed[k]) failed[pieces[k].job] = 1;
+
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const SpriteJob& j = jobs[i];
+        if (fromDisk[i]) {
+            ++spriteDiskHits;
+            continue;
+        }
         ++spriteRasterisations;
-        if (!surf) {
-            if (missing_.insert("art:" + name).second)
-                eng::log("unreadable sprite " + name + ": " + IMG_GetError());
-            svgData_.erase(name);
-            return nullptr;
+        if (failed[i]) {
+            if (missing_.insert("art:" + j.name).second)
+                eng::log("unreadable sprite " + j.name + ": " + IMG_GetError());
+            svgData_.erase(j.name);
+            continue;
         }
-        if ((flip || asPicture || !cachePath.empty()) && surf->format->format != SDL_PIXELFORMAT_RGBA32) {
-            SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(surf);
-            surf = conv;
-            if (!surf) return nullptr;
+        auto* px = const_cast<uint8_t*>(pics[i].pixels.get());
+        mirror(px, j.w, j.h, j.flip & 3);
+        pics[i].opaque = allOpaque(px, j.w, j.h, static_cast<size_t>(j.w) * 4);
+        const std::string path = cachePathOf(*j.doc, j.w, j.h, j.flip);
+        if (!path.empty()) {
+            // Encoded and written off the frame loop; a reader never sees half a file.
+            std::error_code ec;
+            std::filesystem::create_directories(diskCache_, ec);
+            if (!ec)
+                eng::writeFileAsync(path,
+                                    [key = SpriteFileKey{j.doc->hash, j.w, j.h, j.flip & 3}, pic = pics[i]] {
+                                        return spriteFileBytes(key, pic.pixels.get(), pic.opaque);
+                                    });
         }
-        mirror(surf, flip);
-        if (!cachePath.empty()) storeCached(cachePath, surf);
     }
-    CachedTexture t;
-    if (asPicture) {
-        if (surf->format->format != SDL_PIXELFORMAT_RGBA32) {
-            SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(surf);
-            surf = conv;
-            if (!surf) return nullptr;
+    // Pictures drawn straight into the frame are prepared for it on the helpers too;
+    // an opaque one is copied as it is until something needs more of it.
+    std::vector<Picture*> prepared(jobs.size(), nullptr);
+    std::vector<size_t> toPrepare;
+    int64_t preparing = 0;
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (jobs[i].asPicture && pics[i].pixels && !failed[i] && !pics[i].opaque) {
+            toPrepare.push_back(i);
+            preparing += static_cast<int64_t>(jobs[i].w) * jobs[i].h;
         }
-        t.picture = new Picture(static_cast<const uint8_t*>(surf->pixels), surf->w, surf->h, surf->pitch);
-        t.w = surf->w;
-        t.h = surf->h;
-        t.bytes = t.picture->bytes();
-        t.opaque = t.picture->opaque();
-        SDL_FreeSurface(surf);
+    inParallel(toPrepare.size(), helperThreads(preparing), [&](size_t k) {
+        const SpritePicture& p = pics[toPrepare[k]];
+        prepared[toPrepare[k]] = new Picture(p.pixels.get(), p.w, p.h, p.w * 4);
+    });
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (pics[i].pixels && !failed[i]) keepPicture(jobs[i], pics[i], prepared[i]);
+}
+
+SdlRenderer::CachedTexture* SdlRenderer::keepPicture(const SpriteJob& job, SpritePicture& pic,
+                                                     Picture* prepared) {
+    CachedTexture t;
+    if (job.asPicture) {
+        t.picture = prepared;
+        if (!prepared) t.plain = pic.pixels;
+        t.w = pic.w;
+        t.h = pic.h;
+        t.opaque = pic.opaque;
+        t.bytes = prepared ? prepared->bytes() : static_cast<size_t>(pic.w) * static_cast<size_t>(pic.h) * 4;
     } else {
-        t = makeTexture(surf);
+        SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pic.pixels.get()), pic.w,
+                                                               pic.h, 32, pic.w * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surf) return nullptr;
+        t = makeTexture(surf, pic.opaque ? 1 : 0);
         if (!t.tex) return nullptr;
     }
+    const SpriteKey key = spriteKey(job.name, job.w, job.h, job.flip, job.asPicture);
     insert(sprites_, key, t, spriteCacheLimit, spriteCacheBytesLimit);
     return lookup(sprites_, key);
 }
 
-SdlRenderer::SpriteCopy SdlRenderer::placeSprite(const eng::DrawItem& it) {
-    SpriteCopy s;
+SdlRenderer::CachedTexture* SdlRenderer::spriteTexture(const std::string& name, int w, int h, int flip,
+                                                       bool asPicture) {
+    const SpriteKey key = spriteKey(name, w, h, flip, asPicture);
+    if (CachedTexture* t = lookup(sprites_, key)) return t;
+    const SvgDoc* data = svg(name);
+    if (!data) return nullptr;
+    makePictures({SpriteJob{data, name, w, h, flip & 3, asPicture}});
+    return lookup(sprites_, key);
+}
+
+Picture* SdlRenderer::pictureOf(CachedTexture& t) {
+    if (!t.picture && t.plain) {
+        t.picture = new Picture(t.plain.get(), t.w, t.h, t.w * 4);
+        t.bytes = t.picture->bytes();
+        t.plain.reset();
+    }
+    return t.picture;
+}
+
+bool SdlRenderer::spriteCopy(const eng::DrawItem& it, const PixelBox& clip, SpriteCopy& cp) {
     const float ppu = mapping_.pixelsPerUnit();
-    spritePixels(it, ppu, s.ew, s.eh, &s.w, &s.h);
-    if (s.w < 0.25f || s.h < 0.25f) return s;
-    s.shows = true;
-    s.turned = std::fmod(it.rotation, 360.0f) != 0;
-    s.c = mapping_.toPixel(it.centre);
-    const bool steady = steadySize(it);
+    spritePixels(it, ppu, cp.ew, cp.eh, &cp.w, &cp.h);
+    if (cp.w < 0.25f || cp.h < 0.25f) return false;
+    cp.turned = std::fmod(it.rotation, 360.0f) != 0;
+    cp.c = mapping_.toPixel(it.centre);
     // A still, unturned sprite is drawn from a texture of exactly its size, in one
     // plain copy; a changing or turned one from a few rounded sizes, shared.
-    const bool exact = steady && !s.turned;
-    int rw = exact ? s.ew : quantise(s.w), rh = exact ? s.eh : quantise(s.h);
+    const bool exact = steadySize(it) && !cp.turned;
+    cp.rw = exact ? cp.ew : quantise(cp.w);
+    cp.rh = exact ? cp.eh : quantise(cp.h);
     // Very large pictures (a long map) are rasterised no larger than a texture may be.
-    if (rw > maxTextureSize_ || rh > maxTextureSize_) {
-        const float f = static_cast<float>(maxTextureSize_) / static_cast<float>(std::max(rw, rh));
-        rw = std::clamp(static_cast<int>(rw * f), 1, maxTextureSize_);
-        rh = std::clamp(static_cast<int>(rh * f), 1, maxTextureSize_);
+    if (cp.rw > maxTextureSize_ || cp.rh > maxTextureSize_) {
+        const float f = static_cast<float>(maxTextureSize_) / static_cast<float>(std::max(cp.rw, cp.rh));
+        cp.rw = std::clamp(static_cast<int>(cp.rw * f), 1, maxTextureSize_);
+        cp.rh = std::clamp(static_cast<int>(cp.rh * f), 1, maxTextureSize_);
     }
+    cp.x = static_cast<int>(std::lround(cp.c.x - cp.ew * 0.5f));
+    cp.y = static_cast<int>(std::lround(cp.c.y - cp.eh * 0.5f));
+    // A plain copy lands on whole pixels: one that only touches the clip's edge (the
+    // background's mirrored sides beside a 9:16 frame) shows nothing, and its picture
+    // is not needed.
+    if (exact && cp.rw == cp.ew && cp.rh == cp.eh &&
+        (cp.x >= clip.x1 || cp.y >= clip.y1 || cp.x + cp.ew <= clip.x0 || cp.y + cp.eh <= clip.y0))
+        return false;
     // Mirroring is rasterised into the texture, so a mirrored copy is a plain one too.
-    int flip = 0;
-    if (it.size.x < 0) flip |= 1;
-    if (it.size.y < 0) flip |= 2;
-    s.t = it.sprite.empty() ? nullptr : spriteTexture(it.sprite, rw, rh, flip, drawsDirect());
+    cp.flip = (it.size.x < 0 ? 1 : 0) | (it.size.y < 0 ? 2 : 0);
+    cp.shows = true;
+    return true;
+}
+
+SdlRenderer::SpriteCopy SdlRenderer::placeSprite(const eng::DrawItem& it) {
+    SpriteCopy s;
+    const FrameRect clip = itemClip(mapping_, it);
+    if (!spriteCopy(it, PixelBox{clip.x, clip.y, clip.x + clip.w, clip.y + clip.h}, s)) return s;
+    s.t = it.sprite.empty() ? nullptr : spriteTexture(it.sprite, s.rw, s.rh, s.flip, drawsDirect());
     s.plain = s.t && !s.turned && s.t->w == s.ew && s.t->h == s.eh;
-    s.x = static_cast<int>(std::lround(s.c.x - s.ew * 0.5f));
-    s.y = static_cast<int>(std::lround(s.c.y - s.eh * 0.5f));
     return s;
 }
 
@@ -755,14 +904,42 @@ void SdlRenderer::findHidden() {
                   y = static_cast<int>(std::lround(c.y - eh * 0.5f));
         if (x >= clip.x + clip.w || y >= clip.y + clip.h || x + ew <= clip.x || y + eh <= clip.y) continue;
         const SpriteCopy s = placeSprite(it);
-        if (!s.plain || !s.t->picture) continue;
-        const PixelBox core = s.t->picture->core();
+        if (!s.plain || !(s.t->picture || (s.t->plain && s.t->opaque))) continue;
+        // An opaque picture kept as it is covers all of its box.
+        const PixelBox core = s.t->picture ? s.t->picture->core() : PixelBox{0, 0, s.t->w, s.t->h};
         const PixelBox cover{std::max(s.x + core.x0, clip.x), std::max(s.y + core.y0, clip.y),
                              std::min(s.x + core.x1, clip.x + clip.w),
                              std::min(s.y + core.y1, clip.y + clip.h)};
         if (cover.x0 < cover.x1 && cover.y0 < cover.y1 && area(cover) > area(best)) best = cover;
     }
     frameHidden_ = best;
+}
+
+void SdlRenderer::prepareSprites() {
+    const eng::DrawList& list = builder_.list();
+    const float ppu = mapping_.pixelsPerUnit();
+    const bool direct = drawsDirect();
+    std::vector<SpriteJob> jobs;
+    std::vector<SpriteKey> keys;
+    for (size_t i = 0; i < list.count; ++i) {
+        const eng::DrawItem& it = list.items[i];
+        if (it.kind != eng::DrawItem::Sprite || it.sprite.empty()) continue;
+        const FrameRect clip = itemClip(mapping_, it);
+        if (clip.w <= 0 || clip.h <= 0 ||
+            !showsIn(clip, mapping_.toPixel(it.centre), std::fabs(it.size.x) * ppu,
+                     std::fabs(it.size.y) * ppu, it.rotation))
+            continue;
+        SpriteCopy cp;
+        if (!spriteCopy(it, PixelBox{clip.x, clip.y, clip.x + clip.w, clip.y + clip.h}, cp)) continue;
+        const SpriteKey key = spriteKey(it.sprite, cp.rw, cp.rh, cp.flip, direct);
+        if (sprites_.items.count(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        const SvgDoc* doc = svg(it.sprite);
+        if (!doc) continue;
+        keys.push_back(key);
+        jobs.push_back({doc, it.sprite, cp.rw, cp.rh, cp.flip, direct});
+    }
+    // Only what the cache can hold at once; the rest is made as it is drawn.
+    if (jobs.size() > 1 && jobs.size() + sprites_.size() <= spriteCacheLimit) makePictures(jobs);
 }
 
 void SdlRenderer::drawSprite(const eng::DrawItem& it, const PixelBox* hidden) {
@@ -781,15 +958,21 @@ void SdlRenderer::drawSprite(const eng::DrawItem& it, const PixelBox* hidden) {
         }
         return;
     }
-    const eng::Vec2 c = mapping_.toPixel(it.centre);
+    const eng::Vec2 c = s.c;
     const Uint8 alpha = channel(it.color.a);
-    if (t->picture) {
+    if (t->picture || t->plain) {
         const Tint tint{channel(it.color.r), channel(it.color.g), channel(it.color.b), alpha};
+        // (What a later picture hides is copied too: the frame is the same.)
+        if (s.plain && t->plain && t->opaque && tint.plain()) {
+            copyOpaque(directFrame(), clipBox(), t->plain.get(), t->w, t->h, s.x, s.y);
+            return;
+        }
+        Picture* pic = pictureOf(*t);
         if (s.plain)
-            drawPicture(directFrame(), clipBox(), *t->picture, s.x, s.y, tint, hidden);
+            drawPicture(directFrame(), clipBox(), *pic, s.x, s.y, tint, hidden);
         else
-            drawPictureTransformed(directFrame(), clipBox(), *t->picture, c.x - w * 0.5f, c.y - h * 0.5f, w,
-                                   h, turned ? it.rotation : 0, tint, hidden);
+            drawPictureTransformed(directFrame(), clipBox(), *pic, c.x - w * 0.5f, c.y - h * 0.5f, w, h,
+                                   turned ? it.rotation : 0, tint, hidden);
         return;
     }
     SDL_SetTextureColorMod(t->tex, channel(it.color.r), channel(it.color.g), channel(it.color.b));

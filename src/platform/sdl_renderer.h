@@ -27,6 +27,7 @@
 #include "engine/services.h"
 #include "engine/world.h"
 #include "platform/frame_pixels.h"
+#include "platform/sprite_store.h"
 #include "platform/view_mapping.h"
 
 struct SDL_Renderer;
@@ -73,6 +74,8 @@ public:
     // Reads a rectangle of the last frame's output (rows from the top, RGBA bytes),
     // letterbox bars included; r null reads all of it. False when unavailable.
     bool readOutput(const FrameRect* r, std::vector<uint8_t>& rgba, int& w, int& h);
+    // The same into memory of the caller's (rows pitch bytes apart); r is required.
+    bool readOutput(const FrameRect* r, uint8_t* rgba, int pitch);
     // The output's size in pixels (the window's drawable, or the surface).
     void outputSize(int& w, int& h) const;
 
@@ -106,12 +109,23 @@ public:
     size_t textCacheSize() const { return texts_.size(); }
 
 private:
+    struct SvgDoc;
     struct CachedTexture {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         size_t bytes = 0;
         bool opaque = false;         // every pixel opaque: copied without blending when not faded
         Picture* picture = nullptr;  // instead of tex, for drawing straight into the frame
+        // Or, until something needs its Picture, an opaque picture's own RGBA pixels
+        // (a mapped sprite file or its own memory), copied straight into the frame.
+        std::shared_ptr<const uint8_t> plain;
+    };
+    // A picture to make: read from disk or rasterised before the frame draws it.
+    struct SpriteJob {
+        const SvgDoc* doc = nullptr;
+        std::string name;
+        int w = 0, h = 0, flip = 0;
+        bool asPicture = false;
     };
     // A sprite texture: the sprite's name (as an interned number), its size and its
     // mirroring, packed into one number.
@@ -163,8 +177,10 @@ private:
         bool plain = false;  // one copy at its own size, top-left pixel at (x, y)
         float w = 0, h = 0;  // drawn size in output pixels
         int ew = 0, eh = 0;  // and rounded
+        int rw = 0, rh = 0;  // the picture's size
         int x = 0, y = 0;
-        eng::Vec2 c;  // centre, output pixels
+        int flip = 0;  // mirrored: bit 0 left-right, bit 1 upside down
+        eng::Vec2 c;   // centre, output pixels
     };
     SpriteCopy placeSprite(const eng::DrawItem& it);
     // For each item, the largest box that an opaque picture drawn after it covers
@@ -178,6 +194,19 @@ private:
     // Does a box of w by h output pixels centred at c, turned by rotation degrees,
     // reach into the current clip?
     bool showsInClip(eng::Vec2 c, float w, float h, float rotation) const;
+    static bool showsIn(const FrameRect& clip, eng::Vec2 c, float w, float h, float rotation);
+    // The copy a sprite item needs within clip; false when it shows nothing.
+    bool spriteCopy(const eng::DrawItem& it, const PixelBox& clip, SpriteCopy& copy);
+    SpriteKey spriteKey(const std::string& name, int w, int h, int flip, bool asPicture);
+    // Makes every picture the frame's sprites need that is not kept yet before any
+    // is drawn, several at once on helper threads.
+    void prepareSprites();
+    // Makes the pictures: each from its sprite file when one is kept, else rasterised
+    // (a large one in columns); logged where one cannot be made.
+    void makePictures(const std::vector<SpriteJob>& jobs);
+    CachedTexture* keepPicture(const SpriteJob& job, SpritePicture& pic, Picture* prepared);
+    std::string cachePathOf(const SvgDoc& doc, int w, int h, int flip) const;
+    Picture* pictureOf(CachedTexture& t);
     // A texture drawn turned by rotation degrees about its centre, or (with pivot)
     // about a point relative to dst's corner.
     void copyTurned(const CachedTexture& t, const SDL_FRect& dst, float rotation, const SDL_FPoint* pivot);
@@ -193,7 +222,8 @@ private:
                                eng::HAlign align, uint32_t rgb);
     // The widest line of a text at a font and size, measured once and kept.
     int measuredWidth(const std::string& text, const std::string& font, int px, TTF_Font* f);
-    CachedTexture makeTexture(SDL_Surface* surf);
+    // knownOpaque: -1 when not known yet (then the pixels are looked at).
+    CachedTexture makeTexture(SDL_Surface* surf, int knownOpaque = -1);
     TTF_Font* font(const std::string& name, int px);
     int spriteId(const std::string& name);
     template <class L, class K>
@@ -227,8 +257,6 @@ private:
     bool framePending_ = false;
     bool software_ = false;
     std::string diskCache_;
-    SDL_Surface* loadCached(const std::string& path, int w, int h);
-    void storeCached(const std::string& path, SDL_Surface* rgba);
     SDL_Surface* target_ = nullptr;
     std::set<std::string> missing_;  // art and fonts already reported missing
     // An SVG file split around its root tag, so it can be rasterised to fill any
@@ -238,8 +266,11 @@ private:
         std::string original;
         bool sizable = false;
         float aspect = 0;   // width / height of its view box, 0 if unknown
+        float box[4] = {};  // the view box: x, y, width, height
         uint64_t hash = 0;  // of the file's bytes: names its pictures in the disk cache
         std::string sizedTo(int w, int h) const;
+        // Columns [x0, x0 + cols) of the picture at w by h, as a picture of their own.
+        std::string columnOf(int w, int h, int x0, int cols) const;
     };
     static SvgDoc parseSvg(std::string text);
     const SvgDoc* svg(const std::string& name);        // null (reported once) when missing

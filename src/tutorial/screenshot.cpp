@@ -1,6 +1,7 @@
 #include "tutorial/screenshot.h"
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -28,14 +29,13 @@ void screenshot::onAfterRender() {
     eng::FrameCapture& capture = *world().services().capture;
     capture.readRequested = false;
     // The rectangle at (0, 0): the frame's lower-left corner, as the capture counts.
-    std::vector<uint8_t> rgba;
-    if (width <= 0 || height <= 0 || !capture.readPixels(0, 0, width, height, rgba)) return;
+    if (width <= 0 || height <= 0) return;
+    std::function<std::vector<uint8_t>()> png = capture.pngOf(0, 0, width, height);
+    if (!png) return;
     path = world().services().app->dataPath();
     // Encoded on the writer's thread, so the frame loop does not wait for it; a
     // picture that cannot be encoded writes nothing and the old file stays.
-    lastWrite_ = eng::writeFileAsync(
-        path + kFileName,
-        [&capture, w = width, h = height, rgba = std::move(rgba)] { return capture.encodePng(w, h, rgba); });
+    lastWrite_ = eng::writeFileAsync(path + kFileName, std::move(png));
 }
 
 void screenshot::Challengefriends() { startRoutine(share()); }

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 
 #include "engine/file_writer.h"
 #include "engine/log.h"
@@ -461,6 +463,12 @@ TEST_F(RenderTest, CaptureReadsFromTheLowerLeftAndEncodesPng) {
     ASSERT_TRUE(b->capture().readPixels(0, 0, 600, 800, px));
     const std::vector<uint8_t> png = b->capture().encodePng(600, 800, px);
     ASSERT_GT(png.size(), 8u);
+    // Taken for encoding later, the same rectangle gives the same picture.
+    std::function<std::vector<uint8_t>()> later = b->capture().pngOf(0, 0, 600, 800);
+    ASSERT_TRUE(later);
+    EXPECT_TRUE(later() == png);
+    EXPECT_FALSE(b->capture().pngOf(0, 0, 601, 10)) << "a rectangle beyond the frame";
+    EXPECT_FALSE(b->capture().pngOf(-1, 0, 10, 10));
     EXPECT_EQ(png[1], 'P');
     EXPECT_EQ(png[2], 'N');
     EXPECT_EQ(png[3], 'G');
@@ -612,12 +620,137 @@ TEST(SpriteDiskCacheTest, ASecondStartReadsTheSameSpritesFromDisk) {
     EXPECT_EQ(rasterised, 0u) << "the second start rasterised again";
     EXPECT_EQ(read, 2u);
     EXPECT_TRUE(first == second) << "pictures read from disk differ from rasterised ones";
-    // A damaged entry is a miss, not a picture.
+    // A damaged entry is a miss, not a picture: cut short, or one pixel changed.
     for (const auto& e : fs::directory_iterator(dir)) fs::resize_file(e.path(), 20);
     draw(second, rasterised, read);
     EXPECT_EQ(rasterised, 2u);
     EXPECT_TRUE(first == second);
+    eng::joinFileWriters();
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::fstream f(e.path(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(fs::file_size(e.path()) / 2));
+        f.put('\x5a');
+    }
+    draw(second, rasterised, read);
+    EXPECT_EQ(rasterised, 2u) << "a changed picture was drawn from disk";
+    EXPECT_EQ(read, 0u);
+    EXPECT_TRUE(first == second);
     fs::remove_all(dir);
+}
+
+// A sprite's first frame draws it from a picture of exactly its size, as every
+// later still frame does: the picture is made once, not once rounded and again exact.
+TEST_F(RenderTest, TheFirstFrameRasterisesEachStillSpriteOnceAtItsSize) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    eng::World& w = world;
+    addCamera(w, {0, 0}, kBackground);
+    // 96 pixels per unit: 1.01 units is 96.96 pixels, rounded up a size step if it
+    // were taken for a growing sprite.
+    addSprite(w, "odd", "red_square", {0, 0}, {1.01f, 1.01f});
+    addSprite(w, "mirrored", "left_half", {1, 2}, {-1.37f, 1.37f});
+    auto& r = b->sdlRenderer();
+    for (int frame = 1; frame <= 3; ++frame) {
+        b->renderer().render(w);
+        EXPECT_EQ(r.spriteRasterisations, 2u) << "frame " << frame;
+    }
+    Frame f(*b);
+    // The square covers pixels 222 .. 318 (96.96 pixels centred on 270).
+    EXPECT_TRUE(near(f.at(223, 480), kRed));
+    EXPECT_TRUE(near(f.at(317, 480), kRed));
+    EXPECT_TRUE(near(f.at(220, 480), kBg));
+    EXPECT_TRUE(near(f.at(320, 480), kBg));
+}
+
+// What only touches the frame's edge shows nothing, and its picture is never made
+// (the level's mirrored sea beside a 9:16 frame is a whole screen of pixels).
+TEST_F(RenderTest, SpritesBesideTheFrameAreNotRasterised) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    eng::World& w = world;
+    addCamera(w, {0, 0}, kBackground);
+    // The frame is 5.625 units wide: each of these ends on an edge or starts on one.
+    addSprite(w, "right", "red_square", {2.8125f + 0.5f, 0}, {1, 1});
+    addSprite(w, "left", "red_square", {-2.8125f - 1.0f, 1}, {2, 2});
+    addSprite(w, "above", "left_half", {0, 5 + 0.75f}, {1.5f, 1.5f});
+    addSprite(w, "below", "white_bar", {0, -5 - 0.25f}, {3, 0.5f});
+    b->renderer().render(w);
+    EXPECT_EQ(b->sdlRenderer().spriteRasterisations, 0u);
+    // One pixel over the edge is drawn.
+    addSprite(w, "peeking", "red_square", {2.8125f + 0.5f - 1.0f / 96, -2}, {1, 1});
+    b->renderer().render(w);
+    EXPECT_EQ(b->sdlRenderer().spriteRasterisations, 1u);
+    Frame f(*b);
+    EXPECT_TRUE(near(f.at(539, 480 + 192), kRed));
+    EXPECT_TRUE(near(f.at(538, 480 + 192), kBg));
+}
+
+// Offscreen, an opaque picture drawn untinted is copied straight from its own
+// memory until something needs it as a Picture; both give the same frame, over the
+// frame's edges and inside a clip too.
+TEST_F(RenderTest, AnOpaquePictureCopiedAsItIsMatchesItDrawnAsAPicture) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, kBackground);
+    eng::SpriteRenderer* corner = addSprite(world, "corner", "seams", {2.6f, 4.7f}, {1.3f, 1.3f});
+    eng::GameObject* canvas = addCanvas(world);
+    eng::GameObject* view = addPanel(world, canvas, "view", {0, -200}, {500, 300});
+    auto* sv = view->add<eng::ScrollView>();
+    eng::GameObject* content = addPanel(world, view, "content", {0, 0}, {500, 900});
+    sv->content = content;
+    eng::Image* clipped = addPanel(world, content, "clipped", {60, 0}, {700, 700})->add<eng::Image>();
+    clipped->sprite = "seams";
+    std::vector<uint8_t> frames[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        b->renderer().render(world);
+        int fw = 0, fh = 0;
+        ASSERT_TRUE(b->lastFrame(frames[pass], fw, fh));
+        if (pass == 0) {
+            // Tinted once: from then on both are drawn as Pictures.
+            corner->color = eng::Color{0.5f, 1, 1, 1};
+            clipped->color = eng::Color{1, 1, 1, 0.5f};
+            b->renderer().render(world);
+            corner->color = eng::Color{1, 1, 1, 1};
+            clipped->color = eng::Color{1, 1, 1, 1};
+        }
+    }
+    EXPECT_EQ(b->sdlRenderer().spriteRasterisations, 2u);
+    EXPECT_TRUE(frames[0] == frames[1]) << "a straight copy differs from the Picture's";
+}
+
+// A large picture is rasterised in columns on several threads: it comes out as the
+// picture rasterised whole, sloped edges, strokes and gradients across the seams
+// included (to a level of a channel where an edge's antialiasing meets a seam).
+TEST_F(RenderTest, APictureRasterisedInColumnsMatchesItRasterisedWhole) {
+    auto b = open(1080, 1920);
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, kBackground);
+    addSprite(world, "large", "seams", {0, 0}, {3.125f, 3.125f});  // 600 pixels square
+    b->renderer().render(world);
+    Frame f(*b);
+    const std::string svg = assetDir() + "/art/seams.svg";
+    SDL_RWops* rw = SDL_RWFromFile(svg.c_str(), "rb");
+    ASSERT_NE(rw, nullptr);
+    SDL_Surface* whole0 = IMG_LoadSizedSVG_RW(rw, 600, 600);
+    SDL_RWclose(rw);
+    ASSERT_NE(whole0, nullptr);
+    SDL_Surface* whole = SDL_ConvertSurfaceFormat(whole0, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(whole0);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_EQ(whole->w, 600);
+    int worst = 0, off = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const uint8_t* want = static_cast<const uint8_t*>(whole->pixels) + y * whole->pitch + x * 4;
+            const Rgba got = f.at(240 + x, 660 + y);
+            const int d =
+                std::max({std::abs(got.r - want[0]), std::abs(got.g - want[1]), std::abs(got.b - want[2])});
+            worst = std::max(worst, d);
+            off += d > 0;
+        }
+    SDL_FreeSurface(whole);
+    EXPECT_LE(worst, 2) << "a column's pixels differ from the whole picture's";
+    EXPECT_LT(off, 600 * 600 / 200) << "pixels differ in " << off << " places";
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+// Pixel memory for rasterised sprites and the files that keep them between starts.
+//
+// A sprite file is a 64-byte header and the picture's RGBA rows (straight alpha,
+// from the top, no padding), so a later start maps it and draws straight from the
+// mapping. The header names what the picture was made from (the SVG file's hash,
+// the size, the mirroring) and carries a hash of the pixels: a file that is short,
+// of another picture, from another version or damaged anywhere reads as a miss.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Memory for a picture's pixels. Large blocks come straight from the system on
+// whole pages (in huge pages where it grants them, which makes first touching a
+// full-screen picture several times cheaper); small ones from the heap. Zeroed.
+std::shared_ptr<uint8_t> allocatePixels(size_t bytes);
+
+// A fast 64-bit hash of a block of bytes (not cryptographic), taken over 1 MiB
+// pieces; with threads > 1, large blocks are hashed on that many threads at once
+// (the same hash).
+uint64_t pixelHash(const uint8_t* data, size_t n, int threads = 1);
+
+// What a kept picture was made from.
+struct SpriteFileKey {
+    uint64_t source = 0;  // hash of the SVG file's bytes
+    int w = 0, h = 0;
+    int flip = 0;  // bit 0 left-right, bit 1 upside down
+};
+
+// A picture read from a sprite file: its pixels stay valid while `pixels` is held.
+struct SpritePicture {
+    std::shared_ptr<const uint8_t> pixels;  // w * h RGBA pixels, rows w * 4 bytes apart
+    int w = 0, h = 0;
+    bool opaque = false;  // no pixel is transparent at all
+};
+
+// The bytes of a sprite file for a picture of key.w by key.h pixels.
+std::vector<uint8_t> spriteFileBytes(const SpriteFileKey& key, const uint8_t* rgba, bool opaque);
+// Reads (maps) a sprite file; false, with pic untouched, unless it holds exactly
+// the picture key asks for, intact.
+bool readSpriteFile(const std::string& path, const SpriteFileKey& key, SpritePicture& pic);
+
+// True when no pixel of a w by h RGBA picture (rows pitch bytes apart) is transparent.
+bool allOpaque(const uint8_t* rgba, int w, int h, size_t pitch);
+
+}  // namespace platform

@@ -1,0 +1,173 @@
+// Sprite files: a kept picture reads back exactly, and anything else (damaged,
+// cut short, grown, of another picture or version) reads as a miss.
+#include "platform/sprite_store.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using platform::SpriteFileKey;
+using platform::SpritePicture;
+
+namespace {
+
+// A 7 x 5 picture with a pattern in every channel (odd sizes: no row is a
+// multiple of the hash's block).
+std::vector<uint8_t> picture(int w, int h) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i * 37 + 11);
+    return px;
+}
+
+std::vector<uint8_t> readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeAll(const fs::path& p, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class SpriteFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(OI_BUILD_DIR) / ("test-sprite-files-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        path = dir / "a.sp";
+        pixels = picture(key.w, key.h);
+        writeAll(path, platform::spriteFileBytes(key, pixels.data(), false));
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir, path;
+    const SpriteFileKey key{0x1234abcd5678ef00ull, 7, 5, 1};
+    std::vector<uint8_t> pixels;
+};
+
+TEST_F(SpriteFileTest, AKeptPictureReadsBackExactly) {
+    SpritePicture pic;
+    ASSERT_TRUE(platform::readSpriteFile(path.string(), key, pic));
+    EXPECT_EQ(pic.w, 7);
+    EXPECT_EQ(pic.h, 5);
+    EXPECT_FALSE(pic.opaque);
+    ASSERT_TRUE(pic.pixels);
+    EXPECT_EQ(std::memcmp(pic.pixels.get(), pixels.data(), pixels.size()), 0);
+    // The mapping outlives the file's replacement and removal.
+    fs::remove(path);
+    EXPECT_EQ(std::memcmp(pic.pixels.get(), pixels.data(), pixels.size()), 0);
+}
+
+TEST_F(SpriteFileTest, AnOpaquePictureReadsAsOne) {
+    writeAll(path, platform::spriteFileBytes(key, pixels.data(), true));
+    SpritePicture pic;
+    ASSERT_TRUE(platform::readSpriteFile(path.string(), key, pic));
+    EXPECT_TRUE(pic.opaque);
+}
+
+struct Damage {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> change;
+};
+
+TEST_F(SpriteFileTest, DamagedOrForeignFilesAreMisses) {
+    const std::vector<uint8_t> good = readAll(path);
+    const Damage cases[] = {
+        {"one bit of the first pixel", [](auto& b) { b[64] ^= 1; }},
+        {"one bit of a middle pixel", [](auto& b) { b[64 + 70] ^= 0x10; }},
+        {"one bit of the last byte", [](auto& b) { b.back() ^= 0x80; }},
+        {"cut short", [](auto& b) { b.resize(b.size() - 4); }},
+        {"cut to its header", [](auto& b) { b.resize(64); }},
+        {"grown by a byte", [](auto& b) { b.push_back(0); }},
+        {"empty", [](auto& b) { b.clear(); }},
+        {"another magic", [](auto& b) { b[0] = 'X'; }},
+        {"another version", [](auto& b) { b[4] += 1; }},
+        {"marked opaque by mistake beyond its flags", [](auto& b) { b[20] = 2; }},
+        {"the pixel hash changed", [](auto& b) { b[32] ^= 1; }},
+    };
+    for (const Damage& d : cases) {
+        std::vector<uint8_t> bytes = good;
+        d.change(bytes);
+        writeAll(path, bytes);
+        SpritePicture pic;
+        EXPECT_FALSE(platform::readSpriteFile(path.string(), key, pic)) << d.what;
+        EXPECT_FALSE(pic.pixels) << d.what;
+    }
+}
+
+TEST_F(SpriteFileTest, AFileOfAnotherPictureIsAMiss) {
+    const SpriteFileKey others[] = {
+        {key.source + 1, key.w, key.h, key.flip},  // changed art
+        {key.source, key.h, key.w, key.flip},      // the same bytes, other size
+        {key.source, key.w, key.h, 0},             // not mirrored
+        {key.source, key.w, key.h, 3},
+    };
+    for (const SpriteFileKey& k : others) {
+        SpritePicture pic;
+        EXPECT_FALSE(platform::readSpriteFile(path.string(), k, pic))
+            << k.source << " " << k.w << "x" << k.h << " flip " << k.flip;
+    }
+    SpritePicture pic;
+    EXPECT_FALSE(platform::readSpriteFile((dir / "missing.sp").string(), key, pic));
+}
+
+TEST(PixelHashTest, EveryBitCounts) {
+    // Lengths around the 32-byte blocks and the 8-byte tail words.
+    for (size_t n : {1u, 7u, 8u, 31u, 32u, 33u, 63u, 100u, 1027u}) {
+        std::vector<uint8_t> data(n);
+        for (size_t i = 0; i < n; ++i) data[i] = static_cast<uint8_t>(i * 13 + 5);
+        const uint64_t base = platform::pixelHash(data.data(), n);
+        for (size_t at = 0; at < n; ++at)
+            for (int bit : {0, 7}) {
+                data[at] ^= static_cast<uint8_t>(1u << bit);
+                EXPECT_NE(platform::pixelHash(data.data(), n), base) << "n " << n << " byte " << at;
+                data[at] ^= static_cast<uint8_t>(1u << bit);
+            }
+        // A zero byte more is another block of bytes.
+        data.push_back(0);
+        EXPECT_NE(platform::pixelHash(data.data(), n + 1), base) << "n " << n;
+    }
+}
+
+TEST(PixelHashTest, OneThreadOrManyGiveTheSameHash) {
+    // Several 1 MiB pieces and a short last one.
+    std::vector<uint8_t> data((size_t{7} << 19) + 12345);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    const uint64_t one = platform::pixelHash(data.data(), data.size());
+    for (int threads : {2, 3, 8, 64})
+        EXPECT_EQ(platform::pixelHash(data.data(), data.size(), threads), one) << threads;
+    data[(size_t{3} << 20) + 7] ^= 4;  // in the fourth piece
+    EXPECT_NE(platform::pixelHash(data.data(), data.size(), 8), one);
+}
+
+TEST(PixelMemoryTest, BlocksOfAnySizeAreZeroedAndWritable) {
+    for (size_t n : {size_t{1}, size_t{4096}, size_t{1} << 20, size_t{1080} * 1920 * 4}) {
+        std::shared_ptr<uint8_t> p = platform::allocatePixels(n);
+        ASSERT_TRUE(p) << n;
+        EXPECT_EQ(p.get()[0], 0);
+        EXPECT_EQ(p.get()[n - 1], 0);
+        EXPECT_EQ(p.get()[n / 2], 0);
+        std::memset(p.get(), 0x5a, n);
+        EXPECT_EQ(p.get()[n - 1], 0x5a);
+    }
+}
+
+TEST(OpaqueTest, OneTransparentPixelAnywhereCounts) {
+    const int w = 5, h = 3;
+    const size_t pitch = 24;  // rows padded past their pixels
+    std::vector<uint8_t> px(pitch * h, 255);
+    EXPECT_TRUE(platform::allOpaque(px.data(), w, h, pitch));
+    px[pitch * 2 + 4 * 4 + 3] = 254;  // the last pixel
+    EXPECT_FALSE(platform::allOpaque(px.data(), w, h, pitch));
+    px[pitch * 2 + 4 * 4 + 3] = 255;
+    px[pitch - 1] = 0;  // padding is no pixel
+    EXPECT_TRUE(platform::allOpaque(px.data(), w, h, pitch));
+}
+
+}  // namespace
