@@ -72,6 +72,15 @@ struct TintFactors {
     }
 };
 
+// A premultiplied pixel over the frame's pixel at d.
+void put(uint8_t* d, uint32_t s) {
+    const uint32_t a = alphaOf(s);
+    if (a == 255)
+        store(d, s);
+    else if (a != 0)
+        store(d, over(s, load(d)));
+}
+
 void blendRow(uint8_t* __restrict d, const uint32_t* __restrict s, int n) {
     for (int i = 0; i < n; ++i) store(d + 4 * i, over(s[i], load(d + 4 * i)));
 }
@@ -257,6 +266,36 @@ void drawPicture(const FrameView& frame, const PixelBox& clip, const Picture& pi
     }
 }
 
+void drawPictureScaled(const FrameView& frame, const PixelBox& clip, const Picture& pic, float x, float y,
+                       float w, float h, Tint tint, const PixelBox* hidden) {
+    if (tint.a == 0 || pic.w_ < 1 || pic.h_ < 1 || !(w > 0) || !(h > 0)) return;
+    const PixelBox c = within(frame, clip);
+    // Pixels whose centres lie inside the box.
+    const int x0 = std::max(c.x0, static_cast<int>(std::ceil(x - 0.5f)));
+    const int x1 = std::min(c.x1, static_cast<int>(std::ceil(x + w - 0.5f)));
+    const int y0 = std::max(c.y0, static_cast<int>(std::ceil(y - 0.5f)));
+    const int y1 = std::min(c.y1, static_cast<int>(std::ceil(y + h - 0.5f)));
+    if (x0 >= x1 || y0 >= y1) return;
+    const int pw = pic.w_, ph = pic.h_;
+    const double su = static_cast<double>(pw) / w, sv = static_cast<double>(ph) / h;
+    // 16.16 fixed point from the first column, never below 0: every centre lies right of x.
+    const int64_t dU = std::llround(su * 65536.0), U0 = std::llround((x0 + 0.5 - x) * su * 65536.0);
+    const TintFactors t(tint);
+    for (int py = y0; py < y1; ++py) {
+        const int sy = std::clamp(static_cast<int>(std::floor((py + 0.5 - y) * sv)), 0, ph - 1);
+        const uint32_t* src = pic.rowAt(sy);
+        uint8_t* row = frame.pixels + static_cast<size_t>(py) * frame.pitch;
+        eachShownSpan(py, x0, x1, hidden, [&](int fa, int fb) {
+            int64_t U = U0 + (fa - x0) * dU;
+            uint8_t* d = row + static_cast<size_t>(fa) * 4;
+            for (int px = fa; px < fb; ++px, U += dU, d += 4) {
+                const uint32_t s = src[std::min(static_cast<int>(U >> 16), pw - 1)];
+                put(d, t.kind == TintFactors::None ? s : t.apply(s));
+            }
+        });
+    }
+}
+
 void drawPictureTransformed(const FrameView& frame, const PixelBox& clip, const Picture& pic, float x,
                             float y, float w, float h, float rotation, Tint tint, const PixelBox* hidden) {
     if (tint.a == 0 || pic.w_ < 1 || pic.h_ < 1 || !(w > 0) || !(h > 0)) return;
@@ -327,13 +366,8 @@ void drawPictureTransformed(const FrameView& frame, const PixelBox& clip, const 
                 if ((p00 | p10 | p01 | p11) == 0) continue;
                 const uint32_t fu = static_cast<uint32_t>(U >> 8) & 255,
                                fv = static_cast<uint32_t>(V >> 8) & 255;
-                uint32_t s = lerp(lerp(p00, p10, fu), lerp(p01, p11, fu), fv);
-                if (t.kind != TintFactors::None) s = t.apply(s);
-                const uint32_t a = alphaOf(s);
-                if (a == 255)
-                    store(d, s);
-                else if (a != 0)
-                    store(d, over(s, load(d)));
+                const uint32_t s = lerp(lerp(p00, p10, fu), lerp(p01, p11, fu), fv);
+                put(d, t.kind == TintFactors::None ? s : t.apply(s));
             }
         });
     }

@@ -69,6 +69,8 @@ public:
 private:
     friend void drawPicture(const FrameView&, const PixelBox&, const Picture&, int, int, Tint,
                             const PixelBox*);
+    friend void drawPictureScaled(const FrameView&, const PixelBox&, const Picture&, float, float, float,
+                                  float, Tint, const PixelBox*);
     friend void drawPictureTransformed(const FrameView&, const PixelBox&, const Picture&, float, float, float,
                                        float, float, Tint, const PixelBox*);
     void findCore();
@@ -90,6 +92,13 @@ void blendFill(const FrameView& frame, const PixelBox& clip, const PixelBox& box
 // Draws a picture at its own size with its top-left pixel at (x, y), within the clip.
 void drawPicture(const FrameView& frame, const PixelBox& clip, const Picture& pic, int x, int y, Tint tint,
                  const PixelBox* hidden = nullptr);
+
+// Draws a picture stretched over the box x, y, w, h (frame pixels, top-left corner)
+// without filtering: each frame pixel whose centre lies in the box shows the picture
+// pixel under that centre. For a picture a little larger than drawn (one of the few
+// sizes kept while its size changes), within the clip.
+void drawPictureScaled(const FrameView& frame, const PixelBox& clip, const Picture& pic, float x, float y,
+                       float w, float h, Tint tint, const PixelBox* hidden = nullptr);
 
 // Draws a picture stretched over the box x, y, w, h (frame pixels, top-left corner,
 // before turning) and turned about the box's centre by rotation degrees,

@@ -970,9 +970,12 @@ void SdlRenderer::drawSprite(const eng::DrawItem& it, const PixelBox* hidden) {
         Picture* pic = pictureOf(*t);
         if (s.plain)
             drawPicture(directFrame(), clipBox(), *pic, s.x, s.y, tint, hidden);
+        else if (!turned)
+            drawPictureScaled(directFrame(), clipBox(), *pic, c.x - w * 0.5f, c.y - h * 0.5f, w, h, tint,
+                              hidden);
         else
             drawPictureTransformed(directFrame(), clipBox(), *pic, c.x - w * 0.5f, c.y - h * 0.5f, w, h,
-                                   turned ? it.rotation : 0, tint, hidden);
+                                   it.rotation, tint, hidden);
         return;
     }
     SDL_SetTextureColorMod(t->tex, channel(it.color.r), channel(it.color.g), channel(it.color.b));

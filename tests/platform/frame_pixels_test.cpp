@@ -285,6 +285,41 @@ TEST(PictureTest, CoreIsAnOpaqueBoxThroughTheMiddle) {
     EXPECT_TRUE(none.x0 >= none.x1 || none.y0 >= none.y1);
 }
 
+// A scaled copy shows, at each frame pixel whose centre lies in its box, the picture
+// pixel under that centre, blended; nothing outside the box or the clip.
+TEST(DrawPictureScaledTest, EachPixelShowsThePicturePixelUnderItsCentre) {
+    const int pw = 40, ph = 30;
+    const std::vector<uint8_t> a = art(pw, ph);
+    const Picture pic(a.data(), pw, ph, pw * 4);
+    struct Case {
+        const char* name;
+        float x, y, w, h;
+        Tint tint;
+        PixelBox clip;
+    };
+    const Case cases[] = {
+        {"smaller", 6, 4.5f, 32, 24, {}, {0, 0, 64, 64}},
+        {"halved", 10.5f, 12, 20, 15, {}, {0, 0, 64, 64}},
+        {"doubled over the corner", -20, -9, 80, 60, {255, 255, 255, 160}, {0, 0, 64, 64}},
+        {"stretched and tinted", 3, 7, 60, 22.5f, {90, 255, 40, 255}, {0, 0, 64, 64}},
+        {"clipped", 6, 4.5f, 32, 24, {}, {9, 12, 30, 25}},
+    };
+    for (const Case& c : cases) {
+        Frame got(64, 64), want(64, 64);
+        platform::drawPictureScaled(got.view(), c.clip, pic, c.x, c.y, c.w, c.h, c.tint);
+        for (int y = std::max(0, c.clip.y0); y < std::min(64, c.clip.y1); ++y)
+            for (int x = std::max(0, c.clip.x0); x < std::min(64, c.clip.x1); ++x) {
+                const double u = (x + 0.5 - c.x) * pw / c.w, v = (y + 0.5 - c.y) * ph / c.h;
+                if (u < 0 || v < 0 || u >= pw || v >= ph) continue;
+                const size_t at = (static_cast<size_t>(v) * pw + static_cast<size_t>(u)) * 4;
+                referenceOver(const_cast<uint8_t*>(want.at(x, y)), a.data() + at, c.tint);
+            }
+        int most = 0;
+        const std::string where = largestDifference(got, want, most);
+        EXPECT_LE(most, 2) << c.name << " at " << where;
+    }
+}
+
 constexpr uint8_t kShade[4] = {0, 0, 0, 140};
 constexpr uint8_t kSolid[4] = {30, 60, 90, 255};
 
@@ -313,6 +348,10 @@ TEST(HiddenBoxTest, EveryDrawingLeavesTheHiddenBoxAndDrawsTheRest) {
         {"a faded copy",
          [](const FrameView& f, const Picture& p, const PixelBox* hidden) {
              platform::drawPicture(f, {0, 0, 64, 64}, p, -6, 20, Tint{255, 255, 255, 90}, hidden);
+         }},
+        {"a scaled copy",
+         [](const FrameView& f, const Picture& p, const PixelBox* hidden) {
+             platform::drawPictureScaled(f, {0, 0, 64, 64}, p, 4.5f, 2, 52, 39, Tint{}, hidden);
          }},
         {"a turned copy",
          [](const FrameView& f, const Picture& p, const PixelBox* hidden) {
