@@ -639,16 +639,27 @@ bool rasteriseInto(const std::string& doc, int w, int rows, uint8_t* out, int pi
 }
 
 // Copies an opaque w by h RGBA picture with its top-left pixel at (x, y) into the
-// frame, within the clip: what drawing it as a Picture untinted does, row by row.
-void copyOpaque(const FrameView& frame, const PixelBox& clip, const uint8_t* rgba, int w, int h, int x,
-                int y) {
+// frame, within the clip and leaving out what a later picture hides: what drawing
+// it as a Picture untinted does, row by row.
+void copyOpaque(const FrameView& frame, const PixelBox& clip, const uint8_t* rgba, int w, int h, int x, int y,
+                const PixelBox* hidden) {
     const int x0 = std::max({clip.x0, 0, x}), x1 = std::min({clip.x1, frame.w, x + w});
     const int y0 = std::max({clip.y0, 0, y}), y1 = std::min({clip.y1, frame.h, y + h});
     if (x0 >= x1 || y0 >= y1) return;
-    for (int row = y0; row < y1; ++row)
-        std::memcpy(frame.pixels + static_cast<size_t>(row) * frame.pitch + static_cast<size_t>(x0) * 4,
-                    rgba + (static_cast<size_t>(row - y) * w + static_cast<size_t>(x0 - x)) * 4,
-                    static_cast<size_t>(x1 - x0) * 4);
+    const auto copy = [&](int row, int a, int b) {
+        if (a < b)
+            std::memcpy(frame.pixels + static_cast<size_t>(row) * frame.pitch + static_cast<size_t>(a) * 4,
+                        rgba + (static_cast<size_t>(row - y) * w + static_cast<size_t>(a - x)) * 4,
+                        static_cast<size_t>(b - a) * 4);
+    };
+    for (int row = y0; row < y1; ++row) {
+        if (hidden && row >= hidden->y0 && row < hidden->y1 && hidden->x0 < hidden->x1) {
+            copy(row, x0, std::min(x1, hidden->x0));
+            copy(row, std::max(x0, hidden->x1), x1);
+        } else {
+            copy(row, x0, x1);
+        }
+    }
 }
 
 // Work for helper threads: run(i) for every i below n, on up to `helpers` threads
@@ -962,9 +973,8 @@ void SdlRenderer::drawSprite(const eng::DrawItem& it, const PixelBox* hidden) {
     const Uint8 alpha = channel(it.color.a);
     if (t->picture || t->plain) {
         const Tint tint{channel(it.color.r), channel(it.color.g), channel(it.color.b), alpha};
-        // (What a later picture hides is copied too: the frame is the same.)
         if (s.plain && t->plain && t->opaque && tint.plain()) {
-            copyOpaque(directFrame(), clipBox(), t->plain.get(), t->w, t->h, s.x, s.y);
+            copyOpaque(directFrame(), clipBox(), t->plain.get(), t->w, t->h, s.x, s.y, hidden);
             return;
         }
         Picture* pic = pictureOf(*t);

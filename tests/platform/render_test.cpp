@@ -563,6 +563,8 @@ TEST(HiddenPixelsTest, FramesMatchDrawingEverything) {
         addSprite(*w, "under", "red_square", {-1, 1}, {3, 3});
         addSprite(*w, "faded", "left_half", {1, -1}, {3, 3})->color.a = 0.5f;
         addSprite(*w, "turned", "white_bar", {0, 0.5f}, {4, 1}, 25);
+        // Wider than the window: shows on both sides of it.
+        addSprite(*w, "across", "white_bar", {0, 1.5f}, {5.5f, 0.5f});
         eng::GameObject* canvas = addCanvas(*w);
         const auto image = [&](const char* name, eng::Vec2 min, eng::Vec2 max) {
             eng::GameObject* o = w->create(name, canvas);
