@@ -416,7 +416,11 @@ bool writeOgg(const std::filesystem::path& path, const Buffer& b, float quality)
     ogg_stream_state os;
     ogg_stream_init(&os, static_cast<int>(std::hash<std::string>{}(path.filename().string()) & 0x7fffffff));
 
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // Written beside the file and renamed over it when whole, so a game or an
+    // install reading the folder never sees half a sound.
+    std::filesystem::path part = path;
+    part += ".part";
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
     auto writePage = [&](const ogg_page& og) {
         out.write(reinterpret_cast<const char*>(og.header), og.header_len);
         out.write(reinterpret_cast<const char*>(og.body), og.body_len);
@@ -457,7 +461,14 @@ bool writeOgg(const std::filesystem::path& path, const Buffer& b, float quality)
     vorbis_dsp_clear(&vd);
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
-    return static_cast<bool>(out);
+    out.close();
+    std::error_code ec;
+    if (!out) {
+        std::filesystem::remove(part, ec);
+        return false;
+    }
+    std::filesystem::rename(part, path, ec);
+    return !ec;
 }
 
 }  // namespace
