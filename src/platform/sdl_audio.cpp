@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "platform/voice_clock.h"
 
 namespace platform {
 
@@ -174,14 +175,7 @@ void SdlAudio::update(float realDt) {
         return;
     }
     if (paused_ || !(realDt > 0)) return;
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        Voice& v = it->second;
-        if (!v.loop) v.remaining -= realDt;
-        if (!v.loop && v.remaining <= 0)
-            it = voices_.erase(it);
-        else
-            ++it;
-    }
+    runVoiceClocks(voices_, realDt);
 }
 
 }  // namespace platform

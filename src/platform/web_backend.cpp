@@ -9,6 +9,7 @@
 #include "engine/file_writer.h"
 #include "engine/log.h"
 #include "platform/sdl_capture.h"  // pngSize, declared with the desktop's capture
+#include "platform/voice_clock.h"
 
 extern "C" {
 void oi_web_init(int audible);
@@ -231,14 +232,7 @@ void WebAudio::pauseAll(bool paused) {
 
 void WebAudio::update(float realDt) {
     if (paused_ || !(realDt > 0)) return;
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        Voice& v = it->second;
-        if (!v.loop) v.remaining -= realDt;
-        if (!v.loop && v.remaining <= 0)
-            it = voices_.erase(it);
-        else
-            ++it;
-    }
+    runVoiceClocks(voices_, realDt);
 }
 
 // --- capture
