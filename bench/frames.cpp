@@ -274,8 +274,8 @@ void simulationBenchmark(benchmark::State& state, const FrameScene& scene, Size 
 // one frame, read as a capture reads it. Cold: an empty sprite cache on disk (every
 // sprite rasterised); warm: the cache a first start left. What the game does after
 // its first frame, off the frame loop, is not timed: encoding the level's picture
-// for sharing and writing the sprite files (their writers are joined as the game
-// closes, which is not timed either).
+// for sharing (begun in the frame, on a writer's thread) and writing the sprite
+// files (begun as the game closes); their writers are joined untimed.
 void firstFrameBenchmark(benchmark::State& state, const char* scene, Size size, bool warm) {
     const fs::path cache = fs::temp_directory_path() / ("oi-bench-sprites-" + std::to_string(::getpid()));
     fs::remove_all(cache);
@@ -292,6 +292,7 @@ void firstFrameBenchmark(benchmark::State& state, const char* scene, Size size, 
     };
     if (warm && !start()) state.SkipWithError("no offscreen back end");
     g.reset();
+    eng::joinFileWriters();  // the sprite files, written as the renderer closes
     for (auto _ : state) {
         if (!warm) {
             state.PauseTiming();
@@ -304,6 +305,7 @@ void firstFrameBenchmark(benchmark::State& state, const char* scene, Size size, 
         }
         state.PauseTiming();
         g.reset();
+        eng::joinFileWriters();
         state.ResumeTiming();
     }
     fs::remove_all(cache);

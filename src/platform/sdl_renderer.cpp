@@ -82,6 +82,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, std::string assetDir)
 }
 
 SdlRenderer::~SdlRenderer() {
+    writeSpriteFiles();
     clear(sprites_);
     clear(texts_);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
@@ -193,7 +194,23 @@ bool SdlRenderer::readOutput(const FrameRect* r, std::vector<uint8_t>& rgba, int
     return ok;
 }
 
+void SdlRenderer::writeSpriteFiles() {
+    if (unwritten_.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(diskCache_, ec);
+    for (UnwrittenSprite& u : unwritten_)
+        if (!ec)
+            // Encoded and written off the frame loop; a reader never sees half a file.
+            eng::writeFileAsync(std::move(u.path), [key = u.key, pic = std::move(u.pic)] {
+                return spriteFileBytes(key, pic.pixels.get(), pic.opaque);
+            });
+    unwritten_.clear();
+}
+
 void SdlRenderer::render(eng::World& world) {
+    // The pictures the last frame made go to disk now that it is out, so that
+    // writing them does not slow the frame that needed them.
+    writeSpriteFiles();
     int ow = 0, oh = 0;
     if (useFrameTexture_) {
         SDL_SetRenderTarget(sdl_, nullptr);
@@ -499,88 +516,7 @@ SdlRenderer::CachedTexture SdlRenderer::makeTexture(SDL_Surface* surf, int known
     return t;
 }
 
-SdlRenderer::SvgDoc SdlRenderer::parseSvg(std::string text) {
-    SvgDoc d;
-    d.original = std::move(text);
-    d.hash = 1469598103934665603ull;  // FNV-1a
-    for (unsigned char ch : d.original) d.hash = (d.hash ^ ch) * 1099511628211ull;
-    const std::string& t = d.original;
-    size_t open = t.find("<svg");
-    while (open != std::string::npos && open + 4 < t.size() &&
-           !std::isspace(static_cast<unsigned char>(t[open + 4])))
-        open = t.find("<svg", open + 4);
-    if (open == std::string::npos) return d;
-    const size_t close = t.find('>', open);
-    if (close == std::string::npos) return d;
-    size_t end = close;
-    if (end > open && t[end - 1] == '/') --end;
-    // Attributes of the root tag: name="value" or name='value'.
-    std::string width, height;
-    size_t i = open + 4;
-    while (i < end) {
-        while (i < end && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
-        const size_t nameStart = i;
-        while (i < end && t[i] != '=' && !std::isspace(static_cast<unsigned char>(t[i]))) ++i;
-        const std::string attr = t.substr(nameStart, i - nameStart);
-        while (i < end && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
-        if (i >= end || t[i] != '=') break;
-        ++i;
-        while (i < end && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
-        if (i >= end || (t[i] != '"' && t[i] != '\'')) return d;
-        const char quote = t[i];
-        const size_t valueEnd = t.find(quote, i + 1);
-        if (valueEnd == std::string::npos || valueEnd > end) return d;
-        const std::string value = t.substr(i + 1, valueEnd - i - 1);
-        i = valueEnd + 1;
-        if (attr == "width") {
-            width = value;
-        } else if (attr == "height") {
-            height = value;
-        } else if (attr == "viewBox") {
-            d.viewBox = value;
-        } else if (attr != "preserveAspectRatio") {
-            d.attrs += " " + attr + "=" + quote + value + quote;
-        }
-    }
-    if (d.viewBox.empty()) {
-        const double w = std::atof(width.c_str()), h = std::atof(height.c_str());
-        if (!(w > 0 && h > 0)) return d;
-        d.viewBox = "0 0 " + std::to_string(w) + " " + std::to_string(h);
-    }
-    std::string box = d.viewBox;
-    std::replace(box.begin(), box.end(), ',', ' ');
-    float bx = 0, by = 0, bw = 0, bh = 0;
-    if (std::sscanf(box.c_str(), "%f %f %f %f", &bx, &by, &bw, &bh) == 4 && bw > 0 && bh > 0) {
-        d.aspect = bw / bh;
-        d.box[0] = bx;
-        d.box[1] = by;
-        d.box[2] = bw;
-        d.box[3] = bh;
-    }
-    d.head = t.substr(0, open) + "<svg";
-    d.tail = t.substr(end);
-    d.sizable = true;
-    return d;
-}
-
-std::string SdlRenderer::SvgDoc::sizedTo(int w, int h) const {
-    if (!sizable) return original;
-    return head + attrs + " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
-           "\" viewBox=\"" + viewBox + "\" preserveAspectRatio=\"none\"" + tail;
-}
-
-std::string SdlRenderer::SvgDoc::columnOf(int w, int h, int x0, int cols) const {
-    if (!sizable || aspect <= 0) return sizedTo(w, h);
-    // The view box cut to the columns, every row kept.
-    const double perColumn = static_cast<double>(box[2]) / w;
-    char view[160];
-    std::snprintf(view, sizeof view, "%.9g %.9g %.9g %.9g", static_cast<double>(box[0]) + perColumn * x0,
-                  static_cast<double>(box[1]), perColumn * cols, static_cast<double>(box[3]));
-    return head + attrs + " width=\"" + std::to_string(cols) + "\" height=\"" + std::to_string(h) +
-           "\" viewBox=\"" + view + "\" preserveAspectRatio=\"none\"" + tail;
-}
-
-const SdlRenderer::SvgDoc* SdlRenderer::svg(const std::string& name) {
+const SvgDoc* SdlRenderer::svg(const std::string& name) {
     auto data = svgData_.find(name);
     if (data != svgData_.end()) return &data->second;
     if (missing_.count("art:" + name)) return nullptr;
@@ -591,7 +527,7 @@ const SdlRenderer::SvgDoc* SdlRenderer::svg(const std::string& name) {
         eng::log("missing sprite " + name);
         return nullptr;
     }
-    return &svgData_.emplace(name, parseSvg(std::move(bytes))).first->second;
+    return &svgData_.emplace(name, SvgDoc::parse(std::move(bytes))).first->second;
 }
 
 void SdlRenderer::setSpriteDiskCache(std::string dir) { diskCache_ = std::move(dir); }
@@ -625,19 +561,6 @@ void mirror(uint8_t* pixels, int w, int h, int flip) {
         for (int y = 0; y < h / 2; ++y) std::swap_ranges(row(y), row(y) + w, row(h - 1 - y));
 }
 
-// Rasterises an SVG document of w by rows pixels into RGBA rows pitch bytes apart.
-bool rasteriseInto(const std::string& doc, int w, int rows, uint8_t* out, int pitch) {
-    SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
-    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, rows) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!surf) return false;
-    const bool ok = surf->w == w && surf->h == rows &&
-                    SDL_ConvertPixels(w, rows, surf->format->format, surf->pixels, surf->pitch,
-                                      SDL_PIXELFORMAT_RGBA32, out, pitch) == 0;
-    SDL_FreeSurface(surf);
-    return ok;
-}
-
 // Copies an opaque w by h RGBA picture with its top-left pixel at (x, y) into the
 // frame, within the clip and leaving out what a later picture hides: what drawing
 // it as a Picture untinted does, row by row.
@@ -662,22 +585,6 @@ void copyOpaque(const FrameView& frame, const PixelBox& clip, const uint8_t* rgb
     }
 }
 
-// Work for helper threads: run(i) for every i below n, on up to `helpers` threads
-// besides the caller's.
-template <class F>
-void inParallel(size_t n, size_t helpers, const F& run) {
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < n; i = next++) run(i);
-    };
-    std::vector<std::thread> threads;
-    for (size_t k = 0; k < std::min(helpers, n > 0 ? n - 1 : 0); ++k) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
-}
-
-// Pictures of about this many pixels in all are worth a helper thread.
-constexpr int64_t kWorthAThread = 64 * 1024;
 // A picture this large is rasterised in columns of at least kColumnWidth pixels, on
 // several threads at once. Each column runs through every row of the picture, as
 // the whole would: nanosvg steps an edge from its top down, so its pixels come out
@@ -685,9 +592,11 @@ constexpr int64_t kWorthAThread = 64 * 1024;
 constexpr int64_t kColumnsFrom = 256 * 1024;
 constexpr int kColumnWidth = 160;
 
-size_t helperThreads(int64_t pixels) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::min<size_t>({cores - 1, 7, static_cast<size_t>(pixels / kWorthAThread)});
+int columnsFor(const SvgDoc& doc, int w, int h) {
+    const int64_t px = static_cast<int64_t>(w) * h;
+    if (px < kColumnsFrom || doc.aspect <= 0) return 1;
+    return static_cast<int>(
+        std::clamp<int64_t>(std::min<int64_t>(w / kColumnWidth, px / (kColumnsFrom / 2)), 1, 8));
 }
 
 }  // namespace
@@ -706,103 +615,96 @@ std::string SdlRenderer::cachePathOf(const SvgDoc& doc, int w, int h, int flip) 
     return diskCache_ + file;
 }
 
-void SdlRenderer::makePictures(const std::vector<SpriteJob>& jobs) {
-    std::vector<SpritePicture> pics(jobs.size());
-    std::vector<char> fromDisk(jobs.size(), 0), failed(jobs.size(), 0);
-    // The pictures still to rasterise: whole, or a large one in columns (not in
-    // bands of rows: there nanosvg would step a long sloped edge from each band's
-    // top and shift it by a pixel here and there).
-    struct Piece {
-        size_t job;
-        int x0, cols;
-    };
-    std::vector<Piece> pieces;
-    int64_t area = 0;
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        const SpriteJob& j = jobs[i];
-        const std::string path = cachePathOf(*j.doc, j.w, j.h, j.flip);
-        if (!path.empty() && readSpriteFile(path, {j.doc->hash, j.w, j.h, j.flip & 3}, pics[i])) {
-            fromDisk[i] = 1;
-            continue;
-        }
-        pics[i].pixels = allocatePixels(static_cast<size_t>(j.w) * static_cast<size_t>(j.h) * 4);
-        pics[i].w = j.w;
-        pics[i].h = j.h;
-        if (!pics[i].pixels) {
-            failed[i] = 1;
-            continue;
-        }
-        const int64_t px = static_cast<int64_t>(j.w) * j.h;
-        area += px;
-        const int columns = px >= kColumnsFrom && j.doc->aspect > 0
-                                ? static_cast<int>(std::clamp<int64_t>(
-                                      std::min<int64_t>(j.w / kColumnWidth, px / (kColumnsFrom / 2)), 1, 8))
-                                : 1;
-        for (int c = 0; c < columns; ++c) {
-            const int x0 = j.w * c / columns, x1 = j.w * (c + 1) / columns;
-            pieces.push_back({i, x0, x1 - x0});
-        }
+TaskPool& SdlRenderer::pool() {
+    if (!pool_) {
+        // Every core but the caller's, up to 15 helpers: a level's first frame makes a
+        // score of pictures at once.
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        pool_ = std::make_unique<TaskPool>(static_cast<int>(std::min(cores - 1, 15u)));
     }
-    // The largest pieces first, so that the last to start are small.
-    std::sort(pieces.begin(), pieces.end(), [&](const Piece& a, const Piece& b) {
-        return static_cast<int64_t>(a.cols) * jobs[a.job].h > static_cast<int64_t>(b.cols) * jobs[b.job].h;
-    });
-    std::vector<char> pieceFailed(pieces.size(), 0);
-    inParallel(pieces.size(), helperThreads(area), [&](size_t k) {
-        const Piece& p = pieces[k];
-        const SpriteJob& j = jobs[p.job];
-        const std::string doc =
-            p.cols == j.w ? j.doc->sizedTo(j.w, j.h) : j.doc->columnOf(j.w, j.h, p.x0, p.cols);
-        uint8_t* out = const_cast<uint8_t*>(pics[p.job].pixels.get()) + static_cast<size_t>(p.x0) * 4;
-        if (!rasteriseInto(doc, p.cols, j.h, out, j.w * 4)) pieceFailed[k] = 1;
-    });
-    for (size_t k = 0; k < pieces.size(); ++k)
-        if (pieceFailed[k]) failed[pieces[k].job] = 1;
+    return *pool_;
+}
+
+void SdlRenderer::makePictures(const std::vector<SpriteJob>& jobs, const std::function<void()>& meanwhile) {
+    // Each picture is read from disk or rasterised (a large one in columns, not in
+    // bands of rows: there nanosvg would step a long sloped edge from each band's
+    // top and shift it by a pixel here and there), then mirrored, looked over and
+    // prepared for drawing, all on the helpers; this thread meanwhile does its own
+    // work, then helps.
+    struct Made {
+        SpritePicture pic;
+        bool fromDisk = false;
+        std::atomic<bool> failed{false};
+        std::atomic<int> piecesLeft{0};
+        Picture* prepared = nullptr;
+    };
+    std::vector<Made> made(jobs.size());
+    TaskPool& tasks = pool();
+    const auto finish = [&](size_t i) {
+        Made& m = made[i];
+        const SpriteJob& j = jobs[i];
+        auto* px = const_cast<uint8_t*>(m.pic.pixels.get());
+        if (!m.fromDisk) {
+            mirror(px, j.w, j.h, j.flip & 3);
+            m.pic.opaque = allOpaque(px, j.w, j.h, static_cast<size_t>(j.w) * 4);
+        }
+        // An opaque picture is copied as it is until something needs more of it.
+        if (j.asPicture && !m.pic.opaque) m.prepared = new Picture(px, j.w, j.h, j.w * 4);
+    };
+    // Reading comes first; then the largest pieces, so that the last to start are small.
+    constexpr double kReadFirst = 1e18;
+    for (size_t i = 0; i < jobs.size(); ++i)
+        tasks.add(kReadFirst, [&, i] {
+            const SpriteJob& j = jobs[i];
+            Made& m = made[i];
+            const std::string path = cachePathOf(*j.doc, j.w, j.h, j.flip);
+            if (!path.empty() && readSpriteFile(path, {j.doc->hash, j.w, j.h, j.flip & 3}, m.pic)) {
+                m.fromDisk = true;
+                finish(i);
+                return;
+            }
+            m.pic.pixels = allocatePixels(static_cast<size_t>(j.w) * static_cast<size_t>(j.h) * 4);
+            m.pic.w = j.w;
+            m.pic.h = j.h;
+            if (!m.pic.pixels) {
+                m.failed = true;
+                return;
+            }
+            const int columns = columnsFor(*j.doc, j.w, j.h);
+            m.piecesLeft = columns;
+            for (int c = 0; c < columns; ++c) {
+                const int x0 = j.w * c / columns, cols = j.w * (c + 1) / columns - x0;
+                tasks.add(static_cast<double>(cols) * j.h, [&, i, x0, cols] {
+                    const SpriteJob& job = jobs[i];
+                    Made& pic = made[i];
+                    uint8_t* out = const_cast<uint8_t*>(pic.pic.pixels.get()) + static_cast<size_t>(x0) * 4;
+                    if (!rasteriseSvg(*job.doc, job.w, job.h, x0, cols, out, job.w * 4)) pic.failed = true;
+                    // The last piece done sees every other's failure.
+                    if (pic.piecesLeft.fetch_sub(1, std::memory_order_acq_rel) == 1 && !pic.failed) finish(i);
+                });
+            }
+        });
+    tasks.run(meanwhile);
 
     for (size_t i = 0; i < jobs.size(); ++i) {
         const SpriteJob& j = jobs[i];
-        if (fromDisk[i]) {
+        Made& m = made[i];
+        if (m.fromDisk) {
             ++spriteDiskHits;
-            continue;
+        } else {
+            ++spriteRasterisations;
+            if (m.failed) {
+                if (missing_.insert("art:" + j.name).second)
+                    eng::log("unreadable sprite " + j.name + ": " + IMG_GetError());
+                svgData_.erase(j.name);
+                continue;
+            }
+            const std::string path = cachePathOf(*j.doc, j.w, j.h, j.flip);
+            if (!path.empty())
+                unwritten_.push_back({path, SpriteFileKey{j.doc->hash, j.w, j.h, j.flip & 3}, m.pic});
         }
-        ++spriteRasterisations;
-        if (failed[i]) {
-            if (missing_.insert("art:" + j.name).second)
-                eng::log("unreadable sprite " + j.name + ": " + IMG_GetError());
-            svgData_.erase(j.name);
-            continue;
-        }
-        auto* px = const_cast<uint8_t*>(pics[i].pixels.get());
-        mirror(px, j.w, j.h, j.flip & 3);
-        pics[i].opaque = allOpaque(px, j.w, j.h, static_cast<size_t>(j.w) * 4);
-        const std::string path = cachePathOf(*j.doc, j.w, j.h, j.flip);
-        if (!path.empty()) {
-            // Encoded and written off the frame loop; a reader never sees half a file.
-            std::error_code ec;
-            std::filesystem::create_directories(diskCache_, ec);
-            if (!ec)
-                eng::writeFileAsync(path,
-                                    [key = SpriteFileKey{j.doc->hash, j.w, j.h, j.flip & 3}, pic = pics[i]] {
-                                        return spriteFileBytes(key, pic.pixels.get(), pic.opaque);
-                                    });
-        }
+        keepPicture(j, m.pic, m.prepared);
     }
-    // Pictures drawn straight into the frame are prepared for it on the helpers too;
-    // an opaque one is copied as it is until something needs more of it.
-    std::vector<Picture*> prepared(jobs.size(), nullptr);
-    std::vector<size_t> toPrepare;
-    int64_t preparing = 0;
-    for (size_t i = 0; i < jobs.size(); ++i)
-        if (jobs[i].asPicture && pics[i].pixels && !failed[i] && !pics[i].opaque) {
-            toPrepare.push_back(i);
-            preparing += static_cast<int64_t>(jobs[i].w) * jobs[i].h;
-        }
-    inParallel(toPrepare.size(), helperThreads(preparing), [&](size_t k) {
-        const SpritePicture& p = pics[toPrepare[k]];
-        prepared[toPrepare[k]] = new Picture(p.pixels.get(), p.w, p.h, p.w * 4);
-    });
-    for (size_t i = 0; i < jobs.size(); ++i)
-        if (pics[i].pixels && !failed[i]) keepPicture(jobs[i], pics[i], prepared[i]);
 }
 
 SdlRenderer::CachedTexture* SdlRenderer::keepPicture(const SpriteJob& job, SpritePicture& pic,
@@ -950,7 +852,10 @@ void SdlRenderer::prepareSprites() {
         jobs.push_back({doc, it.sprite, cp.rw, cp.rh, cp.flip, direct});
     }
     // Only what the cache can hold at once; the rest is made as it is drawn.
-    if (jobs.size() > 1 && jobs.size() + sprites_.size() <= spriteCacheLimit) makePictures(jobs);
+    if (jobs.size() + sprites_.size() <= spriteCacheLimit)
+        makePictures(jobs, [this] { prepareLabels(); });
+    else
+        prepareLabels();
 }
 
 void SdlRenderer::drawSprite(const eng::DrawItem& it, const PixelBox* hidden) {
@@ -1054,15 +959,15 @@ int SdlRenderer::measuredWidth(const std::string& text, const std::string& fontN
     return w;
 }
 
-void SdlRenderer::drawLabel(const eng::DrawItem& it) {
-    if (it.text.empty() || it.color.a <= 0) return;
+SdlRenderer::CachedTexture* SdlRenderer::labelText(const eng::DrawItem& it, float& scale, float& fitPx) {
+    if (it.text.empty() || it.color.a <= 0) return nullptr;
     const float ppu = mapping_.pixelsPerUnit();
     float pxSize = std::fabs(it.fontSize) * ppu;
-    if (pxSize < 1.0f) return;
+    if (pxSize < 1.0f) return nullptr;
     const std::string& fontName = it.font.empty() ? "body" : it.font;
-    const float boxW = std::fabs(it.size.x) * ppu, boxH = std::fabs(it.size.y) * ppu;
+    const float boxW = std::fabs(it.size.x) * ppu;
     const bool wrapped = it.wrap && boxW > 0;
-    const float fitPx = it.fitWidth > 0 ? it.fitWidth * ppu : 0;
+    fitPx = it.fitWidth > 0 ? it.fitWidth * ppu : 0;
     // A label whose size holds is set in the nearest whole pixel size and copied as
     // it was rasterised; a growing or shrinking one comes from a few rounded sizes.
     const bool steady = steadySize(it);
@@ -1078,18 +983,37 @@ void SdlRenderer::drawLabel(const eng::DrawItem& it) {
                 static_cast<float>(measuredWidth(it.text, fontName, q, f)) * pxSize / static_cast<float>(q);
             if (wide > fitPx) {
                 pxSize *= fitPx / wide;
-                if (pxSize < 1.0f) return;
+                if (pxSize < 1.0f) return nullptr;
                 q = pick(pxSize);
             }
         }
     }
     // drawn size / rasterised size
-    const float scale = steady ? 1.0f : pxSize / static_cast<float>(q);
+    scale = steady ? 1.0f : pxSize / static_cast<float>(q);
     const int wrap = wrapped ? std::max(1, static_cast<int>(std::floor(boxW / scale))) : 0;
     const uint32_t rgb = (static_cast<uint32_t>(channel(it.color.r)) << 16) |
                          (static_cast<uint32_t>(channel(it.color.g)) << 8) | channel(it.color.b);
-    CachedTexture* t = textTexture(it.text, fontName, q, wrap, it.align, rgb);
+    return textTexture(it.text, fontName, q, wrap, it.align, rgb);
+}
+
+void SdlRenderer::prepareLabels() {
+    const eng::DrawList& list = builder_.list();
+    for (size_t i = 0; i < list.count; ++i) {
+        const eng::DrawItem& it = list.items[i];
+        if (it.kind != eng::DrawItem::Label) continue;
+        const FrameRect clip = itemClip(mapping_, it);
+        if (clip.w <= 0 || clip.h <= 0) continue;
+        float scale = 1, fitPx = 0;
+        labelText(it, scale, fitPx);
+    }
+}
+
+void SdlRenderer::drawLabel(const eng::DrawItem& it) {
+    float scale = 1, fitPx = 0;
+    CachedTexture* t = labelText(it, scale, fitPx);
     if (!t) return;
+    const float ppu = mapping_.pixelsPerUnit();
+    const float boxW = std::fabs(it.size.x) * ppu, boxH = std::fabs(it.size.y) * ppu;
     float tw = t->w * scale, th = t->h * scale;
     if (fitPx > 0 && tw > fitPx) {  // the rendered line may run a little wider than measured
         th *= fitPx / tw;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -28,6 +29,8 @@
 #include "engine/world.h"
 #include "platform/frame_pixels.h"
 #include "platform/sprite_store.h"
+#include "platform/svg_doc.h"
+#include "platform/task_pool.h"
 #include "platform/view_mapping.h"
 
 struct SDL_Renderer;
@@ -86,7 +89,9 @@ public:
 
     // Rasterised sprites are also kept on disk in this folder (created when needed),
     // by the SVG file's content, size and mirroring, so a later start reads them
-    // instead of rasterising again; empty (the default) keeps none.
+    // instead of rasterising again; empty (the default) keeps none. The pictures a
+    // frame makes are written (on writer threads) when the next frame is rendered,
+    // or when the renderer closes.
     void setSpriteDiskCache(std::string dir);
     // The user's cache folder for them: $XDG_CACHE_HOME/operator-isle/sprites, else
     // ~/.cache/operator-isle/sprites; empty when neither can be told.
@@ -109,7 +114,6 @@ public:
     size_t textCacheSize() const { return texts_.size(); }
 
 private:
-    struct SvgDoc;
     struct CachedTexture {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
@@ -190,6 +194,11 @@ private:
     void drawSprite(const eng::DrawItem& it, const PixelBox* hidden);
     void drawFill(const eng::DrawItem& it, eng::Color c, const PixelBox* hidden = nullptr);
     void drawLabel(const eng::DrawItem& it);
+    // A label's text as rasterised (cached), and how it is drawn: scaled by `scale`,
+    // at most fitPx wide (0: any width). Null when it shows nothing.
+    CachedTexture* labelText(const eng::DrawItem& it, float& scale, float& fitPx);
+    // Rasterises the frame's label texts ahead of drawing them.
+    void prepareLabels();
     void setClip(const eng::DrawItem& it);
     // Does a box of w by h output pixels centred at c, turned by rotation degrees,
     // reach into the current clip?
@@ -203,7 +212,8 @@ private:
     void prepareSprites();
     // Makes the pictures: each from its sprite file when one is kept, else rasterised
     // (a large one in columns); logged where one cannot be made.
-    void makePictures(const std::vector<SpriteJob>& jobs);
+    void makePictures(const std::vector<SpriteJob>& jobs, const std::function<void()>& meanwhile = {});
+    TaskPool& pool();  // started on first use
     CachedTexture* keepPicture(const SpriteJob& job, SpritePicture& pic, Picture* prepared);
     std::string cachePathOf(const SvgDoc& doc, int w, int h, int flip) const;
     Picture* pictureOf(CachedTexture& t);
@@ -261,20 +271,17 @@ private:
     std::set<std::string> missing_;  // art and fonts already reported missing
     // An SVG file split around its root tag, so it can be rasterised to fill any
     // width and height (the picture stretches as the quad it is drawn on does).
-    struct SvgDoc {
-        std::string head, attrs, tail, viewBox;
-        std::string original;
-        bool sizable = false;
-        float aspect = 0;   // width / height of its view box, 0 if unknown
-        float box[4] = {};  // the view box: x, y, width, height
-        uint64_t hash = 0;  // of the file's bytes: names its pictures in the disk cache
-        std::string sizedTo(int w, int h) const;
-        // Columns [x0, x0 + cols) of the picture at w by h, as a picture of their own.
-        std::string columnOf(int w, int h, int x0, int cols) const;
-    };
-    static SvgDoc parseSvg(std::string text);
     const SvgDoc* svg(const std::string& name);        // null (reported once) when missing
     std::unordered_map<std::string, SvgDoc> svgData_;  // by sprite name
+    std::unique_ptr<TaskPool> pool_;
+    // Pictures rasterised for a frame, to be kept on disk once it is drawn.
+    struct UnwrittenSprite {
+        std::string path;
+        SpriteFileKey key;
+        SpritePicture pic;
+    };
+    std::vector<UnwrittenSprite> unwritten_;
+    void writeSpriteFiles();  // starts writing them, each on a writer's thread
     bool useFrameTexture_ = false;
     uint32_t textureFormat_ = 0;
     int maxTextureSize_ = 4096;

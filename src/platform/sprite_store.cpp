@@ -35,7 +35,7 @@ uint64_t mix(uint64_t h) {
 //   16 flip            20 flags (1: opaque) 24 source hash
 //   32 pixel hash      40 pixel bytes       48..63 zero
 constexpr char kMagic[4] = {'O', 'I', 'S', 'P'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;  // 2: backgrounds' plain rectangles painted by our own code
 constexpr size_t kHeader = 64;
 
 void put32(uint8_t* at, uint32_t v) {

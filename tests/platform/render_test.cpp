@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "engine/file_writer.h"
 #include "engine/log.h"
+#include "platform/svg_doc.h"
 #include "platform_fixture.h"
 
 using namespace platform_test;
@@ -611,6 +613,8 @@ TEST(SpriteDiskCacheTest, ASecondStartReadsTheSameSpritesFromDisk) {
         ASSERT_TRUE(b->lastFrame(pixels, fw, fh));
         rasterised = b->sdlRenderer().spriteRasterisations;
         read = b->sdlRenderer().spriteDiskHits;
+        // Its pictures are written as it closes.
+        b.reset();
         eng::joinFileWriters();
     };
     std::vector<uint8_t> first, second;
@@ -730,27 +734,22 @@ TEST_F(RenderTest, APictureRasterisedInColumnsMatchesItRasterisedWhole) {
     addSprite(world, "large", "seams", {0, 0}, {3.125f, 3.125f});  // 600 pixels square
     b->renderer().render(world);
     Frame f(*b);
-    const std::string svg = assetDir() + "/art/seams.svg";
-    SDL_RWops* rw = SDL_RWFromFile(svg.c_str(), "rb");
-    ASSERT_NE(rw, nullptr);
-    SDL_Surface* whole0 = IMG_LoadSizedSVG_RW(rw, 600, 600);
-    SDL_RWclose(rw);
-    ASSERT_NE(whole0, nullptr);
-    SDL_Surface* whole = SDL_ConvertSurfaceFormat(whole0, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(whole0);
-    ASSERT_NE(whole, nullptr);
-    ASSERT_EQ(whole->w, 600);
+    // The same picture made whole, on one thread.
+    std::ifstream in(assetDir() + "/art/seams.svg");
+    const platform::SvgDoc doc = platform::SvgDoc::parse(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    std::vector<uint8_t> whole(600 * 600 * 4, 0);
+    ASSERT_TRUE(platform::rasteriseSvg(doc, 600, 600, 0, 600, whole.data(), 600 * 4));
     int worst = 0, off = 0;
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 600; ++x) {
-            const uint8_t* want = static_cast<const uint8_t*>(whole->pixels) + y * whole->pitch + x * 4;
+            const uint8_t* want = whole.data() + (y * 600 + x) * 4;
             const Rgba got = f.at(240 + x, 660 + y);
             const int d =
                 std::max({std::abs(got.r - want[0]), std::abs(got.g - want[1]), std::abs(got.b - want[2])});
             worst = std::max(worst, d);
             off += d > 0;
         }
-    SDL_FreeSurface(whole);
     EXPECT_LE(worst, 2) << "a column's pixels differ from the whole picture's";
     EXPECT_LT(off, 600 * 600 / 200) << "pixels differ in " << off << " places";
 }

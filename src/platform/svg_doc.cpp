@@ -1,0 +1,141 @@
+#include "platform/svg_doc.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Rasterises an SVG document of w by rows pixels into RGBA rows pitch bytes apart.
+bool rasteriseInto(const std::string& doc, int w, int rows, uint8_t* out, int pitch) {
+    SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
+    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, rows) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surf) return false;
+    const bool ok = surf->w == w && surf->h == rows &&
+                    SDL_ConvertPixels(w, rows, surf->format->format, surf->pixels, surf->pitch,
+                                      SDL_PIXELFORMAT_RGBA32, out, pitch) == 0;
+    SDL_FreeSurface(surf);
+    return ok;
+}
+}  // namespace
+
+SvgDoc SvgDoc::parse(std::string text) {
+    SvgDoc d;
+    d.original = std::move(text);
+    d.hash = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char ch : d.original) d.hash = (d.hash ^ ch) * 1099511628211ull;
+    const std::string& t = d.original;
+    size_t open = t.find("<svg");
+    while (open != std::string::npos && open + 4 < t.size() &&
+           !std::isspace(static_cast<unsigned char>(t[open + 4])))
+        open = t.find("<svg", open + 4);
+    if (open == std::string::npos) return d;
+    const size_t close = t.find('>', open);
+    if (close == std::string::npos) return d;
+    size_t end = close;
+    if (end > open && t[end - 1] == '/') --end;
+    // Attributes of the root tag: name="value" or name='value'.
+    std::string width, height;
+    size_t i = open + 4;
+    while (i < end) {
+        while (i < end && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
+        const size_t nameStart = i;
+        while (i < end && t[i] != '=' && !std::isspace(static_cast<unsigned char>(t[i]))) ++i;
+        const std::string attr = t.substr(nameStart, i - nameStart);
+        while (i < end && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
+        if (i >= end || t[i] != '=') break;
+        ++i;
+        while (i < end && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
+        if (i >= end || (t[i] != '"' && t[i] != '\'')) return d;
+        const char quote = t[i];
+        const size_t valueEnd = t.find(quote, i + 1);
+        if (valueEnd == std::string::npos || valueEnd > end) return d;
+        const std::string value = t.substr(i + 1, valueEnd - i - 1);
+        i = valueEnd + 1;
+        if (attr == "width") {
+            width = value;
+        } else if (attr == "height") {
+            height = value;
+        } else if (attr == "viewBox") {
+            d.viewBox = value;
+        } else if (attr != "preserveAspectRatio") {
+            d.attrs += " " + attr + "=" + quote + value + quote;
+        }
+    }
+    if (d.viewBox.empty()) {
+        const double w = std::atof(width.c_str()), h = std::atof(height.c_str());
+        if (!(w > 0 && h > 0)) return d;
+        d.viewBox = "0 0 " + std::to_string(w) + " " + std::to_string(h);
+    }
+    std::string box = d.viewBox;
+    std::replace(box.begin(), box.end(), ',', ' ');
+    float bx = 0, by = 0, bw = 0, bh = 0;
+    if (std::sscanf(box.c_str(), "%f %f %f %f", &bx, &by, &bw, &bh) == 4 && bw > 0 && bh > 0) {
+        d.aspect = bw / bh;
+        d.box[0] = bx;
+        d.box[1] = by;
+        d.box[2] = bw;
+        d.box[3] = bh;
+    }
+    d.head = t.substr(0, open) + "<svg";
+    d.tail = t.substr(end);
+    d.sizable = true;
+    if (d.aspect > 0) d.underlay = findUnderlay(t, end, close + 1, d.attrs);
+    return d;
+}
+
+std::string SvgDoc::sizedTo(int w, int h) const {
+    if (!sizable) return original;
+    return head + attrs + " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+           "\" viewBox=\"" + viewBox + "\" preserveAspectRatio=\"none\"" + tail;
+}
+
+std::string SvgDoc::columnOf(int w, int h, int x0, int cols) const {
+    if (!sizable || aspect <= 0) return sizedTo(w, h);
+    // The view box cut to the columns, every row kept.
+    const double perColumn = static_cast<double>(box[2]) / w;
+    char view[160];
+    std::snprintf(view, sizeof view, "%.9g %.9g %.9g %.9g", static_cast<double>(box[0]) + perColumn * x0,
+                  static_cast<double>(box[1]), perColumn * cols, static_cast<double>(box[3]));
+    return head + attrs + " width=\"" + std::to_string(cols) + "\" height=\"" + std::to_string(h) +
+           "\" viewBox=\"" + view + "\" preserveAspectRatio=\"none\"" +
+           (underlay.rects.empty() ? tail : underlay.rest);
+}
+
+bool rasteriseSvg(const SvgDoc& doc, int w, int rows, int x0, int cols, uint8_t* out, int pitch) {
+    if (doc.underlay.rects.empty())
+        return rasteriseInto(cols == w ? doc.sizedTo(w, rows) : doc.columnOf(w, rows, x0, cols), cols, rows,
+                             out, pitch);
+    SvgMapping m;
+    std::copy(std::begin(doc.box), std::end(doc.box), m.box);
+    m.w = w;
+    m.h = rows;
+    paintUnderlay(doc.underlay, m, x0, cols, out, pitch);
+    const std::string rest = doc.columnOf(w, rows, x0, cols);
+    SDL_RWops* rw = SDL_RWFromConstMem(rest.data(), static_cast<int>(rest.size()));
+    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, cols, rows) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surf) return false;
+    bool ok = surf->w == cols && surf->h == rows;
+    if (ok && surf->format->format == SDL_PIXELFORMAT_RGBA32) {
+        layOver(static_cast<const uint8_t*>(surf->pixels), surf->pitch, out, pitch, cols, rows);
+    } else if (ok) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(cols) * static_cast<size_t>(rows) * 4);
+        ok = SDL_ConvertPixels(cols, rows, surf->format->format, surf->pixels, surf->pitch,
+                               SDL_PIXELFORMAT_RGBA32, rgba.data(), cols * 4) == 0;
+        if (ok) layOver(rgba.data(), cols * 4, out, pitch, cols, rows);
+    }
+    SDL_FreeSurface(surf);
+    return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#include "platform/task_pool.h"
+
+#include <utility>
+
+namespace platform {
+
+TaskPool::TaskPool(int helpers) {
+    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this] { helperLoop(); });
+}
+
+TaskPool::~TaskPool() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closing_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+void TaskPool::add(double priority, std::function<void()> task) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push(Task{priority, added_++, std::move(task)});
+        ++unfinished_;
+    }
+    changed_.notify_one();
+}
+
+TaskPool::Task TaskPool::pop() {
+    // top() is const to keep the heap in order, which priority and order alone
+    // decide; the work is moved out just before the task leaves the heap.
+    Task task = std::move(const_cast<Task&>(queue_.top()));
+    queue_.pop();
+    return task;
+}
+
+void TaskPool::runTask(std::unique_lock<std::mutex>& lock, Task task) {
+    lock.unlock();
+    task.work();
+    task.work = nullptr;  // what it holds goes before the lock is taken again
+    lock.lock();
+    if (--unfinished_ == 0) changed_.notify_all();
+}
+
+void TaskPool::helperLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        runTask(lock, pop());
+    }
+}
+
+void TaskPool::run(const std::function<void()>& meanwhile) {
+    if (meanwhile) meanwhile();
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (unfinished_ > 0) {
+        changed_.wait(lock, [this] { return unfinished_ == 0 || !queue_.empty(); });
+        if (!queue_.empty()) runTask(lock, pop());
+    }
+}
+
+}  // namespace platform
