@@ -70,6 +70,12 @@ SdlBackend::SdlBackend(const BackendOptions& opts) : headless_(opts.headless) {
     }
     audio_ = std::make_unique<SdlAudio>(opts.assetDir + "/sounds", headless_);
     capture_ = std::make_unique<SdlCapture>(*renderer_);
+    // Fresh memory is slow to touch the first time: the frame's, and a first
+    // capture's, are backed on a helper while the first scene is built.
+    if (framePixels_)
+        renderer_->prepareMemory(framePixels_, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(sdl_, &ow, &oh) == 0) capture_->keepSpare(ow, oh);
 }
 
 SdlBackend::~SdlBackend() {

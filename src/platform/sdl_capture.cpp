@@ -100,11 +100,20 @@ bool SdlCapture::readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rg
     return renderer_.readOutput(&r, rgba, rw, rh);
 }
 
+void SdlCapture::keepSpare(int w, int h) {
+    spareBytes_ = static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4;
+    spare_ = spareBytes_ > 0 ? allocatePixels(spareBytes_) : nullptr;
+    if (spare_) renderer_.prepareMemory(spare_, spareBytes_);
+}
+
 std::function<std::vector<uint8_t>()> SdlCapture::pngOf(int x, int y, int w, int h) {
     const FrameRect fr = renderer_.frame();
     if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > fr.w || y + h > fr.h) return {};
     const FrameRect r{fr.x + x, fr.y + fr.h - (y + h), w, h};
-    std::shared_ptr<uint8_t> pixels = allocatePixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    std::shared_ptr<uint8_t> pixels =
+        spare_ && spareBytes_ == bytes ? std::move(spare_) : allocatePixels(bytes);
+    spare_.reset();
     if (!pixels || !renderer_.readOutput(&r, pixels.get(), w * 4)) return {};
     // Captures are taken while the game runs: the quickest compression.
     return [w, h, pixels] { return encodeRgbaPng(w, h, pixels.get(), true); };

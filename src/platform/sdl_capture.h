@@ -23,9 +23,14 @@ public:
     std::vector<uint8_t> encodePng(int w, int h, const std::vector<uint8_t>& rgba) override;
     // The pixels go into memory of their own, quick to fill (see allocatePixels).
     std::function<std::vector<uint8_t>()> pngOf(int x, int y, int w, int h) override;
+    // Memory for a first capture of w by h, prepared while the game starts: a level
+    // captures its first frame, and fresh memory is slow to touch the first time.
+    void keepSpare(int w, int h);
 
 private:
     SdlRenderer& renderer_;
+    std::shared_ptr<uint8_t> spare_;
+    size_t spareBytes_ = 0;
 };
 
 // PNG bytes for an RGBA picture (rows from the top); empty on failure. fast: the

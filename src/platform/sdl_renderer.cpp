@@ -615,6 +615,14 @@ std::string SdlRenderer::cachePathOf(const SvgDoc& doc, int w, int h, int flip) 
     return diskCache_ + file;
 }
 
+void SdlRenderer::prepareMemory(std::shared_ptr<uint8_t> block, size_t bytes) {
+    // In pieces on several helpers, before they take anything else.
+    constexpr size_t kPiece = size_t{2} << 20;
+    for (size_t at = 0; at < bytes; at += kPiece)
+        pool().addInBackground(
+            [block, at, n = std::min(kPiece, bytes - at)] { populatePixels(block.get() + at, n); });
+}
+
 TaskPool& SdlRenderer::pool() {
     if (!pool_) {
         // Every core but the caller's, up to 15 helpers: a level's first frame makes a
@@ -653,37 +661,45 @@ void SdlRenderer::makePictures(const std::vector<SpriteJob>& jobs, const std::fu
     };
     // Reading comes first; then the largest pieces, so that the last to start are small.
     constexpr double kReadFirst = 1e18;
+    std::vector<TaskPool::Item> reads;
+    reads.reserve(jobs.size());
     for (size_t i = 0; i < jobs.size(); ++i)
-        tasks.add(kReadFirst, [&, i] {
-            const SpriteJob& j = jobs[i];
-            Made& m = made[i];
-            const std::string path = cachePathOf(*j.doc, j.w, j.h, j.flip);
-            if (!path.empty() && readSpriteFile(path, {j.doc->hash, j.w, j.h, j.flip & 3}, m.pic)) {
-                m.fromDisk = true;
-                finish(i);
-                return;
-            }
-            m.pic.pixels = allocatePixels(static_cast<size_t>(j.w) * static_cast<size_t>(j.h) * 4);
-            m.pic.w = j.w;
-            m.pic.h = j.h;
-            if (!m.pic.pixels) {
-                m.failed = true;
-                return;
-            }
-            const int columns = columnsFor(*j.doc, j.w, j.h);
-            m.piecesLeft = columns;
-            for (int c = 0; c < columns; ++c) {
-                const int x0 = j.w * c / columns, cols = j.w * (c + 1) / columns - x0;
-                tasks.add(static_cast<double>(cols) * j.h, [&, i, x0, cols] {
-                    const SpriteJob& job = jobs[i];
-                    Made& pic = made[i];
-                    uint8_t* out = const_cast<uint8_t*>(pic.pic.pixels.get()) + static_cast<size_t>(x0) * 4;
-                    if (!rasteriseSvg(*job.doc, job.w, job.h, x0, cols, out, job.w * 4)) pic.failed = true;
-                    // The last piece done sees every other's failure.
-                    if (pic.piecesLeft.fetch_sub(1, std::memory_order_acq_rel) == 1 && !pic.failed) finish(i);
-                });
-            }
-        });
+        reads.push_back(
+            {kReadFirst, [&, i] {
+                 const SpriteJob& j = jobs[i];
+                 Made& m = made[i];
+                 const std::string path = cachePathOf(*j.doc, j.w, j.h, j.flip);
+                 if (!path.empty() && readSpriteFile(path, {j.doc->hash, j.w, j.h, j.flip & 3}, m.pic)) {
+                     m.fromDisk = true;
+                     finish(i);
+                     return;
+                 }
+                 m.pic.pixels = allocatePixels(static_cast<size_t>(j.w) * static_cast<size_t>(j.h) * 4);
+                 m.pic.w = j.w;
+                 m.pic.h = j.h;
+                 if (!m.pic.pixels) {
+                     m.failed = true;
+                     return;
+                 }
+                 const int columns = columnsFor(*j.doc, j.w, j.h);
+                 m.piecesLeft = columns;
+                 for (int c = 0; c < columns; ++c) {
+                     const int x0 = j.w * c / columns, cols = j.w * (c + 1) / columns - x0;
+                     tasks.add(static_cast<double>(cols) * j.h, [&, i, x0, cols] {
+                         const SpriteJob& job = jobs[i];
+                         Made& pic = made[i];
+                         uint8_t* out =
+                             const_cast<uint8_t*>(pic.pic.pixels.get()) + static_cast<size_t>(x0) * 4;
+                         if (!rasteriseSvg(*job.doc, job.w, job.h, x0, cols, out, job.w * 4))
+                             pic.failed = true;
+                         // The last piece done sees every other's failure.
+                         if (pic.piecesLeft.fetch_sub(1, std::memory_order_acq_rel) == 1 && !pic.failed)
+                             finish(i);
+                     });
+                 }
+             }});
+    // All in at once: a helper that starts early would make the rest wait.
+    tasks.add(std::move(reads));
     tasks.run(meanwhile);
 
     for (size_t i = 0; i < jobs.size(); ++i) {

@@ -93,6 +93,9 @@ public:
     // frame makes are written (on writer threads) when the next frame is rendered,
     // or when the renderer closes.
     void setSpriteDiskCache(std::string dir);
+    // Has the system back a large block of memory on a helper thread (see
+    // populatePixels), while the scene is built and its pictures made.
+    void prepareMemory(std::shared_ptr<uint8_t> block, size_t bytes);
     // The user's cache folder for them: $XDG_CACHE_HOME/operator-isle/sprites, else
     // ~/.cache/operator-isle/sprites; empty when neither can be told.
     static std::string defaultSpriteDiskCache();

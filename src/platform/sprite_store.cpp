@@ -78,6 +78,16 @@ std::shared_ptr<uint8_t> allocatePixels(size_t bytes) {
     return std::shared_ptr<uint8_t>(aligned, [m, span](uint8_t*) { ::munmap(m, span); });
 }
 
+void populatePixels(uint8_t* block, size_t bytes) {
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it, which costs nothing
+#endif
+    const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+    if (from < to) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+}
+
 namespace {
 
 constexpr size_t kPiece = size_t{1} << 20;

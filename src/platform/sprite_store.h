@@ -19,6 +19,10 @@ namespace platform {
 // whole pages (in huge pages where it grants them, which makes first touching a
 // full-screen picture several times cheaper); small ones from the heap. Zeroed.
 std::shared_ptr<uint8_t> allocatePixels(size_t bytes);
+// Has the system back the whole pages of a block now, writing nothing to it, so
+// that touching it later costs nothing; run on a helper thread while the frame's
+// thread does other work (the block must stay allocated meanwhile).
+void populatePixels(uint8_t* block, size_t bytes);
 
 // A fast 64-bit hash of a block of bytes (not cryptographic), taken over 1 MiB
 // pieces; with threads > 1, large blocks are hashed on that many threads at once

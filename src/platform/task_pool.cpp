@@ -26,6 +26,15 @@ void TaskPool::add(double priority, std::function<void()> task) {
     changed_.notify_one();
 }
 
+void TaskPool::add(std::vector<Item> items) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (Item& i : items) queue_.push(Task{i.priority, added_++, std::move(i.work)});
+        unfinished_ += items.size();
+    }
+    changed_.notify_all();
+}
+
 TaskPool::Task TaskPool::pop() {
     // top() is const to keep the heap in order, which priority and order alone
     // decide; the work is moved out just before the task leaves the heap.
@@ -42,10 +51,31 @@ void TaskPool::runTask(std::unique_lock<std::mutex>& lock, Task task) {
     if (--unfinished_ == 0) changed_.notify_all();
 }
 
+void TaskPool::addInBackground(std::function<void()> task) {
+    if (threads_.empty()) {
+        task();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        background_.push(std::move(task));
+    }
+    changed_.notify_one();
+}
+
 void TaskPool::helperLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+        changed_.wait(lock, [this] { return closing_ || helperHasWork(); });
+        if (!background_.empty()) {
+            std::function<void()> task = std::move(background_.front());
+            background_.pop();
+            lock.unlock();
+            task();
+            task = nullptr;
+            lock.lock();
+            continue;
+        }
         if (queue_.empty()) return;
         runTask(lock, pop());
     }
