@@ -89,7 +89,11 @@ SvgDoc SvgDoc::parse(std::string text) {
     d.head = t.substr(0, open) + "<svg";
     d.tail = t.substr(end);
     d.sizable = true;
-    if (d.aspect > 0) d.underlay = findUnderlay(t, end, close + 1, d.attrs);
+    d.tailFrom = end;
+    if (d.aspect > 0) {
+        d.underlay = findUnderlay(t, close + 1, d.attrs);
+        if (svgRootIsPlain(d.attrs)) d.parts = findSvgParts(t, close + 1);
+    }
     return d;
 }
 
@@ -106,9 +110,23 @@ std::string SvgDoc::columnOf(int w, int h, int x0, int cols) const {
     char view[160];
     std::snprintf(view, sizeof view, "%.9g %.9g %.9g %.9g", static_cast<double>(box[0]) + perColumn * x0,
                   static_cast<double>(box[1]), perColumn * cols, static_cast<double>(box[3]));
+    // What the columns show, in user units, with a pixel to spare each side for
+    // edges' smoothing.
+    const double u0 = static_cast<double>(box[0]) + perColumn * (x0 - 1),
+                 u1 = static_cast<double>(box[0]) + perColumn * (x0 + cols + 1);
+    std::string body;
+    body.reserve(tail.size());
+    size_t from = tailFrom;
+    for (const SvgPart& p : parts) {
+        const bool taken =
+            std::find(underlay.taken.begin(), underlay.taken.end(), p.begin) != underlay.taken.end();
+        if (!taken && (!p.bounded || (p.x1 >= u0 && p.x0 <= u1))) continue;
+        body.append(original, from, p.begin - from);
+        from = p.end;
+    }
+    body.append(original, from, std::string::npos);
     return head + attrs + " width=\"" + std::to_string(cols) + "\" height=\"" + std::to_string(h) +
-           "\" viewBox=\"" + view + "\" preserveAspectRatio=\"none\"" +
-           (underlay.rects.empty() ? tail : underlay.rest);
+           "\" viewBox=\"" + view + "\" preserveAspectRatio=\"none\"" + body;
 }
 
 bool rasteriseSvg(const SvgDoc& doc, int w, int rows, int x0, int cols, uint8_t* out, int pitch) {

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/svg_parts.h"
 #include "platform/svg_underlay.h"
 
 namespace platform {
@@ -13,16 +15,18 @@ struct SvgDoc {
     std::string head, attrs, tail, viewBox;
     std::string original;
     bool sizable = false;
-    float aspect = 0;      // width / height of its view box, 0 if unknown
-    float box[4] = {};     // the view box: x, y, width, height
-    uint64_t hash = 0;     // of the file's bytes: names its pictures in the disk cache
-    SvgUnderlay underlay;  // the rectangles it starts with, painted by our own code
+    float aspect = 0;            // width / height of its view box, 0 if unknown
+    float box[4] = {};           // the view box: x, y, width, height
+    uint64_t hash = 0;           // of the file's bytes: names its pictures in the disk cache
+    SvgUnderlay underlay;        // the rectangles it starts with, painted by our own code
+    std::vector<SvgPart> parts;  // its top-level elements and their reach across
+    size_t tailFrom = 0;         // where `tail` starts in `original`
 
     static SvgDoc parse(std::string text);
     // The document drawn at w by h pixels, whatever its own shape.
     std::string sizedTo(int w, int h) const;
-    // Columns [x0, x0 + cols) of the picture at w by h, as a picture of their own,
-    // less its underlay.
+    // Columns [x0, x0 + cols) of the picture at w by h, as a picture of their own:
+    // less its underlay, and less the parts that cannot reach into them.
     std::string columnOf(int w, int h, int x0, int cols) const;
 };
 

@@ -8,85 +8,13 @@
 #include <optional>
 #include <utility>
 
+#include "platform/svg_parts.h"
+
 namespace platform {
 
 namespace {
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-// One tag: <name a="1" b='2'> or <name .../>, or a closing </name>.
-struct Tag {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> attrs;
-    bool closing = false;       // </name>
-    bool selfClosing = false;   // <name/>
-    size_t begin = 0, end = 0;  // [begin, end): '<' to just past '>'
-
-    const std::string* attr(const char* key) const {
-        for (const auto& a : attrs)
-            if (a.first == key) return &a.second;
-        return nullptr;
-    }
-};
-
-// Reads the tag that starts at doc[at] == '<'; nothing if it is not a plain tag.
-std::optional<Tag> readTag(const std::string& doc, size_t at) {
-    if (at >= doc.size() || doc[at] != '<') return std::nullopt;
-    Tag t;
-    t.begin = at;
-    size_t i = at + 1;
-    if (i < doc.size() && doc[i] == '/') {
-        t.closing = true;
-        ++i;
-    }
-    const size_t nameStart = i;
-    while (i < doc.size() && (std::isalnum(static_cast<unsigned char>(doc[i])) || doc[i] == ':' ||
-                              doc[i] == '-' || doc[i] == '_'))
-        ++i;
-    t.name = doc.substr(nameStart, i - nameStart);
-    if (t.name.empty()) return std::nullopt;
-    for (;;) {
-        while (i < doc.size() && isSpace(doc[i])) ++i;
-        if (i >= doc.size()) return std::nullopt;
-        if (doc[i] == '>') {
-            t.end = i + 1;
-            return t;
-        }
-        if (doc[i] == '/' && i + 1 < doc.size() && doc[i + 1] == '>' && !t.closing) {
-            t.selfClosing = true;
-            t.end = i + 2;
-            return t;
-        }
-        if (t.closing) return std::nullopt;
-        const size_t keyStart = i;
-        while (i < doc.size() && doc[i] != '=' && doc[i] != '>' && doc[i] != '/' && !isSpace(doc[i])) ++i;
-        std::string key = doc.substr(keyStart, i - keyStart);
-        while (i < doc.size() && isSpace(doc[i])) ++i;
-        if (key.empty() || i >= doc.size() || doc[i] != '=') return std::nullopt;
-        ++i;
-        while (i < doc.size() && isSpace(doc[i])) ++i;
-        if (i >= doc.size() || (doc[i] != '"' && doc[i] != '\'')) return std::nullopt;
-        const size_t close = doc.find(doc[i], i + 1);
-        if (close == std::string::npos) return std::nullopt;
-        t.attrs.emplace_back(std::move(key), doc.substr(i + 1, close - i - 1));
-        i = close + 1;
-    }
-}
-
-// The index just past the comment that starts at `at`.
-size_t pastComment(const std::string& doc, size_t at) {
-    const size_t close = doc.find("-->", at + 4);
-    return close == std::string::npos ? std::string::npos : close + 3;
-}
-
-// The index just past the element whose opening tag is `open` (its closing tag).
-size_t pastElement(const std::string& doc, const Tag& open) {
-    if (open.selfClosing) return open.end;
-    const size_t close = doc.find("</" + open.name, open.end);
-    if (close == std::string::npos) return std::string::npos;
-    const size_t gt = doc.find('>', close);
-    return gt == std::string::npos ? std::string::npos : gt + 1;
-}
 
 // A plain number: digits, sign, point, exponent; nothing after it.
 std::optional<float> number(const std::string& s) {
@@ -132,9 +60,9 @@ bool colour(const std::string& s, uint8_t rgb[3]) {
 // units); false when it uses anything not understood here.
 bool linearGradient(const std::string& doc, const std::string& id, SvgUnderlay::Rect& r) {
     size_t at = 0;
-    std::optional<Tag> open;
+    std::optional<SvgTag> open;
     while ((at = doc.find("<linearGradient", at)) != std::string::npos) {
-        open = readTag(doc, at);
+        open = readSvgTag(doc, at);
         if (open && open->name == "linearGradient" && open->attr("id") && *open->attr("id") == id) break;
         open.reset();
         ++at;
@@ -182,11 +110,11 @@ bool linearGradient(const std::string& doc, const std::string& id, SvgUnderlay::
     for (;;) {
         while (i < doc.size() && isSpace(doc[i])) ++i;
         if (doc.compare(i, 4, "<!--") == 0) {
-            i = pastComment(doc, i);
+            i = pastSvgComment(doc, i);
             if (i == std::string::npos) return false;
             continue;
         }
-        const auto t = readTag(doc, i);
+        const auto t = readSvgTag(doc, i);
         if (!t) return false;
         if (t->closing && t->name == "linearGradient") break;
         if (t->name != "stop" || !t->selfClosing) return false;
@@ -219,7 +147,7 @@ bool linearGradient(const std::string& doc, const std::string& id, SvgUnderlay::
 }
 
 // A top-level <rect/> as an underlay rectangle, if it is one.
-bool underlayRect(const std::string& doc, const Tag& t, SvgUnderlay::Rect& r) {
+bool underlayRect(const std::string& doc, const SvgTag& t, SvgUnderlay::Rect& r) {
     if (t.name != "rect" || !t.selfClosing) return false;
     std::optional<float> v[4];
     const std::string* fill = nullptr;
@@ -246,26 +174,6 @@ bool underlayRect(const std::string& doc, const Tag& t, SvgUnderlay::Rect& r) {
     SvgUnderlay::Stop s;
     if (!colour(*fill, s.rgb)) return false;
     r.stops = {s};
-    return true;
-}
-
-bool rootAttributesAreHarmless(const std::string& attrs) {
-    // attrs is ` name="value"` pairs; only their names matter.
-    size_t i = 0;
-    while (i < attrs.size()) {
-        while (i < attrs.size() && isSpace(attrs[i])) ++i;
-        const size_t start = i;
-        while (i < attrs.size() && attrs[i] != '=') ++i;
-        const std::string name = attrs.substr(start, i - start);
-        if (name.empty()) break;
-        if (name != "xmlns" && name.rfind("xmlns:", 0) != 0 && name != "version" && name != "id")
-            return false;
-        if (i + 1 >= attrs.size()) return false;
-        const char quote = attrs[i + 1];
-        const size_t close = attrs.find(quote, i + 2);
-        if (close == std::string::npos) return false;
-        i = close + 1;
-    }
     return true;
 }
 
@@ -309,40 +217,30 @@ void colourAt(const std::vector<SvgUnderlay::Stop>& stops, float t, uint8_t rgb[
 
 }  // namespace
 
-SvgUnderlay findUnderlay(const std::string& doc, size_t restFrom, size_t bodyStart,
-                         const std::string& rootAttributes) {
+SvgUnderlay findUnderlay(const std::string& doc, size_t bodyStart, const std::string& rootAttributes) {
     SvgUnderlay u;
-    if (bodyStart > doc.size() || restFrom > bodyStart || !rootAttributesAreHarmless(rootAttributes))
-        return u;
-    std::vector<std::pair<size_t, size_t>> cut;  // the rectangles taken, [begin, end)
+    if (bodyStart > doc.size() || !svgRootIsPlain(rootAttributes)) return u;
     size_t i = bodyStart;
     while (i < doc.size()) {
         while (i < doc.size() && isSpace(doc[i])) ++i;
         if (doc.compare(i, 4, "<!--") == 0) {
-            i = pastComment(doc, i);
+            i = pastSvgComment(doc, i);
             if (i == std::string::npos) break;
             continue;
         }
-        const auto t = readTag(doc, i);
+        const auto t = readSvgTag(doc, i);
         if (!t || t->closing) break;
         if (t->name == "defs") {  // paints nothing; stays for the rest
-            i = pastElement(doc, *t);
+            i = pastSvgElement(doc, *t);
             if (i == std::string::npos) break;
             continue;
         }
         SvgUnderlay::Rect r;
         if (!underlayRect(doc, *t, r)) break;
         u.rects.push_back(std::move(r));
-        cut.emplace_back(t->begin, t->end);
+        u.taken.push_back(t->begin);
         i = t->end;
     }
-    if (u.rects.empty()) return u;
-    size_t from = restFrom;
-    for (const auto& [b, e] : cut) {
-        u.rest.append(doc, from, b - from);
-        from = e;
-    }
-    u.rest.append(doc, from, std::string::npos);
     return u;
 }
 

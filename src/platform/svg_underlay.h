@@ -32,18 +32,14 @@ struct SvgUnderlay {
         std::vector<Stop> stops;
         float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     };
-    std::vector<Rect> rects;  // in painting order; empty when nothing was taken
-    // The document's text from findUnderlay's `restFrom` on, with those rectangles
-    // cut out: what nanosvg still draws.
-    std::string rest;
+    std::vector<Rect> rects;    // in painting order; empty when nothing was taken
+    std::vector<size_t> taken;  // where each one's tag begins in the document
 };
 
 // Finds the underlay of an SVG document whose root tag ends at `bodyStart` (just
-// past its '>'); the rest is kept from `restFrom` (at most bodyStart) on. Root
-// attributes other than namespaces, version and id could change how the
-// rectangles paint, so with any of those nothing is taken.
-SvgUnderlay findUnderlay(const std::string& doc, size_t restFrom, size_t bodyStart,
-                         const std::string& rootAttributes);
+// past its '>'). Root attributes other than namespaces, version and id could
+// change how the rectangles paint, so with any of those nothing is taken.
+SvgUnderlay findUnderlay(const std::string& doc, size_t bodyStart, const std::string& rootAttributes);
 
 // The view box's mapping onto the picture: user point (x, y) lands on pixel
 // ((x - box[0]) * w / box[2], (y - box[1]) * h / box[3]).

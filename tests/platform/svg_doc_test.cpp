@@ -15,6 +15,7 @@
 #include <vector>
 
 using platform::SvgDoc;
+using platform::SvgPart;
 
 namespace {
 
@@ -175,14 +176,16 @@ TEST(SvgUnderlay, PicturesMatchNanosvgsOwn) {
         std::string name, text;
     };
     std::vector<Picture> pictures;
-    for (const char* art : {"bg_level", "bg_sea", "map_bg", "splash_bg"})
+    // Backgrounds with an underlay, and large pictures whose columns leave out
+    // what cannot reach them.
+    for (const char* art : {"bg_level", "bg_sea", "map_bg", "splash_bg", "raft", "deck_bg", "map_header",
+                            "sunken_ship", "pirate"})
         pictures.push_back({art, readArt(art)});
     pictures.push_back({"slanted", harder[0]});
     pictures.push_back({"offset view box", harder[1]});
     const struct { int w, h, columns; } sizes[] = {{1080, 1920, 6}, {540, 960, 1}, {333, 601, 3}};
     for (const Picture& p : pictures) {
         const SvgDoc doc = SvgDoc::parse(p.text);
-        ASSERT_FALSE(doc.underlay.rects.empty()) << p.name;
         for (const auto& s : sizes) {
             const int h = static_cast<int>(s.w / doc.aspect + 0.5f);
             const auto want = nanosvgPicture(doc, s.w, h);
@@ -192,10 +195,78 @@ TEST(SvgUnderlay, PicturesMatchNanosvgsOwn) {
             const Difference d = compare(want, got);
             // Same to the eye: nanosvg's gradients step in 256ths and it covers a
             // pixel an edge crosses in fifths of a row, so only pixels along edges
-            // that fall inside them differ by more than a few levels.
+            // that fall inside them differ by more than a few levels (and, in
+            // columns, a few where a sloped edge crosses a seam).
             EXPECT_LE(d.over4, 0.005) << p.name << " at " << s.w << "x" << h << " (most " << d.most << ")";
             EXPECT_LE(d.most, 40) << p.name << " at " << s.w << "x" << h;
             EXPECT_GT(d.meanAlpha, 60) << p.name << ": the picture came out clear";
         }
     }
+}
+
+// How far across each top-level part can paint, or that it cannot be told.
+TEST(SvgParts, EachTopLevelElementsReachAcross) {
+    struct Case {
+        const char* what;
+        std::string element;
+        bool bounded;
+        float x0 = 0, x1 = 0;  // with the stroke's allowance: twice its width (1 unless set)
+    };
+    const Case cases[] = {
+        {"a rectangle", "<rect x=\"10\" y=\"5\" width=\"30\" height=\"9\" fill=\"#fff\"/>", true, 8, 42},
+        {"a circle, stroked", "<circle cx=\"50\" cy=\"9\" r=\"5\" stroke=\"#000\" stroke-width=\"4\"/>", true,
+         37, 63},
+        {"a path of relative lines and curves",
+         "<path d=\"M10 10 h20 v5 l-5 5 q10 0 10 10 c0 5 -40 5 -40 0 z\"/>", true, -7, 37},
+        {"a smooth curve mirrors its last control point",
+         "<path d=\"M50 0 C60 0 70 0 70 10 S 90 20 60 20\"/>", true, 48, 92},
+        {"an arc reaches its radius past its ends", "<path d=\"M40 0 A10 10 0 0 1 60 0\"/>", true, -2, 102},
+        {"an arc's flags may run together", "<path d=\"M40 0 a10 10 0 0120 0\"/>", true, -2, 102},
+        {"a group of shapes with its stroke",
+         "<g stroke=\"#000\" stroke-width=\"3\"><rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>"
+         "<!-- and --><ellipse cx=\"90\" cy=\"5\" rx=\"4\" ry=\"2\"/></g>",
+         true, -6, 100},
+        {"a transformed group", "<g transform=\"translate(100 0)\"><rect width=\"5\" height=\"5\"/></g>",
+         false},
+        {"a group in a group", "<g><g><rect width=\"5\" height=\"5\"/></g></g>", false},
+        {"a style", "<rect width=\"5\" height=\"5\" style=\"stroke-width:40\"/>", false},
+        {"text", "<text x=\"5\" y=\"5\">1</text>", false},
+        {"a path it cannot read", "<path d=\"M0 0 L 5\"/>", false},
+        {"sizes with units", "<rect x=\"1em\" width=\"5\" height=\"5\"/>", false},
+    };
+    for (const Case& c : cases) {
+        const std::string doc = svg("<defs><linearGradient id=\"g\"/></defs><!-- art -->" + c.element);
+        const SvgDoc d = SvgDoc::parse(doc);
+        ASSERT_EQ(d.parts.size(), 1u) << c.what;
+        const SvgPart& p = d.parts[0];
+        EXPECT_EQ(doc.substr(p.begin, p.end - p.begin), c.element) << c.what;
+        EXPECT_EQ(p.bounded, c.bounded) << c.what;
+        if (!c.bounded || !p.bounded) continue;
+        EXPECT_NEAR(p.x0, c.x0, 1e-3) << c.what;
+        EXPECT_NEAR(p.x1, c.x1, 1e-3) << c.what;
+    }
+}
+
+// A column leaves out only what lies wholly outside it (and a pixel to spare).
+TEST(SvgParts, AColumnKeepsWhatReachesIt) {
+    const SvgDoc d = SvgDoc::parse(
+        svg("<rect x=\"0\" y=\"0\" width=\"100\" height=\"200\" fill=\"#123456\"/>"
+            "<circle id=\"left\" cx=\"10\" cy=\"50\" r=\"8\" fill=\"#fff\"/>"
+            "<circle id=\"right\" cx=\"90\" cy=\"50\" r=\"8\" fill=\"#fff\"/>"
+            "<g id=\"moved\" transform=\"translate(-80 0)\"><circle cx=\"90\" cy=\"9\" r=\"3\"/></g>"));
+    // 100 user units over 200 pixels: the left half's columns reach x = 50.5.
+    const std::string left = d.columnOf(200, 400, 0, 100), right = d.columnOf(200, 400, 100, 100);
+    EXPECT_NE(left.find("id=\"left\""), std::string::npos);
+    EXPECT_EQ(left.find("id=\"right\""), std::string::npos);
+    EXPECT_EQ(right.find("id=\"left\""), std::string::npos);
+    EXPECT_NE(right.find("id=\"right\""), std::string::npos);
+    for (const std::string& col : {left, right}) {
+        EXPECT_NE(col.find("id=\"moved\""), std::string::npos) << "a part it cannot place is always kept";
+        EXPECT_EQ(col.find("#123456"), std::string::npos) << "the underlay is painted, not handed on";
+        EXPECT_NE(col.find("</svg>"), std::string::npos);
+    }
+    // A shape just past the seam, within a pixel and its smoothing, stays.
+    const SvgDoc edge = SvgDoc::parse(svg("<circle cx=\"55\" cy=\"5\" r=\"3\" fill=\"#fff\"/>"));
+    EXPECT_NE(edge.columnOf(200, 400, 0, 100).find("<circle"), std::string::npos);
+    EXPECT_EQ(edge.columnOf(200, 400, 0, 97).find("<circle"), std::string::npos);
 }
