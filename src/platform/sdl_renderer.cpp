@@ -586,17 +586,19 @@ void copyOpaque(const FrameView& frame, const PixelBox& clip, const uint8_t* rgb
 }
 
 // A picture this large is rasterised in columns of at least kColumnWidth pixels, on
-// several threads at once. Each column runs through every row of the picture, as
-// the whole would: nanosvg steps an edge from its top down, so its pixels come out
-// as the whole picture's (to a level of a channel where an edge crosses a seam).
-constexpr int64_t kColumnsFrom = 256 * 1024;
-constexpr int kColumnWidth = 160;
+// several threads at once, each from only the parts that reach it. Each column
+// runs through every row of the picture, as the whole would: nanosvg steps an edge
+// from its top down, so its pixels come out as the whole picture's (to a level of
+// a channel where an edge crosses a seam).
+constexpr int64_t kColumnsFrom = 128 * 1024;
+constexpr int kColumnWidth = 120;
+constexpr int kMostColumns = 12;
 
 int columnsFor(const SvgDoc& doc, int w, int h) {
     const int64_t px = static_cast<int64_t>(w) * h;
     if (px < kColumnsFrom || doc.aspect <= 0) return 1;
     return static_cast<int>(
-        std::clamp<int64_t>(std::min<int64_t>(w / kColumnWidth, px / (kColumnsFrom / 2)), 1, 8));
+        std::clamp<int64_t>(std::min<int64_t>(w / kColumnWidth, px / (kColumnsFrom / 2)), 1, kMostColumns));
 }
 
 }  // namespace
