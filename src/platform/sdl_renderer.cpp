@@ -870,7 +870,8 @@ void SdlRenderer::prepareSprites() {
         jobs.push_back({doc, it.sprite, cp.rw, cp.rh, cp.flip, direct});
     }
     // Only what the cache can hold at once; the rest is made as it is drawn.
-    if (jobs.size() + sprites_.size() <= spriteCacheLimit)
+    // A frame with nothing new (most) leaves the helpers asleep.
+    if (!jobs.empty() && jobs.size() + sprites_.size() <= spriteCacheLimit)
         makePictures(jobs, [this] { prepareLabels(); });
     else
         prepareLabels();
