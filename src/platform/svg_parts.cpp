@@ -249,14 +249,8 @@ SvgPart partOf(const std::string& doc, const SvgTag& open, size_t end) {
         // Only shapes inside, each understood.
         size_t i = open.end;
         for (;;) {
-            while (i < end && isSpace(doc[i])) ++i;
-            if (doc.compare(i, 4, "<!--") == 0) {
-                i = pastSvgComment(doc, i);
-                if (i == std::string::npos) return p;
-                continue;
-            }
-            const auto t = readSvgTag(doc, i);
-            if (!t) return p;
+            const auto t = nextSvgTag(doc, i);
+            if (!t || t->begin >= end) return p;
             if (t->closing) break;  // the group's own end
             if (!isShape(t->name) || !t->selfClosing || t->attr("stroke-miterlimit") ||
                 !strokeOf(*t, stroke) || !shapeReach(*t, r))
@@ -342,6 +336,15 @@ std::optional<SvgTag> readSvgTag(const std::string& doc, size_t at) {
         t.attrs.emplace_back(std::move(key), doc.substr(i + 1, close - i - 1));
         i = close + 1;
     }
+}
+
+std::optional<SvgTag> nextSvgTag(const std::string& doc, size_t at) {
+    while (at < doc.size()) {
+        while (at < doc.size() && isSpace(doc[at])) ++at;
+        if (doc.compare(at, 4, "<!--") != 0) return readSvgTag(doc, at);
+        at = pastSvgComment(doc, at);
+    }
+    return std::nullopt;
 }
 
 size_t pastSvgComment(const std::string& doc, size_t at) {

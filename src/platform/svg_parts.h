@@ -25,6 +25,9 @@ struct SvgTag {
 
 // The tag that starts at doc[at] == '<'; nothing if it is not a plain tag.
 std::optional<SvgTag> readSvgTag(const std::string& doc, size_t at);
+// The first tag at or after `at`, past white space and comments; nothing at the
+// end, or where text or anything unreadable comes first.
+std::optional<SvgTag> nextSvgTag(const std::string& doc, size_t at);
 // The index just past the comment that starts at `at`, or npos.
 size_t pastSvgComment(const std::string& doc, size_t at);
 // The index just past the element whose opening tag is `open` (its closing tag,

@@ -108,13 +108,7 @@ bool linearGradient(const std::string& doc, const std::string& id, SvgUnderlay::
     // The stops, up to </linearGradient>.
     size_t i = open->end;
     for (;;) {
-        while (i < doc.size() && isSpace(doc[i])) ++i;
-        if (doc.compare(i, 4, "<!--") == 0) {
-            i = pastSvgComment(doc, i);
-            if (i == std::string::npos) return false;
-            continue;
-        }
-        const auto t = readSvgTag(doc, i);
+        const auto t = nextSvgTag(doc, i);
         if (!t) return false;
         if (t->closing && t->name == "linearGradient") break;
         if (t->name != "stop" || !t->selfClosing) return false;
@@ -222,13 +216,7 @@ SvgUnderlay findUnderlay(const std::string& doc, size_t bodyStart, const std::st
     if (bodyStart > doc.size() || !svgRootIsPlain(rootAttributes)) return u;
     size_t i = bodyStart;
     while (i < doc.size()) {
-        while (i < doc.size() && isSpace(doc[i])) ++i;
-        if (doc.compare(i, 4, "<!--") == 0) {
-            i = pastSvgComment(doc, i);
-            if (i == std::string::npos) break;
-            continue;
-        }
-        const auto t = readSvgTag(doc, i);
+        const auto t = nextSvgTag(doc, i);
         if (!t || t->closing) break;
         if (t->name == "defs") {  // paints nothing; stays for the rest
             i = pastSvgElement(doc, *t);
