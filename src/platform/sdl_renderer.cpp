@@ -198,6 +198,12 @@ void SdlRenderer::writeSpriteFiles() {
     if (unwritten_.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(diskCache_, ec);
+    // Once a run, as the folder is about to grow: it keeps to its bound.
+    if (!pruned_ && !ec) {
+        pruned_ = true;
+        pool().addInBackground(
+            [dir = diskCache_, limit = spriteDiskCacheBytes] { pruneSpriteFiles(dir, limit); });
+    }
     for (UnwrittenSprite& u : unwritten_)
         if (!ec)
             // Encoded and written off the frame loop; a reader never sees half a file.

@@ -107,6 +107,9 @@ public:
     uint64_t spriteDiskHits = 0;
     size_t spriteCacheLimit = 200;              // textures kept
     size_t spriteCacheBytesLimit = 192u << 20;  // and their memory
+    // The disk cache's bound: a level's pictures at 1080 x 1920 take about 15 MB, so
+    // this keeps every scene at a couple of window sizes.
+    uint64_t spriteDiskCacheBytes = uint64_t{128} << 20;
     size_t textCacheLimit = 400;
 
     // Offscreen, pixels that a later opaque picture covers wholly are not drawn
@@ -285,6 +288,7 @@ private:
     };
     std::vector<UnwrittenSprite> unwritten_;
     void writeSpriteFiles();  // starts writing them, each on a writer's thread
+    bool pruned_ = false;     // the disk cache kept to its bound this run
     bool useFrameTexture_ = false;
     uint32_t textureFormat_ = 0;
     int maxTextureSize_ = 4096;

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 namespace platform {
@@ -138,6 +140,46 @@ uint64_t pixelHash(const uint8_t* data, size_t n, int threads) {
     return mix(h);
 }
 
+void pruneSpriteFiles(const std::string& dir, uint64_t maxBytes) {
+    namespace fs = std::filesystem;
+    struct Entry {
+        fs::path path;
+        fs::file_time_type used;
+        uint64_t bytes;
+    };
+    std::vector<Entry> files;
+    uint64_t total = 0;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        const std::string name = p.filename().string();
+        const auto ends = [&](const char* tail) {
+            const size_t n = std::strlen(tail);
+            return name.size() > n && name.compare(name.size() - n, n, tail) == 0;
+        };
+        std::error_code e;
+        const auto used = fs::last_write_time(p, e);
+        if (e || !it->is_regular_file(e)) continue;
+        if (ends(".sp.tmp")) {
+            if (now - used > std::chrono::hours(1)) fs::remove(p, e);
+            continue;
+        }
+        if (!ends(".sp")) continue;
+        const uint64_t bytes = it->file_size(e);
+        if (e) continue;
+        files.push_back({p, used, bytes});
+        total += bytes;
+    }
+    if (total <= maxBytes) return;
+    std::sort(files.begin(), files.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    for (const Entry& f : files) {
+        if (total <= maxBytes / 4 * 3) break;
+        std::error_code e;
+        if (fs::remove(f.path, e)) total -= f.bytes;
+    }
+}
+
 bool allOpaque(const uint8_t* rgba, int w, int h, size_t pitch) {
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = rgba + static_cast<size_t>(y) * pitch;
@@ -172,8 +214,10 @@ bool readSpriteFile(const std::string& path, const SpriteFileKey& key, SpritePic
     void* m = MAP_FAILED;
     if (::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) == kHeader + n)
         m = ::mmap(nullptr, kHeader + n, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    ::close(fd);
-    if (m == MAP_FAILED) return false;
+    if (m == MAP_FAILED) {
+        ::close(fd);
+        return false;
+    }
     const auto* b = static_cast<const uint8_t*>(m);
     const bool ok = std::memcmp(b, kMagic, 4) == 0 && get32(b + 4) == kVersion &&
                     get32(b + 8) == static_cast<uint32_t>(key.w) &&
@@ -181,6 +225,9 @@ bool readSpriteFile(const std::string& path, const SpriteFileKey& key, SpritePic
                     get32(b + 16) == static_cast<uint32_t>(key.flip) && get32(b + 20) <= 1 &&
                     get64(b + 24) == key.source && get64(b + 40) == n &&
                     get64(b + 32) == pixelHash(b + kHeader, n, checkThreads());
+    // Used now, if it is the picture: the folder's pruning keeps what is used.
+    if (ok) ::futimens(fd, nullptr);
+    ::close(fd);
     if (!ok) {
         ::munmap(m, kHeader + n);
         return false;

@@ -46,8 +46,14 @@ struct SpritePicture {
 // The bytes of a sprite file for a picture of key.w by key.h pixels.
 std::vector<uint8_t> spriteFileBytes(const SpriteFileKey& key, const uint8_t* rgba, bool opaque);
 // Reads (maps) a sprite file; false, with pic untouched, unless it holds exactly
-// the picture key asks for, intact.
+// the picture key asks for, intact. A file read is marked as used now.
 bool readSpriteFile(const std::string& path, const SpriteFileKey& key, SpritePicture& pic);
+
+// Keeps a folder of sprite files within maxBytes: when it holds more, the files
+// used least lately (by modification time, which a successful read renews) go
+// first, down to three quarters of it. Besides sprite files ("*.sp") it removes
+// only what a writer stopped by a crash left ("*.sp.tmp" older than an hour).
+void pruneSpriteFiles(const std::string& dir, uint64_t maxBytes);
 
 // True when no pixel of a w by h RGBA picture (rows pitch bytes apart) is transparent.
 bool allOpaque(const uint8_t* rgba, int w, int h, size_t pitch);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,41 @@ TEST_F(SpriteFileTest, AFileOfAnotherPictureIsAMiss) {
     }
     SpritePicture pic;
     EXPECT_FALSE(platform::readSpriteFile((dir / "missing.sp").string(), key, pic));
+}
+
+// The folder keeps to its bound: what was used least lately goes first, down to
+// three quarters of the bound; other files stay, and a crashed writer's leftovers go.
+TEST_F(SpriteFileTest, AFolderOverItsBoundLosesWhatWasUsedLeastLately) {
+    fs::remove(path);
+    const auto now = fs::file_time_type::clock::now();
+    const auto file = [&](const std::string& name, size_t bytes, int hoursAgo) {
+        writeAll(dir / name, std::vector<uint8_t>(bytes, 7));
+        fs::last_write_time(dir / name, now - std::chrono::hours(hoursAgo));
+    };
+    for (int i = 0; i < 5; ++i) file("p" + std::to_string(i) + ".sp", 1000, 10 - i);  // p0 the oldest
+    file("notes.txt", 5000, 50);
+    file("old.sp.tmp", 300, 3);
+    file("new.sp.tmp", 300, 0);
+    platform::pruneSpriteFiles(dir.string(), 6000);  // under the bound: nothing goes
+    EXPECT_TRUE(fs::exists(dir / "p0.sp"));
+    EXPECT_FALSE(fs::exists(dir / "old.sp.tmp"));
+    EXPECT_TRUE(fs::exists(dir / "new.sp.tmp")) << "a write under way";
+    platform::pruneSpriteFiles(dir.string(), 3000);  // 5000 over 3000: down to 2250
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(fs::exists(dir / ("p" + std::to_string(i) + ".sp")), i >= 3) << i;
+    EXPECT_TRUE(fs::exists(dir / "notes.txt"));
+    platform::pruneSpriteFiles((dir / "missing").string(), 0);  // no folder: nothing to do
+}
+
+TEST_F(SpriteFileTest, AReadMarksTheFileUsed) {
+    const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24 * 30);
+    fs::last_write_time(path, long_ago);
+    SpritePicture pic;
+    ASSERT_TRUE(platform::readSpriteFile(path.string(), key, pic));
+    EXPECT_GT(fs::last_write_time(path), long_ago + std::chrono::hours(24));
+    // A miss leaves the time alone.
+    fs::last_write_time(path, long_ago);
+    EXPECT_FALSE(platform::readSpriteFile(path.string(), {key.source + 1, key.w, key.h, key.flip}, pic));
+    EXPECT_EQ(fs::last_write_time(path), long_ago);
 }
 
 TEST(PixelHashTest, EveryBitCounts) {
