@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -103,30 +104,74 @@ std::string SvgDoc::sizedTo(int w, int h) const {
            "\" viewBox=\"" + viewBox + "\" preserveAspectRatio=\"none\"" + tail;
 }
 
-std::string SvgDoc::columnOf(int w, int h, int x0, int cols) const {
+std::string SvgDoc::columnOf(int w, int h, int x0, int cols) const { return pieceOf(w, h, x0, cols, 0, h); }
+
+namespace {
+
+// What a piece shows, in user units, with a pixel to spare each side for edges'
+// smoothing.
+struct Window {
+    double x0, x1, y0, y1;
+    bool reaches(const SvgPart& p) const {
+        return !p.bounded || (p.x1 >= x0 && p.x0 <= x1 && p.y1 >= y0 && p.y0 <= y1);
+    }
+};
+
+Window windowOf(const float box[4], int w, int h, int x0, int cols, int r0, int rows) {
+    const double perColumn = static_cast<double>(box[2]) / w, perRow = static_cast<double>(box[3]) / h;
+    return {box[0] + perColumn * (x0 - 1), box[0] + perColumn * (x0 + cols + 1), box[1] + perRow * (r0 - 1),
+            box[1] + perRow * (r0 + rows + 1)};
+}
+
+}  // namespace
+
+bool SvgDoc::isTaken(const SvgPart& p) const {
+    return std::find(underlay.taken.begin(), underlay.taken.end(), p.begin) != underlay.taken.end();
+}
+
+std::string SvgDoc::pieceOf(int w, int h, int x0, int cols, int r0, int rows) const {
     if (!sizable || aspect <= 0) return sizedTo(w, h);
-    // The view box cut to the columns, every row kept.
-    const double perColumn = static_cast<double>(box[2]) / w;
+    // The view box cut to the piece.
+    const double perColumn = static_cast<double>(box[2]) / w, perRow = static_cast<double>(box[3]) / h;
     char view[160];
     std::snprintf(view, sizeof view, "%.9g %.9g %.9g %.9g", static_cast<double>(box[0]) + perColumn * x0,
-                  static_cast<double>(box[1]), perColumn * cols, static_cast<double>(box[3]));
-    // What the columns show, in user units, with a pixel to spare each side for
-    // edges' smoothing.
-    const double u0 = static_cast<double>(box[0]) + perColumn * (x0 - 1),
-                 u1 = static_cast<double>(box[0]) + perColumn * (x0 + cols + 1);
+                  static_cast<double>(box[1]) + perRow * r0, perColumn * cols, perRow * rows);
+    const Window in = windowOf(box, w, h, x0, cols, r0, rows);
     std::string body;
     body.reserve(tail.size());
     size_t from = tailFrom;
     for (const SvgPart& p : parts) {
-        const bool taken =
-            std::find(underlay.taken.begin(), underlay.taken.end(), p.begin) != underlay.taken.end();
-        if (!taken && (!p.bounded || (p.x1 >= u0 && p.x0 <= u1))) continue;
+        if (!isTaken(p) && in.reaches(p)) continue;
         body.append(original, from, p.begin - from);
         from = p.end;
     }
     body.append(original, from, std::string::npos);
-    return head + attrs + " width=\"" + std::to_string(cols) + "\" height=\"" + std::to_string(h) +
+    return head + attrs + " width=\"" + std::to_string(cols) + "\" height=\"" + std::to_string(rows) +
            "\" viewBox=\"" + view + "\" preserveAspectRatio=\"none\"" + body;
+}
+
+std::vector<std::pair<int, int>> SvgDoc::bandsOf(int w, int h, int x0, int cols) const {
+    const double perRow = static_cast<double>(box[3]) / h;
+    const Window column = windowOf(box, w, h, x0, cols, 0, h);
+    std::vector<std::pair<int, int>> rows;
+    for (const SvgPart& p : parts) {
+        if (isTaken(p) || !column.reaches(p)) continue;
+        if (!p.bounded) return {{0, h}};
+        const int a = std::max(0, static_cast<int>(std::floor((p.y0 - box[1]) / perRow)) - 1);
+        const int b = std::min(h, static_cast<int>(std::ceil((p.y1 - box[1]) / perRow)) + 1);
+        if (a < b) rows.emplace_back(a, b);
+    }
+    std::sort(rows.begin(), rows.end());
+    // Bands close together are one: each band costs a pass of its own.
+    constexpr int kJoinWithin = 32;
+    std::vector<std::pair<int, int>> bands;
+    for (const auto& r : rows) {
+        if (!bands.empty() && r.first <= bands.back().second + kJoinWithin)
+            bands.back().second = std::max(bands.back().second, r.second);
+        else
+            bands.push_back(r);
+    }
+    return bands;
 }
 
 bool rasteriseSvg(const SvgDoc& doc, int w, int rows, int x0, int cols, uint8_t* out, int pitch) {
@@ -138,22 +183,29 @@ bool rasteriseSvg(const SvgDoc& doc, int w, int rows, int x0, int cols, uint8_t*
     m.w = w;
     m.h = rows;
     paintUnderlay(doc.underlay, m, x0, cols, out, pitch);
-    const std::string rest = doc.columnOf(w, rows, x0, cols);
-    SDL_RWops* rw = SDL_RWFromConstMem(rest.data(), static_cast<int>(rest.size()));
-    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, cols, rows) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!surf) return false;
-    bool ok = surf->w == cols && surf->h == rows;
-    if (ok && surf->format->format == SDL_PIXELFORMAT_RGBA32) {
-        layOver(static_cast<const uint8_t*>(surf->pixels), surf->pitch, out, pitch, cols, rows);
-    } else if (ok) {
-        std::vector<uint8_t> rgba(static_cast<size_t>(cols) * static_cast<size_t>(rows) * 4);
-        ok = SDL_ConvertPixels(cols, rows, surf->format->format, surf->pixels, surf->pitch,
-                               SDL_PIXELFORMAT_RGBA32, rgba.data(), cols * 4) == 0;
-        if (ok) layOver(rgba.data(), cols * 4, out, pitch, cols, rows);
+    // The rest band by band: each holds whole parts, so no edge crosses its top
+    // and nanosvg steps every edge as it would in the whole picture.
+    for (const auto& [r0, r1] : doc.bandsOf(w, rows, x0, cols)) {
+        const int n = r1 - r0;
+        const std::string rest = doc.pieceOf(w, rows, x0, cols, r0, n);
+        SDL_RWops* rw = SDL_RWFromConstMem(rest.data(), static_cast<int>(rest.size()));
+        SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, cols, n) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!surf) return false;
+        bool ok = surf->w == cols && surf->h == n;
+        uint8_t* at = out + static_cast<size_t>(r0) * static_cast<size_t>(pitch);
+        if (ok && surf->format->format == SDL_PIXELFORMAT_RGBA32) {
+            layOver(static_cast<const uint8_t*>(surf->pixels), surf->pitch, at, pitch, cols, n);
+        } else if (ok) {
+            std::vector<uint8_t> rgba(static_cast<size_t>(cols) * static_cast<size_t>(n) * 4);
+            ok = SDL_ConvertPixels(cols, n, surf->format->format, surf->pixels, surf->pitch,
+                                   SDL_PIXELFORMAT_RGBA32, rgba.data(), cols * 4) == 0;
+            if (ok) layOver(rgba.data(), cols * 4, at, pitch, cols, n);
+        }
+        SDL_FreeSurface(surf);
+        if (!ok) return false;
     }
-    SDL_FreeSurface(surf);
-    return ok;
+    return true;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/svg_parts.h"
@@ -28,6 +29,14 @@ struct SvgDoc {
     // Columns [x0, x0 + cols) of the picture at w by h, as a picture of their own:
     // less its underlay, and less the parts that cannot reach into them.
     std::string columnOf(int w, int h, int x0, int cols) const;
+    // Columns [x0, x0 + cols) by rows [r0, r0 + rows) of the picture at w by h, the
+    // same way.
+    std::string pieceOf(int w, int h, int x0, int cols, int r0, int rows) const;
+    // The bands of rows, [first, last), in which what the columns hold of the
+    // document less its underlay can paint: each holds its parts whole (or the
+    // one band is every row).
+    std::vector<std::pair<int, int>> bandsOf(int w, int h, int x0, int cols) const;
+    bool isTaken(const SvgPart& p) const;  // one of the underlay's rectangles
 };
 
 // Rasterises columns [x0, x0 + cols) of a document drawn at w by rows pixels into

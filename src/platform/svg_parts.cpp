@@ -12,18 +12,20 @@ namespace {
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-// The x extent of what a part paints, gathered over its shapes.
+// The extent of what a part paints, gathered over its shapes' points.
 struct Reach {
     bool ok = true;  // false once anything is not understood
     bool any = false;
-    float x0 = 0, x1 = 0;
-    void add(float x) {
-        if (!std::isfinite(x)) {
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    void add(float x, float y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) {
             ok = false;
             return;
         }
         x0 = any ? std::min(x0, x) : x;
         x1 = any ? std::max(x1, x) : x;
+        y0 = any ? std::min(y0, y) : y;
+        y1 = any ? std::max(y1, y) : y;
         any = true;
     }
 };
@@ -82,14 +84,14 @@ private:
     size_t i_ = 0;
 };
 
-// The x of every point a path's data names, control points too: a curve stays
-// within its control points' hull, an arc within its radius of its end points.
+// Every point a path's data names, control points too: a curve stays within its
+// control points' hull, an arc within its radius of its end points.
 bool pathReach(const std::string& d, Reach& r) {
     Numbers in(d);
     float cx = 0, cy = 0, startX = 0, startY = 0;
-    // The x of the last curve's second control point (cubic) or control point
-    // (quadratic), which a smooth curve after it mirrors.
-    float lastCubic = 0, lastQuad = 0;
+    // The last curve's second control point (cubic) or control point (quadratic),
+    // which a smooth curve after it mirrors.
+    float cubicX = 0, cubicY = 0, quadX = 0, quadY = 0;
     char cmd = 0, previous = 0;
     while (!in.done()) {
         char c = 0;
@@ -103,7 +105,7 @@ bool pathReach(const std::string& d, Reach& r) {
         const auto point = [&](float& x, float& y) {
             if (!in.number(x) || !in.number(y)) return false;
             if (rel) x += cx, y += cy;
-            r.add(x);
+            r.add(x, y);
             return true;
         };
         float x = 0, y = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -124,31 +126,37 @@ bool pathReach(const std::string& d, Reach& r) {
                 if (!in.number(x)) return false;
                 if (rel) x += cx;
                 y = cy;
-                r.add(x);
+                r.add(x, y);
                 break;
             case 'V':
                 if (!in.number(y)) return false;
                 if (rel) y += cy;
                 x = cx;
+                r.add(x, y);
                 break;
             case 'Q':
                 if (!point(x1, y1) || !point(x, y)) return false;
-                lastQuad = x1;
+                quadX = x1, quadY = y1;
                 break;
-            case 'T':
+            case 'T': {
                 if (!point(x, y)) return false;
-                lastQuad = previous == 'Q' || previous == 'T' ? 2 * cx - lastQuad : cx;
-                r.add(lastQuad);
+                const bool smooth = previous == 'Q' || previous == 'T';
+                quadX = smooth ? 2 * cx - quadX : cx;
+                quadY = smooth ? 2 * cy - quadY : cy;
+                r.add(quadX, quadY);
                 break;
+            }
             case 'C':
                 if (!point(x1, y1) || !point(x2, y2) || !point(x, y)) return false;
-                lastCubic = x2;
+                cubicX = x2, cubicY = y2;
                 break;
-            case 'S':
+            case 'S': {
                 if (!point(x2, y2) || !point(x, y)) return false;
-                r.add(previous == 'C' || previous == 'S' ? 2 * cx - lastCubic : cx);
-                lastCubic = x2;
+                const bool smooth = previous == 'C' || previous == 'S';
+                r.add(smooth ? 2 * cx - cubicX : cx, smooth ? 2 * cy - cubicY : cy);
+                cubicX = x2, cubicY = y2;
                 break;
+            }
             case 'A': {
                 float rx = 0, ry = 0, turn = 0, large = 0, sweep = 0;
                 if (!in.number(rx) || !in.number(ry) || !in.number(turn) || !in.flag(large) ||
@@ -159,8 +167,8 @@ bool pathReach(const std::string& d, Reach& r) {
                 // the larger of them and the chord of its end points.
                 const float reach =
                     2 * std::max({std::fabs(rx), std::fabs(ry), std::fabs(x - cx), std::fabs(y - cy)});
-                r.add(std::min(x, cx) - reach);
-                r.add(std::max(x, cx) + reach);
+                r.add(std::min(x, cx) - reach, std::min(y, cy) - reach);
+                r.add(std::max(x, cx) + reach, std::max(y, cy) + reach);
                 break;
             }
             default:
@@ -177,34 +185,41 @@ bool pointsReach(const std::string& pts, Reach& r) {
     float x = 0, y = 0;
     while (!in.done()) {
         if (!in.number(x) || !in.number(y)) return false;
-        r.add(x);
+        r.add(x, y);
     }
     return true;
 }
 
 // Adds one shape's geometry; false for anything not understood.
 bool shapeReach(const SvgTag& t, Reach& r) {
+    // A coordinate given must be a plain number; one not given is 0.
+    bool read = true;
+    const auto num = [&](const char* key) {
+        if (!t.attr(key)) return 0.0f;
+        const auto v = attrNumber(t, key);
+        read = read && v.has_value();
+        return v.value_or(0);
+    };
     if (t.name == "rect") {
-        const float x = attrNumber(t, "x").value_or(0);
-        const std::optional<float> w = attrNumber(t, "width");
-        if (!w || (t.attr("x") && !attrNumber(t, "x"))) return false;
-        r.add(x);
-        r.add(x + *w);
+        const float x = num("x"), y = num("y"), w = num("width"), h = num("height");
+        if (!read || !t.attr("width") || !t.attr("height")) return false;
+        r.add(x, y);
+        r.add(x + w, y + h);
         return true;
     }
     if (t.name == "circle" || t.name == "ellipse") {
-        const auto cx = attrNumber(t, "cx");
-        const auto rx = attrNumber(t, t.name == "circle" ? "r" : "rx");
-        if ((t.attr("cx") && !cx) || !rx) return false;
-        r.add(cx.value_or(0) - *rx);
-        r.add(cx.value_or(0) + *rx);
+        const bool circle = t.name == "circle";
+        const float cx = num("cx"), cy = num("cy"), rx = num(circle ? "r" : "rx"), ry = num(circle ? "r" : "ry");
+        if (!read || !t.attr(circle ? "r" : "rx") || !t.attr(circle ? "r" : "ry")) return false;
+        r.add(cx - rx, cy - ry);
+        r.add(cx + rx, cy + ry);
         return true;
     }
     if (t.name == "line") {
-        const auto x1 = attrNumber(t, "x1"), x2 = attrNumber(t, "x2");
-        if ((t.attr("x1") && !x1) || (t.attr("x2") && !x2)) return false;
-        r.add(x1.value_or(0));
-        r.add(x2.value_or(0));
+        const float x1 = num("x1"), y1 = num("y1"), x2 = num("x2"), y2 = num("y2");
+        if (!read) return false;
+        r.add(x1, y1);
+        r.add(x2, y2);
         return true;
     }
     if (t.name == "polyline" || t.name == "polygon")
@@ -230,11 +245,13 @@ bool strokeOf(const SvgTag& t, float& widest) {
     return true;
 }
 
-// What a top-level element can paint, across: its shapes (and a group's) widened
+// What a top-level element can paint: its shapes (and a group's) widened
 // by twice the widest stroke any of them or the group sets (a mitred corner
 // reaches further than half the stroke), or more when a mitre limit is given.
 SvgPart partOf(const std::string& doc, const SvgTag& open, size_t end) {
-    SvgPart p{open.begin, end, false, 0, 0};
+    SvgPart p;
+    p.begin = open.begin;
+    p.end = end;
     static const char* const kShapes[] = {"rect", "circle", "ellipse", "line", "polyline", "polygon", "path"};
     const auto isShape = [](const std::string& n) {
         return std::any_of(std::begin(kShapes), std::end(kShapes), [&](const char* s) { return n == s; });
@@ -264,6 +281,8 @@ SvgPart partOf(const std::string& doc, const SvgTag& open, size_t end) {
     p.bounded = true;
     p.x0 = r.x0 - 2 * stroke;
     p.x1 = r.x1 + 2 * stroke;
+    p.y0 = r.y0 - 2 * stroke;
+    p.y1 = r.y1 + 2 * stroke;
     return p;
 }
 

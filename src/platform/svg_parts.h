@@ -1,7 +1,7 @@
-// An SVG document's tags, and its top-level parts with how far across the picture
-// each can paint: a column of a large picture is rasterised from only the parts
-// that reach into it (nanosvg spends time on every row of every shape, in sight
-// or not). Plain C++: no SDL.
+// An SVG document's tags, and its top-level parts with where in the picture each
+// can paint: a piece of a large picture is rasterised from only the parts that
+// reach into it (nanosvg spends time on every row of every shape, in sight or
+// not). Plain C++: no SDL.
 #pragma once
 
 #include <cstddef>
@@ -42,10 +42,10 @@ bool svgRootIsPlain(const std::string& attrs);
 // A top-level element of the document's body.
 struct SvgPart {
     size_t begin = 0, end = 0;  // its text, [begin, end)
-    // Whether [x0, x1] (user units) holds everything it can paint; when false it
-    // may paint anywhere and is always kept.
+    // Whether [x0, x1] by [y0, y1] (user units) holds everything it can paint;
+    // when false it may paint anywhere and is always kept.
     bool bounded = false;
-    float x0 = 0, x1 = 0;
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
 };
 
 // The top-level elements after the root tag, which ends at bodyStart. Text

@@ -270,3 +270,22 @@ TEST(SvgParts, AColumnKeepsWhatReachesIt) {
     EXPECT_NE(edge.columnOf(200, 400, 0, 100).find("<circle"), std::string::npos);
     EXPECT_EQ(edge.columnOf(200, 400, 0, 97).find("<circle"), std::string::npos);
 }
+
+// Over an underlay, the rest is rasterised in bands of rows that hold its parts
+// whole: apart when far apart, one when close, every row when a part cannot be placed.
+TEST(SvgParts, TheRestIsDrawnInBandsThatHoldItsPartsWhole) {
+    using Bands = std::vector<std::pair<int, int>>;
+    const std::string sky = "<rect width=\"100\" height=\"200\" fill=\"#8ED6F5\"/>";
+    const auto bands = [&](const std::string& rest, int x0 = 0, int cols = 100) {
+        return SvgDoc::parse(svg(sky + rest)).bandsOf(100, 200, x0, cols);
+    };
+    const std::string high =
+        "<circle cx=\"20\" cy=\"20\" r=\"5\" fill=\"#fff\"/>";  // y 13..27 with its allowance
+    const std::string low = "<circle cx=\"80\" cy=\"150\" r=\"5\" fill=\"#fff\"/>";
+    EXPECT_EQ(bands(""), Bands{}) << "the underlay alone";
+    EXPECT_EQ(bands(high + low), (Bands{{12, 28}, {142, 158}}));
+    EXPECT_EQ(bands(high + low, 0, 50), (Bands{{12, 28}})) << "what the columns hold only";
+    EXPECT_EQ(bands(high + "<circle cx=\"20\" cy=\"60\" r=\"5\" fill=\"#fff\"/>"), (Bands{{12, 68}}))
+        << "close together: one band";
+    EXPECT_EQ(bands(high + "<text x=\"5\" y=\"190\">1</text>"), (Bands{{0, 200}}));
+}
