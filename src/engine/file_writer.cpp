@@ -62,37 +62,43 @@ Order& order() {
 
 uint64_t takeTicket() { return ++order().next; }
 
-bool writeNow(const std::string& path, const void* data, size_t size);
+bool writeNow(const std::string& path, std::initializer_list<FilePiece> pieces);
 
 // False only when the write was tried and failed; a dropped write is no failure.
-bool writeInOrder(uint64_t ticket, const std::string& path, const void* data, size_t size) {
+bool writeInOrder(uint64_t ticket, const std::string& path, std::initializer_list<FilePiece> pieces) {
     Order& o = order();
     std::lock_guard<std::mutex> lock(o.mutex);
     uint64_t& last = o.written[path];
     if (last > ticket) return true;
-    if (!writeNow(path, data, size)) return false;
+    if (!writeNow(path, pieces)) return false;
     last = ticket;
     return true;
 }
 
-bool writeNow(const std::string& path, const void* data, size_t size) {
+bool writeInOrder(uint64_t ticket, const std::string& path, const void* data, size_t size) {
+    return writeInOrder(ticket, path, {FilePiece{data, size}});
+}
+
+bool writeNow(const std::string& path, std::initializer_list<FilePiece> pieces) {
     const std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         log("file writer: cannot write " + tmp + ": " + std::strerror(errno));
         return false;
     }
-    const char* p = static_cast<const char*>(data);
-    size_t done = 0;
     bool ok = true;
-    while (done < size) {
-        ssize_t n = ::write(fd, p + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
+    for (const FilePiece& piece : pieces) {
+        const char* p = static_cast<const char*>(piece.data);
+        size_t done = 0;
+        while (ok && done < piece.size) {
+            ssize_t n = ::write(fd, p + done, piece.size - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ok = false;
+                break;
+            }
+            done += static_cast<size_t>(n);
         }
-        done += static_cast<size_t>(n);
     }
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
@@ -133,6 +139,10 @@ bool writeNow(const std::string& path, const void* data, size_t size) {
 
 bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
     return writeInOrder(takeTicket(), path, data, size);
+}
+
+bool writeFileAtomic(const std::string& path, std::initializer_list<FilePiece> pieces) {
+    return writeInOrder(takeTicket(), path, pieces);
 }
 
 FileWrite writeFileAsync(std::string path, std::vector<uint8_t> bytes) {

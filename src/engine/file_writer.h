@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,5 +35,12 @@ FileWrite writeFileAsync(std::string path, std::function<std::vector<uint8_t>()>
 void joinFileWriters();
 // Synchronous form of the same durable write; true on success.
 bool writeFileAtomic(const std::string& path, const void* data, size_t size);
+// A file made of blocks in a row (a header and a picture, say), written the same
+// way without copying them together.
+struct FilePiece {
+    const void* data;
+    size_t size;
+};
+bool writeFileAtomic(const std::string& path, std::initializer_list<FilePiece> pieces);
 
 }  // namespace eng

@@ -103,7 +103,8 @@ bool SdlCapture::readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rg
 void SdlCapture::keepSpare(int w, int h) {
     spareBytes_ = static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4;
     spare_ = spareBytes_ > 0 ? allocatePixels(spareBytes_) : nullptr;
-    if (spare_) renderer_.prepareMemory(spare_, spareBytes_);
+    // Backed once the first frame's pictures are made: it is needed just after.
+    if (spare_) renderer_.prepareMemory(spare_, spareBytes_, true);
 }
 
 std::function<std::vector<uint8_t>()> SdlCapture::pngOf(int x, int y, int w, int h) {

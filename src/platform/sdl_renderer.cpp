@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "engine/file_writer.h"
 #include "engine/log.h"
@@ -196,20 +197,20 @@ bool SdlRenderer::readOutput(const FrameRect* r, std::vector<uint8_t>& rgba, int
 
 void SdlRenderer::writeSpriteFiles() {
     if (unwritten_.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(diskCache_, ec);
-    // Once a run, as the folder is about to grow: it keeps to its bound.
-    if (!pruned_ && !ec) {
-        pruned_ = true;
-        pool().addInBackground(
-            [dir = diskCache_, limit = spriteDiskCacheBytes] { pruneSpriteFiles(dir, limit); });
-    }
-    for (UnwrittenSprite& u : unwritten_)
-        if (!ec)
-            // Encoded and written off the frame loop; a reader never sees half a file.
-            eng::writeFileAsync(std::move(u.path), [key = u.key, pic = std::move(u.pic)] {
-                return spriteFileBytes(key, pic.pixels.get(), pic.opaque);
-            });
+    // One after another on a helper, each straight from the picture's memory: a
+    // level's first frame makes a score of them, and a copy of each at once would
+    // double their memory. The folder keeps to its bound, checked once a run as
+    // it is about to grow.
+    pool().addInBackground(
+        [dir = diskCache_, prune = !pruned_, limit = spriteDiskCacheBytes, files = std::move(unwritten_)] {
+            std::error_code ec;
+            std::filesystem::create_directories(dir, ec);
+            if (ec) return;
+            if (prune) pruneSpriteFiles(dir, limit);
+            for (const UnwrittenSprite& u : files)
+                writeSpriteFile(u.path, u.key, u.pic.pixels.get(), u.pic.opaque);
+        });
+    pruned_ = true;
     unwritten_.clear();
 }
 
@@ -623,7 +624,11 @@ std::string SdlRenderer::cachePathOf(const SvgDoc& doc, int w, int h, int flip) 
     return diskCache_ + file;
 }
 
-void SdlRenderer::prepareMemory(std::shared_ptr<uint8_t> block, size_t bytes) {
+void SdlRenderer::prepareMemory(std::shared_ptr<uint8_t> block, size_t bytes, bool afterPictures) {
+    if (afterPictures) {
+        memoryAfterPictures_.emplace_back(std::move(block), bytes);
+        return;
+    }
     // In pieces on several helpers, before they take anything else.
     constexpr size_t kPiece = size_t{2} << 20;
     for (size_t at = 0; at < bytes; at += kPiece)
@@ -881,6 +886,9 @@ void SdlRenderer::prepareSprites() {
         makePictures(jobs, [this] { prepareLabels(); });
     else
         prepareLabels();
+    // Memory wanted soon after is backed now that the pictures' own is in use.
+    for (auto& [block, bytes] : std::exchange(memoryAfterPictures_, {}))
+        prepareMemory(std::move(block), bytes);
 }
 
 void SdlRenderer::drawSprite(const eng::DrawItem& it, const PixelBox* hidden) {

@@ -90,12 +90,14 @@ public:
     // Rasterised sprites are also kept on disk in this folder (created when needed),
     // by the SVG file's content, size and mirroring, so a later start reads them
     // instead of rasterising again; empty (the default) keeps none. The pictures a
-    // frame makes are written (on writer threads) when the next frame is rendered,
-    // or when the renderer closes.
+    // frame makes are written (on a helper) from when the next frame is rendered;
+    // the renderer finishes writing them as it closes.
     void setSpriteDiskCache(std::string dir);
     // Has the system back a large block of memory on a helper thread (see
-    // populatePixels), while the scene is built and its pictures made.
-    void prepareMemory(std::shared_ptr<uint8_t> block, size_t bytes);
+    // populatePixels): at once, while the scene is built and its pictures made,
+    // or, with afterPictures, once the next frame's pictures are made (so that
+    // it is not in use alongside their working memory).
+    void prepareMemory(std::shared_ptr<uint8_t> block, size_t bytes, bool afterPictures = false);
     // The user's cache folder for them: $XDG_CACHE_HOME/operator-isle/sprites, else
     // ~/.cache/operator-isle/sprites; empty when neither can be told.
     static std::string defaultSpriteDiskCache();
@@ -280,6 +282,7 @@ private:
     const SvgDoc* svg(const std::string& name);        // null (reported once) when missing
     std::unordered_map<std::string, SvgDoc> svgData_;  // by sprite name
     std::unique_ptr<TaskPool> pool_;
+    std::vector<std::pair<std::shared_ptr<uint8_t>, size_t>> memoryAfterPictures_;
     // Pictures rasterised for a frame, to be kept on disk once it is drawn.
     struct UnwrittenSprite {
         std::string path;
@@ -287,7 +290,7 @@ private:
         SpritePicture pic;
     };
     std::vector<UnwrittenSprite> unwritten_;
-    void writeSpriteFiles();  // starts writing them, each on a writer's thread
+    void writeSpriteFiles();  // hands them to a helper, which writes them one after another
     bool pruned_ = false;     // the disk cache kept to its bound this run
     bool useFrameTexture_ = false;
     uint32_t textureFormat_ = 0;

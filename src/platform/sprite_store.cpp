@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
+
+#include "engine/file_writer.h"
 
 namespace platform {
 
@@ -189,9 +192,12 @@ bool allOpaque(const uint8_t* rgba, int w, int h, size_t pitch) {
     return true;
 }
 
-std::vector<uint8_t> spriteFileBytes(const SpriteFileKey& key, const uint8_t* rgba, bool opaque) {
+namespace {
+
+// The header of a sprite file for the picture of key.w by key.h pixels.
+std::array<uint8_t, kHeader> headerOf(const SpriteFileKey& key, const uint8_t* rgba, bool opaque) {
     const size_t n = pictureBytes(key.w, key.h);
-    std::vector<uint8_t> out(kHeader + n);
+    std::array<uint8_t, kHeader> out{};
     std::memcpy(out.data(), kMagic, 4);
     put32(&out[4], kVersion);
     put32(&out[8], static_cast<uint32_t>(key.w));
@@ -201,8 +207,23 @@ std::vector<uint8_t> spriteFileBytes(const SpriteFileKey& key, const uint8_t* rg
     put64(&out[24], key.source);
     put64(&out[32], pixelHash(rgba, n));
     put64(&out[40], n);
+    return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> spriteFileBytes(const SpriteFileKey& key, const uint8_t* rgba, bool opaque) {
+    const size_t n = pictureBytes(key.w, key.h);
+    const auto header = headerOf(key, rgba, opaque);
+    std::vector<uint8_t> out(kHeader + n);
+    std::memcpy(out.data(), header.data(), kHeader);
     std::memcpy(out.data() + kHeader, rgba, n);
     return out;
+}
+
+bool writeSpriteFile(const std::string& path, const SpriteFileKey& key, const uint8_t* rgba, bool opaque) {
+    const auto header = headerOf(key, rgba, opaque);
+    return eng::writeFileAtomic(path, {{header.data(), kHeader}, {rgba, pictureBytes(key.w, key.h)}});
 }
 
 bool readSpriteFile(const std::string& path, const SpriteFileKey& key, SpritePicture& pic) {

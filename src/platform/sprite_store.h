@@ -45,6 +45,9 @@ struct SpritePicture {
 
 // The bytes of a sprite file for a picture of key.w by key.h pixels.
 std::vector<uint8_t> spriteFileBytes(const SpriteFileKey& key, const uint8_t* rgba, bool opaque);
+// Writes one durably (as eng::writeFileAtomic does) straight from the picture's
+// memory, with no copy of it; false when the write failed.
+bool writeSpriteFile(const std::string& path, const SpriteFileKey& key, const uint8_t* rgba, bool opaque);
 // Reads (maps) a sprite file; false, with pic untouched, unless it holds exactly
 // the picture key asks for, intact. A file read is marked as used now.
 bool readSpriteFile(const std::string& path, const SpriteFileKey& key, SpritePicture& pic);

@@ -209,7 +209,8 @@ bool shapeReach(const SvgTag& t, Reach& r) {
     }
     if (t.name == "circle" || t.name == "ellipse") {
         const bool circle = t.name == "circle";
-        const float cx = num("cx"), cy = num("cy"), rx = num(circle ? "r" : "rx"), ry = num(circle ? "r" : "ry");
+        const float cx = num("cx"), cy = num("cy"), rx = num(circle ? "r" : "rx"),
+                    ry = num(circle ? "r" : "ry");
         if (!read || !t.attr(circle ? "r" : "rx") || !t.attr(circle ? "r" : "ry")) return false;
         r.add(cx - rx, cy - ry);
         r.add(cx + rx, cy + ry);

@@ -58,6 +58,11 @@ TEST_F(FileWriterTest, ReplacesAnOldFileWhole) {
     EXPECT_EQ(slurp(p), "new");
     ASSERT_TRUE(eng::writeFileAtomic(p.string(), "again", 5));
     EXPECT_EQ(slurp(p), "again");
+    // Blocks in a row make one file, in their order; an empty block adds nothing.
+    const std::string tail(70000, 'z');
+    ASSERT_TRUE(eng::writeFileAtomic(p.string(), {{"head:", 5}, {"", 0}, {tail.data(), tail.size()}}));
+    EXPECT_EQ(slurp(p), "head:" + tail);
+    EXPECT_FALSE(fs::exists(dir_ / "shot.png.tmp"));
 }
 
 TEST_F(FileWriterTest, FailureIsLoggedAndReported) {
