@@ -656,6 +656,7 @@ void SdlRenderer::makePictures(const std::vector<SpriteJob>& jobs, const std::fu
         SpritePicture pic;
         bool fromDisk = false;
         std::atomic<bool> failed{false};
+        std::string error;  // why, from the piece that failed first (SDL's errors are per thread)
         std::atomic<int> piecesLeft{0};
         Picture* prepared = nullptr;
     };
@@ -691,6 +692,7 @@ void SdlRenderer::makePictures(const std::vector<SpriteJob>& jobs, const std::fu
                  m.pic.w = j.w;
                  m.pic.h = j.h;
                  if (!m.pic.pixels) {
+                     m.error = "out of memory";
                      m.failed = true;
                      return;
                  }
@@ -703,8 +705,9 @@ void SdlRenderer::makePictures(const std::vector<SpriteJob>& jobs, const std::fu
                          Made& pic = made[i];
                          uint8_t* out =
                              const_cast<uint8_t*>(pic.pic.pixels.get()) + static_cast<size_t>(x0) * 4;
-                         if (!rasteriseSvg(*job.doc, job.w, job.h, x0, cols, out, job.w * 4))
-                             pic.failed = true;
+                         if (!rasteriseSvg(*job.doc, job.w, job.h, x0, cols, out, job.w * 4) &&
+                             !pic.failed.exchange(true))
+                             pic.error = IMG_GetError();
                          // The last piece done sees every other's failure.
                          if (pic.piecesLeft.fetch_sub(1, std::memory_order_acq_rel) == 1 && !pic.failed)
                              finish(i);
@@ -724,7 +727,7 @@ void SdlRenderer::makePictures(const std::vector<SpriteJob>& jobs, const std::fu
             ++spriteRasterisations;
             if (m.failed) {
                 if (missing_.insert("art:" + j.name).second)
-                    eng::log("unreadable sprite " + j.name + ": " + IMG_GetError());
+                    eng::log("unreadable sprite " + j.name + ": " + m.error);
                 svgData_.erase(j.name);
                 continue;
             }

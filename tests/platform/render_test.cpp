@@ -168,6 +168,27 @@ TEST_F(RenderTest, MissingSpriteShowsMagentaAndIsReportedOnce) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "missing sprite no_such_art"), 1);
 }
 
+// Art that is there but cannot be read is reported once, with nanosvg's reason
+// (made on a helper thread, whose errors are its own), and shows as missing art.
+TEST_F(RenderTest, UnreadableSpriteIsReportedOnceWithItsReason) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, kBackground);
+    addSprite(world, "bad", "unreadable", {0, 0}, {1, 1});
+    addSprite(world, "good", "red_square", {2, 2}, {1, 1});
+    eng::clearLog();
+    b->renderer().render(world);
+    b->renderer().render(world);
+    Frame f(*b);
+    EXPECT_TRUE(near(f.at(270, 480), {255, 0, 255, 255}));
+    const std::string prefix = "unreadable sprite unreadable: ";
+    const auto& lines = eng::logLines();
+    const auto reported = std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.rfind(prefix, 0) == 0 && l.size() > prefix.size();
+    });
+    EXPECT_EQ(reported, 1) << (lines.empty() ? std::string("no log") : lines.back());
+}
+
 TEST_F(RenderTest, CanvasImagesFollowReferenceUnits) {
     auto b = open();
     ASSERT_TRUE(b);
