@@ -641,7 +641,9 @@ TaskPool& SdlRenderer::pool() {
         // Every core but the caller's, up to 15 helpers: a level's first frame makes a
         // score of pictures at once.
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        pool_ = std::make_unique<TaskPool>(static_cast<int>(std::min(cores - 1, 15u)));
+        // SDL keeps a thread's error text in storage it frees only when asked.
+        pool_ =
+            std::make_unique<TaskPool>(static_cast<int>(std::min(cores - 1, 15u)), [] { SDL_TLSCleanup(); });
     }
     return *pool_;
 }

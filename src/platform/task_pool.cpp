@@ -4,7 +4,7 @@
 
 namespace platform {
 
-TaskPool::TaskPool(int helpers) {
+TaskPool::TaskPool(int helpers, std::function<void()> atExit) : atExit_(std::move(atExit)) {
     for (int i = 0; i < helpers; ++i) threads_.emplace_back([this] { helperLoop(); });
 }
 
@@ -67,6 +67,7 @@ void TaskPool::helperLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return closing_ || helperHasWork(); });
+        if (!helperHasWork()) break;  // closing
         if (!background_.empty()) {
             std::function<void()> task = std::move(background_.front());
             background_.pop();
@@ -76,9 +77,10 @@ void TaskPool::helperLoop() {
             lock.lock();
             continue;
         }
-        if (queue_.empty()) return;
         runTask(lock, pop());
     }
+    lock.unlock();
+    if (atExit_) atExit_();
 }
 
 void TaskPool::run(const std::function<void()>& meanwhile) {

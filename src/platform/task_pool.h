@@ -21,8 +21,9 @@ namespace platform {
 
 class TaskPool {
 public:
-    // `helpers` threads besides the caller's (0: every task runs in run()).
-    explicit TaskPool(int helpers);
+    // `helpers` threads besides the caller's (0: every task runs in run()); each
+    // runs atExit, if given, as it ends (to free what a library kept for it).
+    explicit TaskPool(int helpers, std::function<void()> atExit = {});
     ~TaskPool();
     TaskPool(const TaskPool&) = delete;
     TaskPool& operator=(const TaskPool&) = delete;
@@ -62,6 +63,7 @@ private:
     uint64_t added_ = 0;
     size_t unfinished_ = 0;  // queued or running
     bool closing_ = false;
+    std::function<void()> atExit_;
     std::vector<std::thread> threads_;
 };
 

@@ -51,8 +51,13 @@ TEST(TaskPool, EveryTaskRunsOnceAndRunWaitsForTheLast) {
 }
 
 TEST(TaskPool, ClosingWithNothingToDoEndsItsThreads) {
-    // Closed straight after opening, and after a run: neither hangs.
-    { TaskPool idle(4); }
+    // Closed straight after opening, and after a run: neither hangs, and every
+    // helper runs its exit work once.
+    std::atomic<int> ended{0};
+    {
+        TaskPool idle(4, [&] { ++ended; });
+    }
+    EXPECT_EQ(ended.load(), 4);
     TaskPool used(4);
     std::atomic<int> n{0};
     for (int i = 0; i < 10; ++i) used.add(0, [&] { ++n; });
