@@ -40,6 +40,7 @@ SvgDoc SvgDoc::parse(std::string text) {
            !std::isspace(static_cast<unsigned char>(t[open + 4])))
         open = t.find("<svg", open + 4);
     if (open == std::string::npos) return d;
+    d.hasRoot = true;
     const size_t close = t.find('>', open);
     if (close == std::string::npos) return d;
     size_t end = close;
@@ -175,6 +176,12 @@ std::vector<std::pair<int, int>> SvgDoc::bandsOf(int w, int h, int x0, int cols)
 }
 
 bool rasteriseSvg(const SvgDoc& doc, int w, int rows, int x0, int cols, uint8_t* out, int pitch) {
+    // nanosvg reads anything as a picture of no size, which SDL_image then refuses
+    // without freeing it: what is plainly no SVG goes no further.
+    if (!doc.hasRoot) {
+        IMG_SetError("not an SVG picture: it has no <svg> element");
+        return false;
+    }
     if (doc.underlay.rects.empty())
         return rasteriseInto(cols == w ? doc.sizedTo(w, rows) : doc.columnOf(w, rows, x0, cols), cols, rows,
                              out, pitch);

@@ -15,6 +15,7 @@ namespace platform {
 struct SvgDoc {
     std::string head, attrs, tail, viewBox;
     std::string original;
+    bool hasRoot = false;  // an <svg> element was found
     bool sizable = false;
     float aspect = 0;            // width / height of its view box, 0 if unknown
     float box[4] = {};           // the view box: x, y, width, height
