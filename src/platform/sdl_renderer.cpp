@@ -649,11 +649,9 @@ TaskPool& SdlRenderer::pool() {
 }
 
 void SdlRenderer::makePictures(const std::vector<SpriteJob>& jobs, const std::function<void()>& meanwhile) {
-    // Each picture is read from disk or rasterised (a large one in columns, not in
-    // bands of rows: there nanosvg would step a long sloped edge from each band's
-    // top and shift it by a pixel here and there), then mirrored, looked over and
-    // prepared for drawing, all on the helpers; this thread meanwhile does its own
-    // work, then helps.
+    // Each picture is read from disk or rasterised (a large one in columns, see
+    // kColumnsFrom), then mirrored, looked over and prepared for drawing, all on the
+    // helpers; this thread meanwhile does its own work, then helps.
     struct Made {
         SpritePicture pic;
         bool fromDisk = false;

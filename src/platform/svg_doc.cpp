@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -15,18 +16,36 @@ namespace platform {
 
 namespace {
 
+// nanosvg's picture of a document at w by h pixels, in RGBA32; null when it
+// cannot read the document.
+SDL_Surface* nanosvgPicture(const std::string& doc, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
+    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (surf && (surf->w != w || surf->h != h)) {
+        SDL_FreeSurface(surf);
+        return nullptr;
+    }
+    if (surf && surf->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surf);
+        surf = rgba;
+    }
+    return surf;
+}
+
 // Rasterises an SVG document of w by rows pixels into RGBA rows pitch bytes apart.
 bool rasteriseInto(const std::string& doc, int w, int rows, uint8_t* out, int pitch) {
-    SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
-    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, rows) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    SDL_Surface* surf = nanosvgPicture(doc, w, rows);
     if (!surf) return false;
-    const bool ok = surf->w == w && surf->h == rows &&
-                    SDL_ConvertPixels(w, rows, surf->format->format, surf->pixels, surf->pitch,
-                                      SDL_PIXELFORMAT_RGBA32, out, pitch) == 0;
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(out + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                    static_cast<const uint8_t*>(surf->pixels) + static_cast<size_t>(y) * surf->pitch,
+                    static_cast<size_t>(w) * 4);
     SDL_FreeSurface(surf);
-    return ok;
+    return true;
 }
+
 }  // namespace
 
 SvgDoc SvgDoc::parse(std::string text) {
@@ -93,8 +112,8 @@ SvgDoc SvgDoc::parse(std::string text) {
     d.sizable = true;
     d.tailFrom = end;
     if (d.aspect > 0) {
-        d.underlay = findUnderlay(t, close + 1, d.attrs);
         if (svgRootIsPlain(d.attrs)) d.parts = findSvgParts(t, close + 1);
+        d.underlay = findUnderlay(t, d.parts);
     }
     return d;
 }
@@ -126,10 +145,6 @@ Window windowOf(const float box[4], int w, int h, int x0, int cols, int r0, int 
 
 }  // namespace
 
-bool SvgDoc::isTaken(const SvgPart& p) const {
-    return std::find(underlay.taken.begin(), underlay.taken.end(), p.begin) != underlay.taken.end();
-}
-
 std::string SvgDoc::pieceOf(int w, int h, int x0, int cols, int r0, int rows) const {
     if (!sizable || aspect <= 0) return sizedTo(w, h);
     // The view box cut to the piece.
@@ -141,8 +156,10 @@ std::string SvgDoc::pieceOf(int w, int h, int x0, int cols, int r0, int rows) co
     std::string body;
     body.reserve(tail.size());
     size_t from = tailFrom;
-    for (const SvgPart& p : parts) {
-        if (!isTaken(p) && in.reaches(p)) continue;
+    // The underlay's rectangles are the first parts.
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const SvgPart& p = parts[i];
+        if (i >= underlay.rects.size() && in.reaches(p)) continue;
         body.append(original, from, p.begin - from);
         from = p.end;
     }
@@ -155,8 +172,9 @@ std::vector<std::pair<int, int>> SvgDoc::bandsOf(int w, int h, int x0, int cols)
     const double perRow = static_cast<double>(box[3]) / h;
     const Window column = windowOf(box, w, h, x0, cols, 0, h);
     std::vector<std::pair<int, int>> rows;
-    for (const SvgPart& p : parts) {
-        if (isTaken(p) || !column.reaches(p)) continue;
+    for (size_t i = underlay.rects.size(); i < parts.size(); ++i) {
+        const SvgPart& p = parts[i];
+        if (!column.reaches(p)) continue;
         if (!p.bounded) return {{0, h}};
         const int a = std::max(0, static_cast<int>(std::floor((p.y0 - box[1]) / perRow)) - 1);
         const int b = std::min(h, static_cast<int>(std::ceil((p.y1 - box[1]) / perRow)) + 1);
@@ -194,23 +212,11 @@ bool rasteriseSvg(const SvgDoc& doc, int w, int rows, int x0, int cols, uint8_t*
     // and nanosvg steps every edge as it would in the whole picture.
     for (const auto& [r0, r1] : doc.bandsOf(w, rows, x0, cols)) {
         const int n = r1 - r0;
-        const std::string rest = doc.pieceOf(w, rows, x0, cols, r0, n);
-        SDL_RWops* rw = SDL_RWFromConstMem(rest.data(), static_cast<int>(rest.size()));
-        SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, cols, n) : nullptr;
-        if (rw) SDL_RWclose(rw);
+        SDL_Surface* surf = nanosvgPicture(doc.pieceOf(w, rows, x0, cols, r0, n), cols, n);
         if (!surf) return false;
-        bool ok = surf->w == cols && surf->h == n;
-        uint8_t* at = out + static_cast<size_t>(r0) * static_cast<size_t>(pitch);
-        if (ok && surf->format->format == SDL_PIXELFORMAT_RGBA32) {
-            layOver(static_cast<const uint8_t*>(surf->pixels), surf->pitch, at, pitch, cols, n);
-        } else if (ok) {
-            std::vector<uint8_t> rgba(static_cast<size_t>(cols) * static_cast<size_t>(n) * 4);
-            ok = SDL_ConvertPixels(cols, n, surf->format->format, surf->pixels, surf->pitch,
-                                   SDL_PIXELFORMAT_RGBA32, rgba.data(), cols * 4) == 0;
-            if (ok) layOver(rgba.data(), cols * 4, at, pitch, cols, n);
-        }
+        layOver(static_cast<const uint8_t*>(surf->pixels), surf->pitch,
+                out + static_cast<size_t>(r0) * static_cast<size_t>(pitch), pitch, cols, n);
         SDL_FreeSurface(surf);
-        if (!ok) return false;
     }
     return true;
 }

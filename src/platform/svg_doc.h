@@ -37,7 +37,6 @@ struct SvgDoc {
     // document less its underlay can paint: each holds its parts whole (or the
     // one band is every row).
     std::vector<std::pair<int, int>> bandsOf(int w, int h, int x0, int cols) const;
-    bool isTaken(const SvgPart& p) const;  // one of the underlay's rectangles
 };
 
 // Rasterises columns [x0, x0 + cols) of a document drawn at w by rows pixels into

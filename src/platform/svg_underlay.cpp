@@ -211,23 +211,13 @@ void colourAt(const std::vector<SvgUnderlay::Stop>& stops, float t, uint8_t rgb[
 
 }  // namespace
 
-SvgUnderlay findUnderlay(const std::string& doc, size_t bodyStart, const std::string& rootAttributes) {
+SvgUnderlay findUnderlay(const std::string& doc, const std::vector<SvgPart>& parts) {
     SvgUnderlay u;
-    if (bodyStart > doc.size() || !svgRootIsPlain(rootAttributes)) return u;
-    size_t i = bodyStart;
-    while (i < doc.size()) {
-        const auto t = nextSvgTag(doc, i);
-        if (!t || t->closing) break;
-        if (t->name == "defs") {  // paints nothing; stays for the rest
-            i = pastSvgElement(doc, *t);
-            if (i == std::string::npos) break;
-            continue;
-        }
+    for (const SvgPart& p : parts) {
+        const auto t = readSvgTag(doc, p.begin);
         SvgUnderlay::Rect r;
-        if (!underlayRect(doc, *t, r)) break;
+        if (!t || !underlayRect(doc, *t, r)) break;
         u.rects.push_back(std::move(r));
-        u.taken.push_back(t->begin);
-        i = t->end;
     }
     return u;
 }

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/svg_parts.h"
+
 namespace platform {
 
 struct SvgUnderlay {
@@ -32,14 +34,15 @@ struct SvgUnderlay {
         std::vector<Stop> stops;
         float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     };
-    std::vector<Rect> rects;    // in painting order; empty when nothing was taken
-    std::vector<size_t> taken;  // where each one's tag begins in the document
+    // In painting order, one for each of the document's first parts; empty when
+    // nothing was taken.
+    std::vector<Rect> rects;
 };
 
-// Finds the underlay of an SVG document whose root tag ends at `bodyStart` (just
-// past its '>'). Root attributes other than namespaces, version and id could
-// change how the rectangles paint, so with any of those nothing is taken.
-SvgUnderlay findUnderlay(const std::string& doc, size_t bodyStart, const std::string& rootAttributes);
+// The underlay of an SVG document: as many of its first top-level parts as are
+// such rectangles. The parts are found only when the root sets nothing the body
+// inherits (svgRootIsPlain), which could change how the rectangles paint.
+SvgUnderlay findUnderlay(const std::string& doc, const std::vector<SvgPart>& parts);
 
 // The view box's mapping onto the picture: user point (x, y) lands on pixel
 // ((x - box[0]) * w / box[2], (y - box[1]) * h / box[3]).
