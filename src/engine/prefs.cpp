@@ -33,6 +33,12 @@ void Prefs::setInt(const std::string& key, int32_t value) {
     noticed_.erase(key);
 }
 
+int32_t Prefs::modifyInt(const std::string& key, const std::function<int32_t(int32_t)>& change) {
+    const int32_t value = change(getInt(key));
+    setInt(key, value);
+    return value;
+}
+
 bool Prefs::firstNotice(const std::string& key) const {
     const int32_t now = getInt(key);
     auto [it, fresh] = noticed_.try_emplace(key, now);

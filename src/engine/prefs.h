@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -23,6 +24,12 @@ public:
     virtual ~Prefs() = default;
     virtual int32_t getInt(const std::string& key) const;  // absent reads 0
     virtual void setInt(const std::string& key, int32_t value);
+    // Read-modify-write of one key: `change` gets the stored value (absent reads 0)
+    // and returns the value to store; the stored result is returned. A store shared
+    // with other writers runs the read and the write as one turn, so two writers
+    // adding to a counter never lose either's change. `change` may run more than
+    // once and must do nothing but compute.
+    virtual int32_t modifyInt(const std::string& key, const std::function<int32_t(int32_t)>& change);
     bool has(const std::string& key) const { return values_.count(key) != 0; }
     const std::map<std::string, int32_t>& values() const { return values_; }
 

@@ -40,7 +40,10 @@ int gameCount(const eng::Prefs& prefs) {
 }
 
 void addCoins(eng::Prefs& prefs, int64_t delta) {
-    prefs.setInt(kTotalCoins, std::max(saturatingAdd(totalCoins(prefs), delta), 0));
+    // One turn of the store, so a coin another copy adds meanwhile is kept.
+    prefs.modifyInt(kTotalCoins, [delta](int32_t stored) {
+        return std::max(saturatingAdd(std::max(stored, 0), delta), 0);
+    });
 }
 
 void firstRunInit(eng::Prefs& prefs) {
