@@ -26,8 +26,8 @@
 #include "engine/world.h"
 #include "level/controller.h"
 #include "level/levels_file.h"
-#include "platform/desktop_services.h"
-#include "platform/sdl_backend.h"
+#include "platform/desktop/desktop_services.h"
+#include "platform/sdl/sdl_backend.h"
 #include "progress/player_prefs.h"
 #include "scenes/scenes.h"
 

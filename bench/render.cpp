@@ -10,7 +10,7 @@
 #include "engine/components.h"
 #include "engine/log.h"
 #include "engine/world.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 

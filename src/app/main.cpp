@@ -21,9 +21,9 @@
 #include "game_config.h"
 #include "level/levels_file.h"
 #include "platform/backend.h"
-#include "platform/desktop_ads.h"
-#include "platform/desktop_services.h"
-#include "platform/sdl_renderer.h"
+#include "platform/desktop/desktop_ads.h"
+#include "platform/desktop/desktop_services.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "scenes/scenes.h"
 #include "scenes/test_scene.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/world.h"
-#include "platform/desktop_ads.h"
-#include "platform/desktop_services.h"
+#include "platform/desktop/desktop_ads.h"
+#include "platform/desktop/desktop_services.h"
 
 namespace app {
 

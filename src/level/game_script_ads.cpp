@@ -7,9 +7,9 @@
 #include "engine/world.h"
 #include "game_config.h"
 #include "level/game_script.h"
-#include "level/lerpcoin.h"
-#include "level/rewarded_ads.h"
-#include "level/video_offer.h"
+#include "rewards/lerpcoin.h"
+#include "rewards/rewarded_ads.h"
+#include "rewards/video_offer.h"
 
 namespace level {
 

@@ -7,8 +7,8 @@
 #include "engine/world.h"
 #include "game_config.h"
 #include "level/game_script.h"
-#include "level/menu_animation.h"
-#include "level/video_offer.h"
+#include "rewards/menu_animation.h"
+#include "rewards/video_offer.h"
 #include "progress/sound_effect.h"
 
 namespace level {

@@ -2,7 +2,7 @@
 
 #include "engine/components.h"
 #include "engine/world.h"
-#include "level/video_offer.h"
+#include "rewards/video_offer.h"
 
 namespace level {
 

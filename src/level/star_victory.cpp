@@ -4,7 +4,7 @@
 
 #include "engine/world.h"
 #include "level/controller.h"
-#include "level/menu_animation.h"
+#include "rewards/menu_animation.h"
 
 namespace level {
 

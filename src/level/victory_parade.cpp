@@ -10,7 +10,7 @@
 #include "engine/number_text.h"
 #include "engine/world.h"
 #include "level/controller.h"
-#include "menus/audio_sound.h"
+#include "rewards/audio_sound.h"
 #include "progress/sound_effect.h"
 
 namespace board {

@@ -7,7 +7,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game_config.h"
-#include "level/video_offer.h"
+#include "rewards/video_offer.h"
 #include "progress/player_prefs.h"
 #include "progress/sound_effect.h"
 

@@ -1,4 +1,4 @@
-#include "platform/frame_pixels.h"
+#include "render/frame_pixels.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "platform/sprite_store.h"
+#include "render/sprite_store.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

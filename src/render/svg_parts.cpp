@@ -1,4 +1,4 @@
-#include "platform/svg_parts.h"
+#include "render/svg_parts.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "platform/svg_underlay.h"
+#include "render/svg_underlay.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/svg_parts.h"
+#include "render/svg_parts.h"
 
 namespace platform {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/svg_parts.h"
+#include "render/svg_parts.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/task_pool.h"
+#include "render/task_pool.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/view_mapping.h"
+#include "render/view_mapping.h"
 
 #include <algorithm>
 #include <cmath>

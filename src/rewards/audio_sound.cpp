@@ -1,4 +1,4 @@
-#include "menus/audio_sound.h"
+#include "rewards/audio_sound.h"
 
 #include "engine/world.h"
 #include "progress/audio_choice.h"

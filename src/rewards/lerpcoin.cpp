@@ -1,4 +1,4 @@
-#include "level/lerpcoin.h"
+#include "rewards/lerpcoin.h"
 
 #include <algorithm>
 #include <string>

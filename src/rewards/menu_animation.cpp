@@ -1,4 +1,4 @@
-#include "level/menu_animation.h"
+#include "rewards/menu_animation.h"
 
 namespace level {
 namespace {

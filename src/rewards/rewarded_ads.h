@@ -12,8 +12,8 @@
 #include "engine/services.h"
 #include "engine/world.h"
 #include "game_config.h"
-#include "level/lerpcoin.h"
-#include "level/video_offer.h"
+#include "rewards/lerpcoin.h"
+#include "rewards/video_offer.h"
 
 namespace level::ads {
 

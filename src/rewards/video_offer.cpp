@@ -1,4 +1,4 @@
-#include "level/video_offer.h"
+#include "rewards/video_offer.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "level/coinhandling.h"
 #include "level/controller.h"
 #include "level/gametime.h"
-#include "level/lerpcoin.h"
+#include "rewards/lerpcoin.h"
 #include "level/star_particles.h"
 #include "level/star_victory.h"
 #include "level/tip_coin.h"

@@ -8,7 +8,7 @@
 #include "level/game_script.h"
 #include "level/network_button.h"
 #include "level/video_click.h"
-#include "menus/audio_sound.h"
+#include "rewards/audio_sound.h"
 #include "scenes/coins_window.h"
 #include "scenes/scene_kit.h"
 #include "tutorial/screenshot.h"

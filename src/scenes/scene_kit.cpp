@@ -1,7 +1,7 @@
 #include "scenes/scene_kit.h"
 
-#include "level/lerpcoin.h"
-#include "level/menu_animation.h"
+#include "rewards/lerpcoin.h"
+#include "rewards/menu_animation.h"
 
 namespace scenes::kit {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/world.h"
-#include "level/video_offer.h"
+#include "rewards/video_offer.h"
 
 namespace tutorial {
 

@@ -14,9 +14,9 @@
 #include "engine/log.h"
 #include "engine/null_services.h"
 #include "engine/world.h"
-#include "platform/desktop_ads.h"
-#include "platform/desktop_services.h"
-#include "platform/sdl_capture.h"
+#include "platform/desktop/desktop_ads.h"
+#include "platform/desktop/desktop_services.h"
+#include "platform/sdl/sdl_capture.h"
 #include "scenes/test_scene.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "app/options.h"
 #include "engine/log.h"
-#include "platform/desktop_services.h"
+#include "platform/desktop/desktop_services.h"
 
 namespace {
 

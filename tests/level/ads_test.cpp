@@ -5,7 +5,7 @@
 
 #include "game_config.h"
 #include "level/button_interface.h"
-#include "level/lerpcoin.h"
+#include "rewards/lerpcoin.h"
 #include "level/level_fixture.h"
 
 namespace test {

@@ -7,7 +7,7 @@
 
 #include "engine/components.h"
 #include "level/coinhandling.h"
-#include "level/lerpcoin.h"
+#include "rewards/lerpcoin.h"
 #include "level/tip_coin.h"
 #include "progress/player_prefs.h"
 #include "level/end_fixture.h"

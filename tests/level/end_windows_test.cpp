@@ -7,10 +7,10 @@
 
 #include "end_fixture.h"
 #include "level/button_interface.h"
-#include "level/lerpcoin.h"
-#include "level/menu_animation.h"
+#include "rewards/lerpcoin.h"
+#include "rewards/menu_animation.h"
 #include "level/star_particles.h"
-#include "menus/audio_sound.h"
+#include "rewards/audio_sound.h"
 
 namespace test {
 namespace {

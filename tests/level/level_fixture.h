@@ -7,7 +7,7 @@
 
 #include "engine/components.h"
 #include "level/game_script.h"
-#include "level/menu_animation.h"
+#include "rewards/menu_animation.h"
 #include "progress/player_prefs.h"
 #include "scenes/level_scene.h"
 #include "support/ads_world_test.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "end_fixture.h"
-#include "menus/audio_sound.h"
+#include "rewards/audio_sound.h"
 
 namespace test {
 namespace {

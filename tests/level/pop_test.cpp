@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "level/game_script.h"
-#include "level/menu_animation.h"
+#include "rewards/menu_animation.h"
 #include "level/star_victory.h"
 #include "support/test_world.h"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "level/lerpcoin.h"
-#include "platform/desktop_ads.h"
+#include "rewards/lerpcoin.h"
+#include "platform/desktop/desktop_ads.h"
 #include "level/level_fixture.h"
 
 namespace test {

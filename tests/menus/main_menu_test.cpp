@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game_config.h"
-#include "level/menu_animation.h"
+#include "rewards/menu_animation.h"
 #include "menus/menu_fixture.h"
 
 namespace test {

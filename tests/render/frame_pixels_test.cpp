@@ -1,7 +1,7 @@
 // Drawing straight into a frame in memory: pictures' runs, plain, faded and tinted
 // copies, fills, and turned or scaled copies, each against a plain per-pixel
 // reference of the same blend.
-#include "platform/frame_pixels.h"
+#include "render/frame_pixels.h"
 
 #include <gtest/gtest.h>
 

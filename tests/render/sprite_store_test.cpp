@@ -1,6 +1,6 @@
 // Sprite files: a kept picture reads back exactly, and anything else (damaged,
 // cut short, grown, of another picture or version) reads as a miss.
-#include "platform/sprite_store.h"
+#include "render/sprite_store.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

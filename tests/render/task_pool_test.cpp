@@ -1,6 +1,6 @@
 // The picture makers' helper threads: every task runs once, the highest priority
 // first, tasks may add tasks, and run() returns only when all are done.
-#include "platform/task_pool.h"
+#include "render/task_pool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The level's music and sound buttons in the pause window and the level music.
-#include "menus/audio_sound.h"
+#include "rewards/audio_sound.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "engine/log.h"
 #include "engine/services.h"
-#include "platform/fake_ads.h"
+#include "support/fake_ads.h"
 #include "support/test_world.h"
 
 namespace test {

@@ -1,4 +1,4 @@
-#include "platform/fake_ads.h"
+#include "support/fake_ads.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/services.h"
-#include "platform/desktop_ads.h"
+#include "platform/desktop/desktop_ads.h"
 
 namespace platform {
 

@@ -12,7 +12,7 @@
 #include "engine/null_services.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace test {
 

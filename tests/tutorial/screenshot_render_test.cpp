@@ -10,7 +10,7 @@
 #include "engine/file_writer.h"
 #include "engine/log.h"
 #include "engine/null_services.h"
-#include "platform/platform_fixture.h"
+#include "platform/sdl/platform_fixture.h"
 #include "tutorial/screenshot.h"
 
 namespace {

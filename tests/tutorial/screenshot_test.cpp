@@ -21,7 +21,7 @@
 #include "engine/file_writer.h"
 #include "game_config.h"
 #include "level/game_script.h"
-#include "platform/sdl_capture.h"
+#include "platform/sdl/sdl_capture.h"
 #include "scenes/level_scene.h"
 #include "support/test_world.h"
 

@@ -1,4 +1,4 @@
-#include "platform/desktop_ads.h"
+#include "platform/desktop/desktop_ads.h"
 
 #include <cmath>
 

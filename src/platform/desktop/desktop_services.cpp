@@ -1,4 +1,4 @@
-#include "platform/desktop_services.h"
+#include "platform/desktop/desktop_services.h"
 
 #include <SDL.h>
 #include <spawn.h>

@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "engine/log.h"
-#include "platform/desktop_services.h"
+#include "platform/desktop/desktop_services.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 #include <stdexcept>
 
 #include "engine/log.h"
-#include "platform/sprite_store.h"
+#include "render/sprite_store.h"
 
 namespace platform {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/sdl_audio.h"
-#include "platform/sdl_capture.h"
-#include "platform/sdl_renderer.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_capture.h"
+#include "platform/sdl/sdl_renderer.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_capture.h"
+#include "platform/sdl/sdl_capture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sdl_renderer.h"
-#include "platform/sprite_store.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "render/sprite_store.h"
 
 namespace platform {
 

@@ -27,11 +27,11 @@
 #include "engine/draw_list.h"
 #include "engine/services.h"
 #include "engine/world.h"
-#include "platform/frame_pixels.h"
-#include "platform/sprite_store.h"
-#include "platform/svg_doc.h"
-#include "platform/task_pool.h"
-#include "platform/view_mapping.h"
+#include "render/frame_pixels.h"
+#include "render/sprite_store.h"
+#include "platform/sdl/svg_doc.h"
+#include "render/task_pool.h"
+#include "render/view_mapping.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -1,4 +1,4 @@
-#include "platform/svg_doc.h"
+#include "platform/sdl/svg_doc.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

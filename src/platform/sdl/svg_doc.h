@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/svg_parts.h"
-#include "platform/svg_underlay.h"
+#include "render/svg_parts.h"
+#include "render/svg_underlay.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/web_backend.h"
+#include "platform/web/web_backend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "engine/file_writer.h"
 #include "engine/log.h"
-#include "platform/sdl_capture.h"  // pngSize, declared with the desktop's capture
+#include "platform/sdl/sdl_capture.h"  // pngSize, declared with the desktop's capture
 #include "platform/voice_clock.h"
 
 extern "C" {

@@ -16,7 +16,7 @@
 
 #include "engine/draw_list.h"
 #include "platform/backend.h"
-#include "platform/view_mapping.h"
+#include "render/view_mapping.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/web_services.h"
+#include "platform/web/web_services.h"
 
 #include <charconv>
 #include <vector>

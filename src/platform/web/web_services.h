@@ -8,7 +8,7 @@
 
 #include "engine/prefs.h"
 #include "engine/services.h"
-#include "platform/desktop_services.h"
+#include "platform/desktop/desktop_services.h"
 
 namespace platform {
 

@@ -8,8 +8,8 @@
 #include "ad_recorder.h"
 #include "engine/log.h"
 #include "engine/world.h"
-#include "platform/desktop_ads.h"
-#include "platform/fake_ads.h"
+#include "platform/desktop/desktop_ads.h"
+#include "support/fake_ads.h"
 #include "support/test_world.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop_ads.h"
+#include "platform/desktop/desktop_ads.h"
 #include "support/test_world.h"
 
 namespace {

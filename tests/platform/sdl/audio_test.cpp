@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "engine/log.h"
-#include "platform/sdl_audio.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform_fixture.h"
 
 using namespace platform_test;

@@ -16,7 +16,7 @@
 
 #include "engine/components.h"
 #include "engine/world.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace fs = std::filesystem;
 
@@ -79,7 +79,7 @@ inline std::string assetDir() {
             return
                 [src](const fs::path& to) { fs::copy_file(src, to, fs::copy_options::overwrite_existing); };
         };
-        for (auto& e : fs::directory_iterator(fs::path(OI_SOURCE_DIR) / "tests/platform/data"))
+        for (auto& e : fs::directory_iterator(fs::path(OI_SOURCE_DIR) / "tests/platform/sdl/data"))
             publish(root / "art" / e.path().filename(), copyFrom(e.path()));
         for (const char* font : {"body.ttf", "title.ttf"})
             publish(root / "fonts" / font, copyFrom(fs::path(OI_BUILD_DIR) / "assets/fonts" / font));

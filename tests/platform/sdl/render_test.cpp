@@ -10,7 +10,7 @@
 
 #include "engine/file_writer.h"
 #include "engine/log.h"
-#include "platform/svg_doc.h"
+#include "platform/sdl/svg_doc.h"
 #include "platform_fixture.h"
 
 using namespace platform_test;

@@ -1,7 +1,7 @@
 // SVG pictures: which leading rectangles the renderer paints itself, and that a
 // picture made that way (whole or in columns) is nanosvg's own picture of the
 // whole document.
-#include "platform/svg_doc.h"
+#include "platform/sdl/svg_doc.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
