@@ -11,7 +11,7 @@
 #include "engine/file_writer.h"
 #include "engine/log.h"
 #include "engine/text_file.h"
-#include "platform/sdl/sdl_capture.h"
+#include "platform/png_size.h"
 
 namespace app {
 namespace {

@@ -58,6 +58,10 @@ bool game_script::playing() const { return !victoryachieved && !playWindowOpen()
 
 bool game_script::acceptsInput() const { return playing() && !freezegametime; }
 
+bool game_script::holdsCoinsOf(const eng::GameObject& coin) const {
+    return victorydisplayed && victorywindow && coin.parent() == victorywindow.get();
+}
+
 void game_script::restartlevel() {
     world().setTimeScale(1);
     world().loadScene(world().activeSceneIndex());

@@ -8,10 +8,11 @@
 
 #include "engine/behaviour.h"
 #include "engine/services.h"
+#include "rewards/coin_credit.h"
 
 namespace level {
 
-class game_script : public eng::Behaviour {
+class game_script : public eng::Behaviour, public CoinCreditKeeper {
 public:
     int levelnumber = 0;    // parsed from the scene's name at start
     int maxlevels = 0;      // the last level: the levels file's count (80 shipped), set by the scene
@@ -52,6 +53,8 @@ public:
     bool playing() const;
     // Operator tiles take taps: the level is being played and the board is not frozen.
     bool acceptsInput() const;
+    // The victory window's coin, while the window shows, flies coins paid as it opened.
+    bool holdsCoinsOf(const eng::GameObject& coin) const override;
 
     // Puts "challenge" level with "Pausebutton" on the other side, and
     // "Coin_holder" at the challenge button's designed height.

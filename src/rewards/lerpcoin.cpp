@@ -6,9 +6,9 @@
 #include "engine/components.h"
 #include "engine/log.h"
 #include "engine/world.h"
-#include "level/controller.h"
 #include "progress/player_prefs.h"
 #include "progress/sound_effect.h"
+#include "rewards/coin_credit.h"
 
 namespace level {
 namespace {
@@ -65,10 +65,9 @@ void lerpcoin::credit() {
         // The victory window's own coin skips the credit: its coins went to the
         // balance when the window opened. Any other paying flight pays, even while
         // the victory window is shown (a watched video's flight was paid before).
-        const game_script* gs = controller(world());
-        if (gs && gs->victorydisplayed && gs->victorywindow &&
-            gameObject().parent() == gs->victorywindow.get())
-            add = false;
+        const eng::GameObject* camera = world().find("Main Camera");
+        const CoinCreditKeeper* keeper = camera ? camera->get<CoinCreditKeeper>() : nullptr;
+        if (keeper && keeper->holdsCoinsOf(gameObject())) add = false;
     }
     if (add) {
         eng::Prefs& prefs = world().prefs();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/services.h"
+#include "platform/png_size.h"
 
 namespace platform {
 
@@ -37,9 +38,6 @@ private:
 // quickest compression (a capture during play) rather than a smaller file.
 std::vector<uint8_t> encodeRgbaPng(int w, int h, const std::vector<uint8_t>& rgba, bool fast = false);
 std::vector<uint8_t> encodeRgbaPng(int w, int h, const uint8_t* rgba, bool fast = false);
-// The size of the PNG picture in a file; false when the file is missing or does
-// not decode as a whole picture.
-bool pngSize(const std::string& path, int& w, int& h);
 // Writes bytes to a file through a temporary name, so a reader never sees half a file.
 bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 

@@ -8,7 +8,7 @@
 
 #include "engine/file_writer.h"
 #include "engine/log.h"
-#include "platform/sdl/sdl_capture.h"  // pngSize, declared with the desktop's capture
+#include "platform/png_size.h"
 #include "platform/voice_clock.h"
 
 extern "C" {
