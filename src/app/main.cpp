@@ -12,20 +12,17 @@
 #include <vector>
 
 #include "app/asset_dir.h"
+#include "app/game_setup.h"
 #include "app/options.h"
 #include "app/script_runner.h"
 #include "engine/file_writer.h"
-#include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
 #include "game_config.h"
-#include "level/levels_file.h"
 #include "platform/backend.h"
 #include "platform/desktop/desktop_ads.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "scenes/scenes.h"
-#include "scenes/test_scene.h"
 
 namespace fs = std::filesystem;
 
@@ -36,30 +33,6 @@ fs::path executableDir(const char* argv0) {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) exe = fs::absolute(argv0, ec);
     return exe.parent_path();
-}
-
-platform::DesktopNetwork::Override networkOverride(app::NetworkOverride n) {
-    switch (n) {
-        case app::NetworkOverride::Offline:
-            return platform::DesktopNetwork::Override::Offline;
-        case app::NetworkOverride::Online:
-            return platform::DesktopNetwork::Override::Online;
-        case app::NetworkOverride::None:
-            break;
-    }
-    return platform::DesktopNetwork::Override::None;
-}
-
-platform::DesktopAdSdk::Mode adsMode(app::AdsMode m) {
-    switch (m) {
-        case app::AdsMode::Fail:
-            return platform::DesktopAdSdk::Mode::Fail;
-        case app::AdsMode::Never:
-            return platform::DesktopAdSdk::Mode::Never;
-        case app::AdsMode::Normal:
-            break;
-    }
-    return platform::DesktopAdSdk::Mode::Normal;
 }
 
 // The data folder: the one asked for, a fresh temporary one for a script, or the
@@ -102,14 +75,8 @@ int runGame(const app::Options& opt, const std::string& program, std::string& re
     const char* assetOverride = std::getenv("OI_ASSET_DIR");
     const fs::path assets = app::findAssetDir(executableDir(program.c_str()),
                                               assetOverride ? assetOverride : "", config::kInstalledAssetDir);
-    const std::string levelsFile = opt.levels.empty() ? (assets / "levels.json").string() : opt.levels;
-    try {
-        scenes::setLevels(level::loadLevels(levelsFile));
-    } catch (const level::LevelFileError& e) {
-        std::cerr << e.what() << "\n";
-        return 1;
-    } catch (const std::exception& e) {
-        std::cerr << levelsFile << ": cannot be loaded: " << e.what() << "\n";
+    if (const std::string error = app::loadLevels(opt, (assets / "levels.json").string()); !error.empty()) {
+        std::cerr << error << "\n";
         return 1;
     }
 
@@ -117,8 +84,8 @@ int runGame(const app::Options& opt, const std::string& program, std::string& re
     if (data.empty()) return 1;
 
     // The services outlive the world (declared first, destroyed last).
-    platform::DesktopAdSdk ads(adsMode(opt.ads));
-    platform::DesktopNetwork network(networkOverride(opt.network));
+    platform::DesktopAdSdk ads(app::adsMode(opt.ads));
+    platform::DesktopNetwork network(app::networkOverride(opt.network));
     platform::DesktopAppInfo appInfo(config::kAppId, config::kVersion, data);
     platform::DesktopUrlOpener url(!scripted && !opt.headless);
     platform::DesktopShareSheet share(!opt.headless, !scripted && !opt.headless);
@@ -148,8 +115,6 @@ int runGame(const app::Options& opt, const std::string& program, std::string& re
     backend->ignoreFocus = scripted;
 
     eng::World world;
-    world.setScreenSize(opt.width, opt.height);
-    world.setPrefs(&prefs);
     eng::Services s;
     s.renderer = &backend->renderer();
     s.audio = &backend->audio();
@@ -159,24 +124,7 @@ int runGame(const app::Options& opt, const std::string& program, std::string& re
     s.url = &url;
     s.network = &network;
     s.app = &appInfo;
-    world.setServices(s);
-    world.random().setSeed(
-        opt.seed ? *opt.seed
-                 : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-
-    scenes::registerAll(world);
-    scenes::registerTestScene(world);
-    if (!opt.scene.empty()) {
-        if (!world.hasScene(opt.scene)) {
-            eng::log("Unknown scene: " + opt.scene);
-            return 1;
-        }
-        world.loadSceneNow(opt.scene);
-    } else if (world.hasScene(scenes::kSplash)) {
-        world.loadSceneNow(scenes::kSplash);
-    } else {
-        world.loadScene(0);  // loads at the end of the first frame
-    }
+    if (!app::startWorld(world, opt, s, prefs)) return 1;
 
     if (scripted) {
         app::ScriptHost host;

@@ -1,6 +1,7 @@
-// The browser program: the same game, services and scenario runner as the desktop
-// program, on the web back end. The page passes the command line (from its
-// address: a script to run, a seed, a scene) and has the assets in /assets.
+// The browser program: the same game (app/game_setup.h), services and scenario
+// runner as the desktop program, on the web back end. The page passes the
+// command line (from its address: a script to run, a seed, a scene) and has the
+// assets in /assets.
 // Without a script the browser's frame callback drives World::step with the real
 // frame time; a script runs frame by frame at 1/60 s and reports on the console:
 // its result line, then "script exit N".
@@ -8,25 +9,21 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/game_setup.h"
 #include "app/options.h"
 #include "app/script_runner.h"
-#include "engine/log.h"
 #include "engine/world.h"
 #include "game_config.h"
-#include "level/levels_file.h"
 #include "platform/desktop/desktop_ads.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_services.h"
-#include "scenes/scenes.h"
-#include "scenes/test_scene.h"
 
 namespace {
 
@@ -37,12 +34,8 @@ constexpr const char* kScriptPrefs = "operator-isle-script:";
 struct Game {
     explicit Game(const app::Options& o)
         : scripted(!o.script.empty()),
-          ads(o.ads == app::AdsMode::Fail    ? platform::DesktopAdSdk::Mode::Fail
-              : o.ads == app::AdsMode::Never ? platform::DesktopAdSdk::Mode::Never
-                                             : platform::DesktopAdSdk::Mode::Normal),
-          network(o.network == app::NetworkOverride::Offline  ? platform::DesktopNetwork::Override::Offline
-                  : o.network == app::NetworkOverride::Online ? platform::DesktopNetwork::Override::Online
-                                                              : platform::DesktopNetwork::Override::None),
+          ads(app::adsMode(o.ads)),
+          network(app::networkOverride(o.network)),
           appInfo(config::kAppId, config::kVersion, kData),
           url(!scripted),
           share(!scripted),
@@ -123,11 +116,8 @@ int main(int argc, char** argv) {
         std::cout << error << "\nscript exit 2" << std::endl;
         return 2;
     }
-    try {
-        scenes::setLevels(
-            level::loadLevels(opt.levels.empty() ? std::string(kAssets) + "/levels.json" : opt.levels));
-    } catch (const level::LevelFileError& e) {
-        std::cout << e.what() << "\nscript exit 1" << std::endl;
+    if (const std::string e = app::loadLevels(opt, std::string(kAssets) + "/levels.json"); !e.empty()) {
+        std::cout << e << "\nscript exit 1" << std::endl;
         return 1;
     }
     mkdir(kData, 0755);
@@ -136,8 +126,6 @@ int main(int argc, char** argv) {
     Game& g = *game;
     if (g.scripted) g.prefs.clearStored();  // a script starts from a fresh device
     g.backend.ignoreFocus = g.scripted;
-    g.world.setScreenSize(opt.width, opt.height);
-    g.world.setPrefs(&g.prefs);
     eng::Services s;
     s.renderer = &g.backend.renderer();
     s.audio = &g.backend.audio();
@@ -147,23 +135,7 @@ int main(int argc, char** argv) {
     s.url = &g.url;
     s.network = &g.network;
     s.app = &g.appInfo;
-    g.world.setServices(s);
-    g.world.random().setSeed(
-        opt.seed ? *opt.seed
-                 : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    scenes::registerAll(g.world);
-    scenes::registerTestScene(g.world);
-    if (!opt.scene.empty()) {
-        if (!g.world.hasScene(opt.scene)) {
-            eng::log("Unknown scene: " + opt.scene);
-            return 1;
-        }
-        g.world.loadSceneNow(opt.scene);
-    } else if (g.world.hasScene(scenes::kSplash)) {
-        g.world.loadSceneNow(scenes::kSplash);
-    } else {
-        g.world.loadScene(0);
-    }
+    if (!app::startWorld(g.world, opt, s, g.prefs)) return 1;
     if (g.scripted) return runScript(g, opt, script);
     emscripten_set_main_loop(frame, 0, 0);
     return 0;
