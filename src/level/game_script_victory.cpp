@@ -3,10 +3,10 @@
 #include "engine/components.h"
 #include "engine/world.h"
 #include "level/game_script.h"
-#include "rewards/lerpcoin.h"
-#include "rewards/audio_sound.h"
 #include "progress/player_prefs.h"
 #include "progress/sound_effect.h"
+#include "rewards/audio_sound.h"
+#include "rewards/lerpcoin.h"
 
 namespace level {
 namespace {

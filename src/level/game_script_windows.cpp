@@ -7,9 +7,9 @@
 #include "engine/world.h"
 #include "game_config.h"
 #include "level/game_script.h"
+#include "progress/sound_effect.h"
 #include "rewards/menu_animation.h"
 #include "rewards/video_offer.h"
-#include "progress/sound_effect.h"
 
 namespace level {
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/number_text.h"
 #include "engine/world.h"
 #include "level/controller.h"
-#include "rewards/audio_sound.h"
 #include "progress/sound_effect.h"
+#include "rewards/audio_sound.h"
 
 namespace board {
 namespace {

@@ -6,12 +6,12 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game_config.h"
+#include "progress/player_prefs.h"
+#include "progress/sound_effect.h"
 #include "rewards/lerpcoin.h"
 #include "rewards/menu_animation.h"
 #include "rewards/rewarded_ads.h"
 #include "rewards/video_offer.h"
-#include "progress/player_prefs.h"
-#include "progress/sound_effect.h"
 #include "tutorial/tutorial.h"
 
 namespace menus {

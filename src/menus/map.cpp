@@ -7,9 +7,9 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game_config.h"
-#include "rewards/video_offer.h"
 #include "progress/player_prefs.h"
 #include "progress/sound_effect.h"
+#include "rewards/video_offer.h"
 
 namespace menus {
 

@@ -6,12 +6,12 @@
 #include "level/coinhandling.h"
 #include "level/controller.h"
 #include "level/gametime.h"
-#include "rewards/lerpcoin.h"
 #include "level/star_particles.h"
 #include "level/star_victory.h"
 #include "level/tip_coin.h"
 #include "level/treasure_box.h"
 #include "level/victorycoins.h"
+#include "rewards/lerpcoin.h"
 #include "scenes/scene_kit.h"
 
 namespace scenes {

@@ -46,7 +46,8 @@ TEST(GameSetup, TheWorldStartsInTheSceneAskedForWithItsSeedAndSize) {
         eng::World world;
         ASSERT_EQ(app::startWorld(world, opt, devices.services(), prefs), c.starts);
         const auto lines = eng::logLines();
-        const bool complained = std::find(lines.begin(), lines.end(), "Unknown scene: " + c.scene) != lines.end();
+        const bool complained =
+            std::find(lines.begin(), lines.end(), "Unknown scene: " + c.scene) != lines.end();
         EXPECT_EQ(complained, !c.starts);
         if (!c.starts) continue;
         EXPECT_EQ(world.activeSceneName(), c.scene);

@@ -5,8 +5,8 @@
 
 #include "game_config.h"
 #include "level/button_interface.h"
-#include "rewards/lerpcoin.h"
 #include "level/level_fixture.h"
+#include "rewards/lerpcoin.h"
 
 namespace test {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "engine/components.h"
 #include "level/coinhandling.h"
-#include "rewards/lerpcoin.h"
+#include "level/end_fixture.h"
 #include "level/tip_coin.h"
 #include "progress/player_prefs.h"
-#include "level/end_fixture.h"
+#include "rewards/lerpcoin.h"
 
 namespace test {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "end_fixture.h"
 #include "level/button_interface.h"
-#include "rewards/lerpcoin.h"
-#include "rewards/menu_animation.h"
 #include "level/star_particles.h"
 #include "rewards/audio_sound.h"
+#include "rewards/lerpcoin.h"
+#include "rewards/menu_animation.h"
 
 namespace test {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "engine/components.h"
 #include "level/game_script.h"
-#include "rewards/menu_animation.h"
 #include "progress/player_prefs.h"
+#include "rewards/menu_animation.h"
 #include "scenes/level_scene.h"
 #include "support/ads_world_test.h"
 

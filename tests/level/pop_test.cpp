@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "level/game_script.h"
-#include "rewards/menu_animation.h"
 #include "level/star_victory.h"
+#include "rewards/menu_animation.h"
 #include "support/test_world.h"
 
 namespace test {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "rewards/lerpcoin.h"
-#include "platform/desktop/desktop_ads.h"
 #include "level/level_fixture.h"
+#include "platform/desktop/desktop_ads.h"
+#include "rewards/lerpcoin.h"
 
 namespace test {
 namespace {

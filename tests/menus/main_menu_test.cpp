@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game_config.h"
-#include "rewards/menu_animation.h"
 #include "menus/menu_fixture.h"
+#include "rewards/menu_animation.h"
 
 namespace test {
 namespace {

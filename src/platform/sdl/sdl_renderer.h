@@ -27,9 +27,9 @@
 #include "engine/draw_list.h"
 #include "engine/services.h"
 #include "engine/world.h"
+#include "platform/sdl/svg_doc.h"
 #include "render/frame_pixels.h"
 #include "render/sprite_store.h"
-#include "platform/sdl/svg_doc.h"
 #include "render/task_pool.h"
 #include "render/view_mapping.h"
 
