@@ -122,22 +122,19 @@ void main_menu::privacypolicy() { world().services().url->open(config::kPrivacyU
 
 // --- rewarded videos
 
-void main_menu::requestrewardedad() {
-    currentAdFailed_ = false;
-    level::ads::request(*this);
-}
+void main_menu::requestrewardedad() { level::ads::request(*this); }
 
+// A video plays only when the player taps for one that is there: without a
+// loaded ad the tap does nothing, and no video starts later by itself.
 void main_menu::showrewardedad() {
-    if (level::ads::loaded(rewardedAd))
-        rewardedAd->show();
-    else if (shopdisplayed && rewardedAd && !currentAdFailed_)
-        level::startVideoWait(shopwindow.get());
+    if (level::ads::loaded(rewardedAd)) rewardedAd->show();
 }
 
-void main_menu::HandleRewardedAdLoaded(eng::RewardedAd& sender) { level::ads::onLoaded(*this, sender); }
+void main_menu::HandleRewardedAdLoaded(eng::RewardedAd& /*sender*/) {
+    eng::log("HandleRewardedAdLoaded event received");
+}
 
 void main_menu::HandleRewardedAdFailedToLoad(eng::RewardedAd& sender, const eng::AdError& error) {
-    if (&sender == rewardedAd.get()) currentAdFailed_ = true;
     level::ads::onFailedToLoad(*this, sender, error);
 }
 

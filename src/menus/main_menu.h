@@ -56,8 +56,9 @@ public:
     // this start of the menu.
     void assigndefaultcoin();
 
-    // Rewarded videos: the menu never initialises the SDK, and a tap with no
-    // loaded ad asks for none (it only shows the waiting label while one loads).
+    // Rewarded videos: the menu never initialises the SDK; a tap shows the loaded
+    // ad and, with none loaded, does nothing (asks for none, and a load that
+    // arrives later shows nothing by itself).
     void requestrewardedad();
     void showrewardedad();
     void HandleRewardedAdLoaded(eng::RewardedAd& sender);
@@ -68,9 +69,6 @@ public:
     // An earned reward always flies from the coins window's "video/coin_win".
     void HandleRewardedAdClosed(eng::RewardedAd& sender);
     eng::Routine coinfloat(eng::ObjRef gameobj, int coincount);
-
-private:
-    bool currentAdFailed_ = false;  // nothing is loading: no point in waiting
 };
 
 }  // namespace menus

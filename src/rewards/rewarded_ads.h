@@ -1,8 +1,8 @@
 // The rewarded-video steps shared by the level controller and the menu
 // controller. A controller C has the fields rewardedAd, userrewarded and
 // shopwindow, the six handlers and requestrewardedad; each keeps its own
-// differences (when to initialise the SDK, what a tap without a loaded ad does,
-// which coin flies).
+// differences (when to initialise the SDK, what a tap without a loaded ad does
+// and what a load then does, which coin flies).
 #pragma once
 
 #include <memory>
@@ -46,7 +46,7 @@ void request(C& c) {
 
 inline bool loaded(const std::shared_ptr<eng::RewardedAd>& ad) { return ad && ad->isLoaded(); }
 
-// Loaded: a player waiting at the coins window sees a video now. Several ads may
+// Loaded, in a level: a player waiting at the coins window sees a video now. Several ads may
 // be loading at once (one asked for on the reward, one on the close, one on a tap
 // in a level); whichever loads first ends the wait, so it is the one shown when
 // the newest is not ready yet.

@@ -133,7 +133,7 @@ GameObject* buildTutorialWindow(World& w, GameObject* canvas) {
 
     titleRibbon(w, win, "How to play", panelLook(kWindowPos, kWindowSize));
 
-    // Under the lesson, so that the frame in which the captain wakes shows him awake.
+    // Under the lesson; it shows only while no run has begun (rest_picture).
     GameObject* nap = buildRestPicture(w, win);
 
     // The puzzle picture, drawn back to front.
@@ -188,6 +188,7 @@ GameObject* buildTutorialWindow(World& w, GameObject* canvas) {
     lesson->textbox = say;
     lesson->bubble = bubble;
     auto* watch = win->add<tutorial::rest_picture>();
+    watch->lesson = lesson;
     watch->lessonobject = lesson->pirate;
     watch->restpicture = nap;
 

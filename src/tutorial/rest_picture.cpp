@@ -3,10 +3,11 @@
 namespace tutorial {
 
 void rest_picture::onFrame() {
-    eng::GameObject* lesson = lessonobject.get();
+    eng::GameObject* shown = lessonobject.get();
     eng::GameObject* rest = restpicture.get();
-    if (!lesson || !rest) return;
-    const bool atRest = !lesson->activeSelf();
+    if (!shown || !rest) return;
+    const tutorial* run = lesson.get();
+    const bool atRest = !shown->activeSelf() && !(run && run->playing());
     if (rest->activeSelf() != atRest) rest->setActive(atRest);
 }
 

@@ -4,9 +4,13 @@ namespace tutorial {
 
 void tutorial::onStart() { displaytutorial(); }
 
-void tutorial::displaytutorial() { startRoutine(sequenceaction()); }
+void tutorial::displaytutorial() {
+    playing_ = true;
+    startRoutine(sequenceaction());
+}
 
 void tutorial::resetstate() {
+    playing_ = false;
     for (const eng::ObjRef* o : {&pirate, &back, &line, &bubble, &hand1, &hand2, &plus, &divide, &cloud,
                                  &oplus, &ominus, &omultiply, &treasureempty, &treasurefilled, &bigstar})
         show(*o, false);

@@ -53,8 +53,12 @@ public:
     void resetstate();
     // One run of the lesson, 51.3 s long.
     eng::Routine sequenceaction();
+    // A run has begun since the window was last put at rest: the lesson owns the
+    // window's picture, even in the moments before its first object shows.
+    bool playing() const { return playing_; }
 
 private:
+    bool playing_ = false;
     static void show(const eng::ObjRef& o, bool on);
     static void write(const eng::CompRef<eng::Text>& label, const std::string& s);
     void say(const std::string& sentence);

@@ -248,45 +248,46 @@ TEST_F(MainMenu, AWatchedVideoPaysFiftyCoinsOnceAndItsCoinFliesToTheBalance) {
     EXPECT_EQ(tw.prefs.getInt(progress::kTotalCoins), 550);
 }
 
-TEST_F(MainMenu, ATapWithoutALoadedVideoWaitsForItWithTheWaitingLabel) {
-    usedStore();
-    openMenu();
-    menu()->displayshopmenu();
-    settle();
-    const int created = adsCreated();
-    ASSERT_TRUE(tw.tap("Canvas/shopwindow/videobutton"));
-    EXPECT_FALSE(ads.showing());
-    EXPECT_EQ(adsCreated(), created) << "the menu asks for no new ad on a tap";
-    EXPECT_TRUE(tw.active("Canvas/shopwindow/Loading"));
-    EXPECT_EQ(tw.text("Canvas/shopwindow/Loading"), "Please Wait.");
-    ads.completeLoads();
-    tw.frames(1);
-    EXPECT_TRUE(ads.showing()) << "the video the player waited for shows as it loads";
-    EXPECT_FALSE(tw.obj("Canvas/shopwindow/Loading")->activeSelf());
-    ads.skipCurrent();
-    tw.frames(1);
-
-    // A failed load ends the wait; with nothing loading a tap shows no label.
-    ASSERT_TRUE(tw.tap("Canvas/shopwindow/videobutton"));
-    EXPECT_TRUE(tw.active("Canvas/shopwindow/Loading"));
-    ads.failLoads("No fill");
-    tw.frames(1);
-    EXPECT_FALSE(tw.active("Canvas/shopwindow/Loading"));
-    EXPECT_EQ(logCount("HandleRewardedAdFailedToLoad event received with message: No fill"), 1);
-    ASSERT_TRUE(tw.tap("Canvas/shopwindow/videobutton"));
-    EXPECT_FALSE(tw.active("Canvas/shopwindow/Loading"));
-
-    // Closing the window hides a label that is showing.
-    menu()->destroyshopmenu();
-    menu()->displayshopmenu();  // asks for a new ad: the last one failed
-    settle();
-    ASSERT_TRUE(tw.tap("Canvas/shopwindow/videobutton"));
-    ASSERT_TRUE(tw.active("Canvas/shopwindow/Loading"));
-    menu()->destroyshopmenu();
-    EXPECT_FALSE(tw.obj("Canvas/shopwindow/Loading")->activeSelf());
-    ads.completeLoads();
-    tw.frames(1);
-    EXPECT_FALSE(ads.showing()) << "nobody waits for it any more";
+// With no ad loaded a tap on "Watch AD" does nothing, now or later: no label,
+// no new ad, and a load that arrives afterwards plays no video by itself, whether
+// the ad was still loading or had failed. Only a tap on a loaded ad shows it.
+TEST_F(MainMenu, ATapWithoutALoadedVideoDoesNothingAndNoVideoStartsByItself) {
+    const struct {
+        const char* how;
+        bool failFirst;  // the window's ad fails before the tap
+    } cases[] = {{"the ad is still loading", false}, {"the ad failed to load", true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        usedStore();
+        openMenu();
+        menu()->displayshopmenu();
+        settle();
+        if (c.failFirst) {
+            ads.failLoads("No fill");
+            tw.frames(1);
+            menu()->destroyshopmenu();
+            menu()->displayshopmenu();  // asks for a new ad: the last one failed
+            settle();
+        }
+        const int created = adsCreated();
+        ASSERT_TRUE(tw.tap("Canvas/shopwindow/videobutton"));
+        tw.frames(1);
+        EXPECT_FALSE(ads.showing());
+        EXPECT_EQ(adsCreated(), created) << "the menu asks for no new ad on a tap";
+        EXPECT_FALSE(tw.active("Canvas/shopwindow/Loading"));
+        ads.completeLoads();
+        tw.seconds(1);
+        EXPECT_GE(logCount("HandleRewardedAdLoaded event received"), 1);
+        EXPECT_FALSE(ads.showing()) << "a load after the tap shows nothing";
+        EXPECT_FALSE(tw.active("Canvas/shopwindow/Loading"));
+        ASSERT_TRUE(tw.tap("Canvas/shopwindow/videobutton"));
+        tw.frames(1);
+        EXPECT_TRUE(ads.showing()) << "a tap on the loaded ad shows it";
+        ads.skipCurrent();
+        tw.frames(1);
+        menu()->destroyshopmenu();
+        eng::clearLog();
+    }
 }
 
 TEST_F(MainMenu, TheClickSoundFollowsTheSoundChoice) {

@@ -284,27 +284,37 @@ TEST_F(TutorialTest, TwoRunsFollowTheirOwnTimetables) {
     EXPECT_EQ(picture(), kEnd);
 }
 
+// The napping captain is the window's picture at rest only: no frame shows him
+// beside the lesson's awake captain, and a run hides him from its first frame.
 TEST_F(TutorialTest, TheNappingCaptainShowsOnlyWhileNoLessonIsPlaying) {
     auto napping = [&] { return tw.active("Canvas/tutorialwindow/nap"); };
+    auto awake = [&] { return tw.active("Canvas/tutorialwindow/pirate"); };
+    // Frame by frame from the opening past the captain's waking (0.3 s).
+    auto neverBoth = [&](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_FALSE(napping()) << "a run has begun";
+        for (int f = 1; f <= framesTo(1.0); ++f) {
+            tw.frames(1);
+            ASSERT_FALSE(napping() && awake()) << "both captains in frame " << f;
+            ASSERT_FALSE(napping()) << "frame " << f;
+        }
+        EXPECT_TRUE(awake());
+    };
     open();
-    EXPECT_TRUE(napping()) << "before the pirate wakes";
-    // The frame after he wakes (the picture lies under him for that frame).
-    to(0.3);
-    EXPECT_TRUE(tw.active("Canvas/tutorialwindow/pirate"));
-    to(0.3 + 1.0 / 60);
-    EXPECT_FALSE(napping());
+    neverBoth("the first opening");
+    elapsed = framesTo(1.0);
     to(60);
     EXPECT_FALSE(napping()) << "the end picture";
     close();
     open();
     to(30);
     EXPECT_TRUE(napping()) << "a reopened window at rest";
+    EXPECT_FALSE(awake());
     lesson->displaytutorial();
-    elapsed = 0;
-    to(0.3 - 1.0 / 60);
-    EXPECT_TRUE(napping());
-    to(0.3 + 1.0 / 60);
-    EXPECT_FALSE(napping());
+    tw.frames(1);
+    neverBoth("a run started on the window at rest");
+    ASSERT_TRUE(tw.tap("Canvas/tutorialwindow/replay"));
+    neverBoth("replay");
 }
 
 TEST_F(TutorialTest, ReplayClicksAndPlaysTheLessonAfreshFromTheRestState) {
