@@ -26,7 +26,10 @@ constexpr float kPirate = 370;
 constexpr Vec2 kPirateAt{195, 195};
 constexpr Vec2 kCloud{730, 420};    // the bubble's art is 1000 x 600
 constexpr Vec2 kCloudAt{695, 420};  // its tail ends at the captain's mouth
-constexpr float kCloudFont = 50;
+// The text's width in the cloud, and a size at which the widest written line,
+// "May the best PIRATE WIN !!", stands whole on one line at every pixel scale.
+constexpr float kCloudText = 0.88f;
+constexpr float kCloudFont = 48;
 constexpr float kCloudLine = 1.3f;  // a line of the cloud's text, in font sizes
 constexpr float kHand = 150;
 // How far a hand stands from the centre of what it points at: beside a star, over
@@ -121,7 +124,7 @@ void buildNarration(World& w, GameObject* canvas) {
     // of the sentence's block, which is centred in the body.
     const float body = kCloud.y * 0.62f;
     eng::Text* label =
-        text(w, "text", cloud, {0, kCloud.y * 0.10f}, {kCloud.x * 0.84f, body}, "", kCloudFont);
+        text(w, "text", cloud, {0, kCloud.y * 0.10f}, {kCloud.x * kCloudText, body}, "", kCloudFont);
     label->align = eng::HAlign::Left;
     label->valign = eng::VAlign::Top;
     auto* block = label->gameObject().add<sentence_block>();
