@@ -1,5 +1,6 @@
 #include "platform/desktop/desktop_ads.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/world.h"
@@ -24,6 +25,13 @@ public:
 };
 
 namespace {
+// The progress bar of the picture (art 1080 x 1920 drawn 1280 tall, centred 80
+// above the screen's centre): its track's ends and middle, in reference units.
+constexpr float kArtScale = 1280.0f / 1920.0f;
+constexpr float kBarLeft = (142 - 540) * kArtScale, kBarRight = (938 - 540) * kArtScale;
+constexpr float kBarY = 80 + (960 - 1462) * kArtScale;
+constexpr float kBarHeight = 44 * kArtScale;
+constexpr float kKnob = 88 * kArtScale;  // ad_knob.svg is 88 across
 // Slightly early so that a delay of a whole number of 1/60 s frames is not lost to
 // rounding in the clock's sum.
 constexpr double kSlack = 1e-6;
@@ -112,6 +120,22 @@ void DesktopAdSdk::buildOverlay(eng::World& world) {
         si->preserveAspect = true;
         si->raycastTarget = false;
 
+        // The progress bar under the picture: its filled part and knob follow the
+        // video's time (showProgress), over the picture's empty track.
+        eng::GameObject* fill = world.create("Progress", root);
+        fill->add<eng::RectTransform>();
+        auto* fi = fill->add<eng::Image>();
+        fi->color = Color::hex(0xD7263D);
+        fi->raycastTarget = false;
+        eng::GameObject* knob = world.create("Knob", root);
+        knob->add<eng::RectTransform>()->sizeDelta = {kKnob, kKnob};
+        auto* ki = knob->add<eng::Image>();
+        ki->sprite = "ad_knob";
+        ki->raycastTarget = false;
+        video_.fill = fill;
+        video_.knob = knob;
+        showProgress(0);
+
         eng::GameObject* count = world.create("Countdown", root);
         auto* cr = count->add<eng::RectTransform>();
         cr->sizeDelta = {960, 140};
@@ -149,6 +173,17 @@ void DesktopAdSdk::buildOverlay(eng::World& world) {
         video_.root = root;
         video_.countdown = ct;
     });
+}
+
+void DesktopAdSdk::showProgress(double done) {
+    const float x = kBarLeft + static_cast<float>(done) * (kBarRight - kBarLeft);
+    if (eng::GameObject* k = video_.knob.get())
+        if (auto* r = k->get<eng::RectTransform>()) r->setAnchoredPosition({x, kBarY});
+    if (eng::GameObject* f = video_.fill.get())
+        if (auto* r = f->get<eng::RectTransform>()) {
+            r->sizeDelta = {x - kBarLeft, kBarHeight};
+            r->setAnchoredPosition({(kBarLeft + x) / 2, kBarY});
+        }
 }
 
 void DesktopAdSdk::endVideo(eng::World& world) {
@@ -212,6 +247,7 @@ void DesktopAdSdk::update(eng::World& world) {
                 ad->onUserEarnedReward(*ad, eng::AdReward{kRewardType, kRewardAmount});
             });
         }
+        showProgress(std::clamp((now_ - video_.startedAt) / kVideoSeconds, 0.0, 1.0));
         if (eng::Text* t = video_.countdown.get()) {
             t->text = video_.rewarded
                           ? std::string("Reward earned")
@@ -221,9 +257,9 @@ void DesktopAdSdk::update(eng::World& world) {
     }
 
     // Handlers may queue more (a new load, a show): those wait for the next update.
-    std::deque<std::function<void()>> due;
-    due.swap(events_);
-    for (auto& e : due) e();
+    delivering_.swap(events_);
+    for (auto& e : delivering_) e();
+    delivering_.clear();
 }
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +60,7 @@ private:
     void requestShow(const std::shared_ptr<Ad>& ad);
     void buildOverlay(eng::World& world);
     void endVideo(eng::World& world);
+    void showProgress(double done);  // 0 at the start, 1 at the reward
 
     struct PendingLoad {
         std::weak_ptr<Ad> ad;
@@ -76,6 +76,8 @@ private:
         bool closeRequested = false;
         eng::ObjRef root;
         eng::CompRef<eng::Text> countdown;
+        eng::ObjRef fill;  // the progress bar's filled part, and its knob
+        eng::ObjRef knob;
         uint64_t serial = 0;
     };
 
@@ -83,7 +85,10 @@ private:
     bool initialized_ = false;
     double now_ = -1;  // the world's unscaled time at the last update
     std::vector<PendingLoad> loads_;
-    std::deque<std::function<void()>> events_;
+    // Events due at the next update, and the ones being delivered: both keep
+    // their memory, so a frame with events to deliver allocates nothing.
+    std::vector<std::function<void()>> events_;
+    std::vector<std::function<void()>> delivering_;
     Video video_;
     uint64_t videoSerial_ = 0;
     std::vector<std::weak_ptr<Ad>> ads_;

@@ -89,6 +89,36 @@ TEST_F(DesktopAds, LoadShowRewardCloseInOrderOnTheFrameLoop) {
     for (auto id : rec.threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
+// The progress knob travels the bar with the video's real time, from the bar's
+// left end at the opening to its right end at the reward, and the filled part
+// ends under it.
+TEST_F(DesktopAds, TheProgressKnobMovesWithTheVideo) {
+    loadAndShow();
+    aw.frames(1);
+    auto at = [&](const char* path) {
+        eng::GameObject* o = aw.world.findPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? o->get<eng::RectTransform>()->anchoredPosition().x : 0.0f;
+    };
+    auto fillRight = [&] {
+        auto* r = aw.world.findPath("AdVideo/Progress")->get<eng::RectTransform>();
+        return r->anchoredPosition().x + r->sizeDelta.x / 2;
+    };
+    const float start = at("AdVideo/Knob");
+    float last = start;
+    aw.world.setTimeScale(0);  // real time, as the countdown
+    for (int second = 1; second <= 5; ++second) {
+        aw.seconds(1);
+        const float x = at("AdVideo/Knob");
+        EXPECT_GT(x, last + 50) << "after " << second << " s";
+        EXPECT_NEAR(fillRight(), x, 0.5f);
+        last = x;
+    }
+    EXPECT_NEAR(last - start, 2 * -start, 1.0f) << "the bar is centred: the knob ends as far right as it began left";
+    aw.seconds(1);
+    EXPECT_EQ(at("AdVideo/Knob"), last) << "it rests at the end after the reward";
+}
+
 TEST_F(DesktopAds, ClosingBeforeTheRewardEarnsNothing) {
     loadAndShow();
     aw.seconds(1);
