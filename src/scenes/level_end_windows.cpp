@@ -30,7 +30,7 @@ const Color kCompleted = Color::hex(0x3E8E41);  // the success green, a shade de
 constexpr Vec2 kPanelSize{864, 1056};  // the panel art is 9:11
 constexpr float kPanelY = -60;
 constexpr Vec2 kRibbonSize{760, 152};
-constexpr float kRibbonFont = 62;
+constexpr float kRibbonFont = 58;  // inside the ribbon's stitches
 constexpr float kButtonRowY = -340;
 constexpr float kButton = 180, kNextButton = 200;
 constexpr float kButtonGap = 250;
@@ -43,7 +43,7 @@ WindowLook look(const std::string& sound) {
     l.size = kPanelSize;
     l.ribbonSize = kRibbonSize;
     l.ribbonDrop = 10;
-    l.titlePos = {0, 10};
+    l.titlePos = {0, 15.6f};  // the middle between the stitches
     l.titleShare = {0.78f, 0.7f};
     l.titleFont = kRibbonFont;
     l.titleWraps = false;
@@ -57,17 +57,34 @@ constexpr float kStarPopMin = 0.8f, kStarPopGrow = 0.15f, kStarPopShrink = 0.06f
 struct StarPlace {
     float x, y, size;
 };
-constexpr StarPlace kStars[3] = {{-255, 200, 240}, {0, 250, 290}, {255, 200, 240}};
+// Popping and turning, the outer stars keep clear of the window's frame.
+constexpr StarPlace kStars[3] = {{-240, 200, 230}, {0, 250, 280}, {240, 200, 230}};
+
+// A grey slot shows where a star will land and goes once it has: the gold star
+// turns, and a turned star over its upright slot would show both outlines.
+class slot_release : public eng::Behaviour {
+public:
+    eng::ObjRef star;
+    float landed = 0.5f;  // the star's scale from which it covers its place
+
+    void onFrame() override {
+        const eng::GameObject* s = star.get();
+        const bool on = !(s && s->activeInHierarchy() && s->localScale.x >= landed);
+        if (eng::Image* img = gameObject().get<eng::Image>(); img && img->enabled() != on) img->setEnabled(on);
+    }
+};
 
 void buildVictoryWindow(World& w, GameObject* canvas, level::game_script* gs) {
     GameObject* win = window(w, "victorywindow", canvas, "Treasure found!", look("victory"));
     centred(w, "glow", win, {0, 215}, {820, 600})->add<eng::Image>()->sprite = "glow";
     win->child("glow")->get<eng::Image>()->raycastTarget = false;
 
-    for (int i = 0; i < 3; ++i)
-        picture(centred(w, "slot" + std::to_string(i + 1), win, {kStars[i].x, kStars[i].y},
-                        {kStars[i].size, kStars[i].size}),
-                "star_slot");
+    GameObject* slots[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        slots[i] = centred(w, "slot" + std::to_string(i + 1), win, {kStars[i].x, kStars[i].y},
+                           {kStars[i].size, kStars[i].size});
+        picture(slots[i], "star_slot");
+    }
 
     // What follows the stars: the "completed" label, whose start sends the reward.
     GameObject* completed = nullptr;
@@ -78,6 +95,7 @@ void buildVictoryWindow(World& w, GameObject* canvas, level::game_script* gs) {
         picture(s, "star_big");
         s->localScale = {0, 0, 0};
         stars[i] = s;
+        slots[i]->add<slot_release>()->star = s;
     }
     eng::Text* done =
         text(w, "completed", win, {0, 0}, {780, 110}, "Level complete!", 62, kCompleted, "title");

@@ -494,11 +494,15 @@ GameObject* buildControls(World& w, const level::LevelData& data) {
     hitImage->raycastTarget = true;
 
     // The level's ribbon under the pause button, balancing the coin holder.
-    GameObject* ribbon = uiObject(w, "ribbon", canvas, topLeft, {215, -285}, {360, 92});
+    // Tall enough that the number's letters stand between its stitches.
+    GameObject* ribbon = uiObject(w, "ribbon", canvas, topLeft, {230, -285}, {440, 112});
     picture(ribbon, "ribbon", false);
-    label(w, "levelnumber", ribbon, 0.14f, 0.86f, "Level", 50, kPaper)->font = "title";
+    eng::Text* number = label(w, "levelnumber", ribbon, 0.14f, 0.86f, "Level", 40, kPaper);
+    number->font = "title";
+    number->gameObject().get<eng::RectTransform>()->setAnchoredPosition({0, 6.7f});
 
-    GameObject* tips = button(w, "Tips", canvas, bottomRight, {-125, 120}, 170, "btn_hint");
+    // Its price badge, hanging from its lower edge, ends 52 units over the bottom.
+    GameObject* tips = button(w, "Tips", canvas, bottomRight, {-125, 170}, 170, "btn_hint");
     GameObject* price = uiObject(w, "price", tips, {0.5f, 0}, {0, 0}, {132, 66});
     picture(price, "price_badge", false);
     label(w, "coinscount", price, 0.42f, 0.95f, "50", 42);

@@ -305,7 +305,8 @@ void buildMapScene(World& w) {
     GameObject* home = barButton(w, "home", canvas, {0, 1}, {kCornerX, -kBarMid}, "icon_menu");
     GameObject* ribbon = uiObject(w, "title", canvas, {0.5f, 1}, {-50, -kBarMid}, {500, 124});
     picture(ribbon, "title_ribbon", false);
-    text(w, "text", ribbon, {0, 8}, {330, 90}, "Treasure Map", 46, kPaper, "title")->wrap = false;
+    // The title between the ribbon's stitches.
+    text(w, "text", ribbon, {0, 12.7f}, {360, 90}, "Treasure Map", 44, kPaper, "title")->wrap = false;
     GameObject* coins = uiObject(w, "coins", canvas, {1, 1}, {-175, -kBarMid}, kCoinPill);
     picture(coins, "pill_coin", false);
     eng::Text* balance = balanceText(w, coins, 50);

@@ -36,7 +36,7 @@ constexpr float kButtonsY = -560;
 constexpr float kRoundButton = 170;
 constexpr float kRoundGap = 36;
 constexpr float kLinkButton = 168;  // small, yet its face is 144 across: a full-size tap target
-constexpr float kLinkY = 104;       // above the bottom edge
+constexpr float kLinkY = 124;       // the links' faces end 52 units over the bottom edge
 constexpr float kLinkX = 110;       // the first link, in from the left edge
 constexpr float kLinkGap = 28;
 constexpr float kRoundCaptionFont = 40;
@@ -147,11 +147,13 @@ void buildMenuScene(World& w) {
     onClick(privacy, [menu] { menu->clicksound(); });
     onClick(privacy, [menu] { menu->privacypolicy(); });
 
-    GameObject* ver = uiObject(w, "version", canvas, {1, 0}, {-150, kLinkY}, {260, 60});
+    // The version beside the links, on the bare deck (the barrel stands at the right).
+    const float verLeft = kLinkX + 1.5f * kLinkButton + kLinkGap + 40;
+    GameObject* ver = uiObject(w, "version", canvas, {0, 0}, {verLeft + 130, kLinkY}, {260, 60});
     auto* verText = ver->add<eng::Text>();
     verText->fontSize = 40;
     verText->color = kPaper;
-    verText->align = eng::HAlign::Right;
+    verText->align = eng::HAlign::Left;
     ver->add<menus::version>();
 
     // --- the windows, over the overlay

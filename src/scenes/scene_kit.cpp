@@ -89,7 +89,7 @@ WindowLook panelLook(Vec2 pos, Vec2 size, const std::string& panel) {
     l.keepPanelAspect = false;
     l.ribbonSize = {kRibbonW, kRibbonH};
     l.ribbonDrop = kRibbonH * 0.30f;
-    l.titlePos = {0, kRibbonH * 0.06f};
+    l.titlePos = {0, kRibbonH * 0.1025f};  // the middle between the stitches
     l.titleShare = {0.7f, 0.8f};
     l.titleFont = kTitleFont;
     return l;

@@ -19,7 +19,8 @@ inline const eng::Color kOverlay = eng::Color::hex(0x000000, 0.55f);
 
 // --- windows and their controls, reference units
 constexpr float kRibbonW = 640, kRibbonH = 128;  // a window's title ribbon
-constexpr float kTitleFont = 66;
+// A ribbon title's letters, descenders too, stand between the ribbon's stitches.
+constexpr float kTitleFont = 48;
 constexpr float kCaptionFont = 44;
 constexpr float kBodyFont = 50;
 constexpr float kIconShare = 0.58f;  // an icon's share of a window's round button

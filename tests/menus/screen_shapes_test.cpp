@@ -110,7 +110,8 @@ TEST_F(ScreenShapes, TheSpeechCloudsSentenceIsCentredInItsBody) {
         shortest = std::min(shortest, label.top - label.bottom);
         tallest = std::max(tallest, label.top - label.bottom);
     }
-    EXPECT_LT(shortest, tallest * 0.6f) << "a short sentence's block is shorter, so it sits in the middle";
+    // The shortest sentences take two lines, the longest three.
+    EXPECT_LT(shortest, tallest * 0.7f) << "a short sentence's block is shorter, so it sits in the middle";
 }
 
 }  // namespace
