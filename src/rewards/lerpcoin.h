@@ -1,7 +1,8 @@
 // A flying coin "coin_win": shows "+" and its amount on its child "holder", flies
 // to "Coin_holder", credits the amount once (unless the balance already holds it),
 // plays the coin sound on arrival and goes back to rest at its parent's child
-// "icon".
+// "icon". On its way it shrinks to the size of the coin on "Coin_holder"'s pill,
+// so it lands as that coin; its label keeps its own size.
 #pragma once
 
 #include "engine/behaviour.h"
@@ -29,7 +30,14 @@ public:
 private:
     void credit();
     void backToRest();
+    void beginShrink(const eng::GameObject& dest);
+    void shrinkOnTheWay(const eng::GameObject& dest);
+    void setSize(float scale);
     bool paidbefore_ = false;  // the current flight only shows its coins
+    float startDistance_ = -1;  // of the current flight; < 0 before its first step
+    float landedScale_ = 1;     // the pill's coin over this coin's own size
+    eng::Vec3 holderRest_;      // the label's place beside the coin at its own size
+    bool holderKnown_ = false;
 };
 
 // What a coin float's flight does with its amount.

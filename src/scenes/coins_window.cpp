@@ -22,7 +22,7 @@ constexpr float kCloseButton = 150;
 
 float coinsWindowHeight(bool withBalance) { return withBalance ? kPanelH : kPanelH - kBalanceRoom; }
 
-CoinsWindow buildCoinsWindow(eng::World& w, GameObject* canvas, Vec2 pos, bool withBalance) {
+CoinsWindow buildCoinsWindow(eng::World& w, GameObject* canvas, Vec2 pos, bool withBalance, bool ownBalance) {
     CoinsWindow c;
     const float height = coinsWindowHeight(withBalance);
     // Without its balance the window is shorter and its rows rise into the room,
@@ -30,9 +30,9 @@ CoinsWindow buildCoinsWindow(eng::World& w, GameObject* canvas, Vec2 pos, bool w
     const float lift = (kPanelH - height) / 2 - 40;
     GameObject* win = c.window = window(w, "shopwindow", canvas, pos, {kPanelW, height}, "panel", "Coins");
 
-    if (withBalance) {
+    if (withBalance && ownBalance) {
         // The balance, counting towards the saved one as coins arrive.
-        GameObject* balance = centred(w, "balance", win, {0, 250}, {480, 160});
+        GameObject* balance = centred(w, "balance", win, kCoinsWindowBalanceAt, kCoinsWindowBalanceSize);
         picture(balance, "pill_coin", false);
         eng::Text* count = balanceText(w, balance, 72);
         count->text = std::to_string(progress::totalCoins(w.prefs()));

@@ -14,11 +14,17 @@ struct CoinsWindow {
     eng::GameObject* close = nullptr;
 };
 
-// The window's height, reference units: shorter without its own balance.
+// The window's height, reference units: shorter without room for a balance.
 float coinsWindowHeight(bool withBalance);
 
-// withBalance adds the window's own balance pill "balance" (a level's balance
-// stands in its top bar, out of sight behind the overlay).
-CoinsWindow buildCoinsWindow(eng::World& w, eng::GameObject* canvas, eng::Vec2 pos, bool withBalance);
+// Where a balance pill stands in the window with room for one, and its size.
+inline constexpr eng::Vec2 kCoinsWindowBalanceAt{0, 250};
+inline constexpr eng::Vec2 kCoinsWindowBalanceSize{480, 160};
+
+// withBalance leaves room for a balance at the window's top; ownBalance puts the
+// window's own pill "balance" there (the menu puts its "Coin_holder" there
+// instead, over the window).
+CoinsWindow buildCoinsWindow(eng::World& w, eng::GameObject* canvas, eng::Vec2 pos, bool withBalance,
+                             bool ownBalance = true);
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 
 #include "engine/components.h"
 #include "level/button_interface.h"
+#include "level/controller.h"
 #include "level/game_script.h"
 #include "level/network_button.h"
 #include "level/video_click.h"
@@ -22,6 +23,21 @@ using eng::Vec2;
 using eng::World;
 
 using namespace kit;
+
+// The balance pill of the top bar stands over the overlay, so a reward's coin is
+// seen landing and the count running up while a window is open; it takes taps
+// (opening the coins window) only while no window is, letting them fall to the
+// overlay otherwise.
+class balance_over_windows : public eng::Behaviour {
+public:
+    void onFrame() override {
+        const level::game_script* gs = level::controller(world());
+        const bool tappable =
+            !gs || !(gs->playWindowOpen() || gs->victorydisplayed || gs->faileddisplayed || gs->victoryachieved);
+        for (eng::GameObject* o : {&gameObject(), gameObject().child("taparea")})
+            if (eng::Image* img = o ? o->get<eng::Image>() : nullptr) img->raycastTarget = tappable;
+    }
+};
 
 // --- sizes, reference units
 constexpr float kPanelW = 1000;
@@ -149,6 +165,11 @@ void buildLevelWindows(World& w, GameObject* camera, GameObject* canvas) {
     chime->add<eng::AudioSource>()->clip = "hint";
 
     GameObject* black = overlay(w, canvas);
+    if (GameObject* pill = canvas->child("Coin_holder")) {
+        pill->setParent(nullptr);
+        pill->setParent(canvas);  // next after the overlay, under the windows
+        pill->add<balance_over_windows>();
+    }
     GameObject* videoButton = nullptr;
     gs->black = black;
     gs->pausewindow = buildPauseWindow(w, canvas, gs, audio);

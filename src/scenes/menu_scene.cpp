@@ -158,25 +158,26 @@ void buildMenuScene(World& w) {
 
     // --- the windows, over the overlay
     GameObject* black = overlay(w, canvas);
-    // The balance, over the overlay above the coins window while it is open; drawn
-    // before the windows, so the window's flying coin passes over it.
-    // Its pivot is the pill's coin, a sixth of the way in, so an arriving coin
-    // covers that coin and leaves the count in view.
-    constexpr Vec2 kHolder{440, 147};
-    constexpr float kHolderIcon = 1.0f / 6.0f;
-    // It stands just over the coins window's title ribbon, on every screen's shape.
+    // The coins window, with room for the balance where a level's window has its own.
     constexpr Vec2 kCoinsAt{0, -80};
-    const float holderY = kCoinsAt.y + coinsWindowHeight(false) / 2 + 150;
-    GameObject* holder =
-        centred(w, "Coin_holder", canvas, {(kHolderIcon - 0.5f) * kHolder.x, holderY}, kHolder);
+    const CoinsWindow coins = buildCoinsWindow(w, canvas, kCoinsAt, true, false);
+    // The balance stands there, over the window while it is open. Its pivot is the
+    // pill's coin, a sixth of the way in, so an arriving coin lands on that coin
+    // and leaves the count in view.
+    constexpr Vec2 kHolder = kCoinsWindowBalanceSize;
+    constexpr float kHolderIcon = 1.0f / 6.0f;
+    // As the popped window rests, a little larger than built.
+    const Vec2 holderAt = kCoinsAt + kCoinsWindowBalanceAt * kPopRest;
+    GameObject* holder = centred(w, "Coin_holder", canvas,
+                                 {holderAt.x + (kHolderIcon - 0.5f) * kHolder.x * kPopRest, holderAt.y}, kHolder);
     holder->get<eng::RectTransform>()->pivot = {kHolderIcon, 0.5f};
+    holder->localScale = {kPopRest, kPopRest, 1};
     picture(holder, "pill_coin");
     eng::Text* count = balanceText(w, holder, 72);
     count->text = std::to_string(progress::totalCoins(w.prefs()));
     holder->add<level::coinhandling>()->cointextval = &count->gameObject();
     holder->setActive(false);
     menu->coinholder = holder;
-    const CoinsWindow coins = buildCoinsWindow(w, canvas, kCoinsAt, false);
     onClick(coins.videobutton, [menu] { menu->clicksound(); });
     onClick(coins.videobutton, [menu] { menu->showrewardedad(); });
     onClick(coins.close, [menu] { menu->clicksound(); });

@@ -28,6 +28,8 @@ constexpr float kIconLift = 0.02f;   // and its lift on it
 
 // --- the pop of every window: from scale 0 up to 1, down to 0.9 and back
 constexpr float kPopScale = 1, kPopMin = 0.9f, kPopGrow = 0.1f, kPopShrink = 0.05f;
+// The scale at which a popped window comes to rest.
+constexpr float kPopRest = kPopScale + kPopShrink;
 
 // An interface object anchored at one point of its parent.
 eng::GameObject* uiObject(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec2 anchor,

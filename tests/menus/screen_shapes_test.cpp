@@ -23,6 +23,7 @@ const Shape kShapes[] = {{"9:16", 1080, 1920}, {"9:21", 1080, 2520}, {"3:4", 144
 
 struct Bounds {
     float left, right, bottom, top;
+    float centreX() const { return (left + right) / 2; }
     float centreY() const { return (bottom + top) / 2; }
 };
 
@@ -64,7 +65,9 @@ TEST_F(ScreenShapes, TheSplashHorizonStaysUnderTheStudioName) {
     }
 }
 
-TEST_F(ScreenShapes, TheMenuBalanceStandsJustOverItsCoinsWindow) {
+// The menu's balance stands in its coins window where a level's window has its
+// own: in the panel, between the title ribbon and the video row, on every shape.
+TEST_F(ScreenShapes, TheMenuBalanceStandsInItsCoinsWindowAsALevelsDoes) {
     usedStore();
     for (const Shape& s : kShapes) {
         SCOPED_TRACE(s.name);
@@ -73,13 +76,17 @@ TEST_F(ScreenShapes, TheMenuBalanceStandsJustOverItsCoinsWindow) {
         menu()->displayshopmenu();
         tw.seconds(1);
         const Bounds win = bounds("Canvas/shopwindow");
-        const float unit = (win.top - win.bottom) / scenes::coinsWindowHeight(false);
+        const float unit = (win.top - win.bottom) / scenes::coinsWindowHeight(true);
         const Bounds pill = bounds("Canvas/Coin_holder");
-        EXPECT_GT(pill.bottom, win.top) << "over the window";
-        EXPECT_LT(pill.bottom, win.top + 120 * unit) << "and near it";
-        // The video row comes soon under the title, no empty band over it.
-        EXPECT_LT(bounds("Canvas/shopwindow/video").top, win.top - 60 * unit);
-        EXPECT_GT(bounds("Canvas/shopwindow/video").top, win.top - 220 * unit);
+        const Bounds ribbon = bounds("Canvas/shopwindow/title");
+        const Bounds row = bounds("Canvas/shopwindow/video");
+        EXPECT_LT(pill.top, ribbon.bottom) << "under the title";
+        EXPECT_GT(pill.bottom, row.top - 20 * unit) << "over the video row";
+        EXPECT_GT(pill.left, win.left);
+        EXPECT_LT(pill.right, win.right);
+        EXPECT_NEAR(pill.centreX(), win.centreX() + scenes::kCoinsWindowBalanceAt.x * unit, 2 * unit);
+        EXPECT_NEAR(pill.centreY(), win.centreY() + scenes::kCoinsWindowBalanceAt.y * unit, 2 * unit)
+            << "where a level's window has its balance";
         menu()->destroyshopmenu();
         tw.seconds(1);
     }
