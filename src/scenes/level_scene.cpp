@@ -168,6 +168,31 @@ SolutionTexts solutionTexts(const board::Evaluation& solved, const std::vector<i
     return out;
 }
 
+// The tag's reveal: from nothing it grows a little past its size and settles, in
+// a quarter of a second, from the frame its badge is first shown.
+class hint_reveal : public eng::Behaviour {
+public:
+    static constexpr float kSeconds = 0.25f, kOvershoot = 0.18f;
+
+    void onFrame() override {
+        const auto* badge = gameObject().get<eng::SpriteRenderer>();
+        const bool shown = badge && badge->enabled();
+        if (!shown) {
+            t_ = -1;
+            return;
+        }
+        if (t_ >= kSeconds) return;
+        t_ = t_ < 0 ? 0 : t_ + world().time().deltaTime;
+        const float u = std::min(t_ / kSeconds, 1.0f);
+        // Up to 1 + kOvershoot at two thirds of the way, then back to 1.
+        const float s = u < 2.0f / 3 ? (1 + kOvershoot) * u * 1.5f : 1 + kOvershoot * (1 - u) * 3;
+        gameObject().localScale = {s, s, 1};
+    }
+
+private:
+    float t_ = -1;  // seconds since the badge showed; < 0 while hidden
+};
+
 GameObject* operatorTile(World& w, const std::string& name, GameObject* parent, float x) {
     GameObject* o = sprite(w, name, parent, "tile_blank", {x, 0, 0}, {kTile, kTile}, kOrderItem);
     o->add<eng::Collider>()->size = {kTile, kTile};
@@ -177,16 +202,19 @@ GameObject* operatorTile(World& w, const std::string& name, GameObject* parent, 
     op->multiply = "tile_multiply";
     op->divide = "tile_divide";
 
-    // The hint badge at the tile's upper-right corner, shown once bought.
+    // The bought hint: a parchment tag like the tiles' own faces, the sign in ink,
+    // pinned at the tile's upper-right corner; it pops in as it is bought.
     GameObject* holder = sprite(w, "hintholder", o, "hint_badge", {kTile * 0.40f, kTile * 0.40f, 0},
                                 {kHintBadge, kHintBadge}, kOrderHint);
     holder->tag = "hint";
     holder->get<eng::SpriteRenderer>()->setEnabled(false);
+    holder->add<hint_reveal>();
     GameObject* label = w.create("hint", holder);
     label->localScale = {kHintScale, kHintScale, 1};
     label->add<board::hint>();
     auto* t = label->add<eng::WorldText>();
-    t->color = kPaper;
+    t->color = kInk;
+    t->font = "title";
     t->maxWidth = kHintTextW;
     t->sortingOrder = kOrderHint + 1;
     label->setActive(false);
