@@ -55,6 +55,9 @@ constexpr float kBadge = 0.86f;         // result badges
 constexpr float kBoardFont = 0.46f;     // 88 reference units
 constexpr float kMinBoardFont = 0.34f;  // long numbers shrink down to this
 constexpr float kCloudW = 0.92f, kCloudH = 0.46f;
+// A cloud stands this far over its plank (and under the plank above), clear of
+// the numbers and tiles, where the board has the room.
+constexpr float kCloudClear = 0.03f;
 constexpr float kRowGapMax = 0.30f, kRowGapMin = 0.05f;
 constexpr float kChestX = 1.50f, kChestY = 1.86f;
 constexpr float kChestW = 1.24f, kChestH = kChestW * 5.0f / 6.0f;
@@ -256,7 +259,7 @@ std::vector<float> rowCentres(const std::vector<int>& kinds) {
     const float band = kBoardTop - kBoardBottom;
     int clouds = 0;
     for (int i = 1; i < n; ++i) clouds += kinds[static_cast<size_t>(i)] == board::kTwoNumberLine;
-    float room = kCloudH - 0.12f;
+    float room = kCloudH + kCloudClear * 2;
     float gap = n > 1 ? (band - n * kPlankH - clouds * room) / (n - 1) : 0;
     if (n > 1 && gap < kRowGapMin) {
         // A crowded board: the clouds lean over the plank above instead.
@@ -370,7 +373,7 @@ GameObject* resultBox(World& w, GameObject* line, bool isLast, float lineY, cons
 GameObject* lineCloud(World& w, GameObject* line, const std::vector<float>& rows, int i,
                       const BoardFonts& fonts) {
     const float cx = (slotX(2) + kBox / 2 + slotX(3) - kTile / 2) / 2;
-    float cy = kPlankH / 2 + kCloudH / 2 - 0.10f;
+    float cy = kPlankH / 2 + kCloudH / 2 + kCloudClear;
     if (i > 0) {
         const float room = rows[static_cast<size_t>(i - 1)] - rows[static_cast<size_t>(i)] - kPlankH;
         cy = std::min(cy, kPlankH / 2 + room / 2);
