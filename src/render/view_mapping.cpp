@@ -47,7 +47,8 @@ ViewMapping cameraMapping(const eng::World& world, FrameRect frame) {
 }
 
 FrameRect itemClip(const ViewMapping& m, const eng::DrawItem& it) {
-    const FrameRect fr = m.frame;
+    const bool past = !it.interfaceItem && m.output.w > 0 && m.output.h > 0;
+    const FrameRect fr = past ? m.output : m.frame;
     int x0 = fr.x, y0 = fr.y, x1 = fr.x + fr.w, y1 = fr.y + fr.h;
     if (it.hasClip) {
         const eng::Vec2 tl = m.toPixel({it.clip.x, it.clip.y + it.clip.h});

@@ -23,6 +23,10 @@ FrameRect fitFrame(int outputW, int outputH);
 // The mapping from world units to output pixels for one frame.
 struct ViewMapping {
     FrameRect frame;
+    // The whole output. The world's pictures may draw past the frame, into the
+    // bars beside it, so a scene's art continues there; the interface keeps to the
+    // frame. Empty: the frame is all.
+    FrameRect output;
     eng::Vec2 centre;
     float viewHeight = 10;
     float pixelsPerUnit() const { return frame.h > 0 ? frame.h / viewHeight : 1.0f; }
@@ -34,8 +38,8 @@ struct ViewMapping {
 // 10-unit view when the world has no camera).
 ViewMapping cameraMapping(const eng::World& world, FrameRect frame);
 
-// The pixels an item may draw in: the frame, cut to the item's clip (a scroll
-// view's) when it has one. Empty (w or h <= 0) when nothing of it shows.
+// The pixels an item may draw in: the frame (the whole output for a world item),
+// cut to the item's clip (a scroll view's) when it has one. Empty (w or h <= 0) when nothing of it shows.
 FrameRect itemClip(const ViewMapping& m, const eng::DrawItem& it);
 
 }  // namespace platform

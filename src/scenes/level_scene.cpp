@@ -330,9 +330,14 @@ void buildController(World& w, const level::LevelData& data, LevelParts& parts) 
 void buildBackground(World& w, LevelParts& parts) {
     GameObject* background =
         sprite(w, "Background", nullptr, "bg_level", {0, 0, 0}, {kViewW, eng::kViewHeight}, kOrderBackground);
-    for (float side : {-1.0f, 1.0f})
+    // The sea goes on past the frame's sides, into a wide window's bars: mirrored
+    // copies, then straight ones, so each meets its neighbour edge to edge.
+    for (float side : {-1.0f, 1.0f}) {
         sprite(w, "side", background, "bg_sea", {side * kViewW, 0, 0}, {-kViewW, eng::kViewHeight},
                kOrderBackground);
+        sprite(w, "far", background, "bg_sea", {side * 2 * kViewW, 0, 0}, {kViewW, eng::kViewHeight},
+               kOrderBackground);
+    }
     parts.fit = background->add<fit_width>();
     // On tall phones the board and the isle shrink towards the board's top edge, so
     // the chests stay on the islet's sand and the board under its foam.

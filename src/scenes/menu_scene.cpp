@@ -90,6 +90,7 @@ void buildMenuScene(World& w) {
     canvas->add<eng::RectTransform>();
     canvas->add<eng::Canvas>();
     fill(w, "background", canvas, "deck_bg");
+    continueIntoBars(w, "deck_bg");
 
     GameObject* pirate = centred(w, "pirate", canvas, kPiratePos, kPirateSize);
     picture(pirate, "pirate");

@@ -149,6 +149,21 @@ void onClick(GameObject* o, std::function<void()> fn) {
     if (auto* b = o->get<eng::Button>()) b->addListener(std::move(fn));
 }
 
+void continueIntoBars(World& w, const std::string& art, float heightRef) {
+    // The widest frame is 3:4, 10 world units tall: the canvas picture is 7.5 wide.
+    const float width = eng::kViewHeight * 0.75f, height = heightRef * eng::kWorldPerRef;
+    GameObject* beside = w.create("bars_" + art);
+    for (float side : {-1.0f, 1.0f})
+        for (int k = 1; k <= 2; ++k) {
+            GameObject* o = w.create("copy", beside);
+            o->localPosition = {side * width * static_cast<float>(k), 0, 0};
+            auto* sr = o->add<eng::SpriteRenderer>();
+            sr->sprite = art;
+            sr->size = {k == 1 ? -width : width, height};
+            sr->sortingOrder = -1000;  // behind everything of the world
+        }
+}
+
 void flyingCoin(World& w, GameObject* parent, Vec2 pos, float size) {
     picture(centred(w, "icon", parent, pos, {size, size}), "coin", false);
     GameObject* coin = centred(w, "coin_win", parent, pos, {size, size});

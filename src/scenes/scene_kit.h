@@ -111,4 +111,11 @@ void onClickWithSound(eng::GameObject* o, level::game_script* gs, void (level::g
 constexpr float kFlightLabelLeft = 0.5f, kFlightLabelRight = 0.93f;  // shares of the badge's width
 void flyingCoin(eng::World& w, eng::GameObject* parent, eng::Vec2 pos, float size);
 
+// A full-canvas picture `art` (heightRef reference units tall, centred) goes on
+// past the frame's sides in a window wider than the game's widest frame (3:4),
+// where the frame stands between bars: world copies behind the interface,
+// mirrored beside the frame and straight beyond, each meeting the next edge to
+// edge. In a frame with no bars they lie off the screen.
+void continueIntoBars(eng::World& w, const std::string& art, float heightRef = eng::kRefHeight);
+
 }  // namespace scenes::kit

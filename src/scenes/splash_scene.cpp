@@ -90,6 +90,7 @@ void buildSplashScene(World& w) {
         rt->setAnchoredPosition({0, 0});
         picture(sea, "splash_bg", false, false);
     }
+    continueIntoBars(w, "splash_bg", kSplashArtHeight);
 
     GameObject* splash = w.create("Splash");
     auto* controller = splash->add<menus::LoadStartMenu>();

@@ -133,9 +133,11 @@ TEST_F(Layout, OneIsletAndTheBoardClearOfItOnEveryScreenShape) {
                 left = std::min(left, c->position().x - half);
                 right = std::max(right, c->position().x + half);
             }
-            EXPECT_EQ(sides, 2);
-            EXPECT_LE(left, -eng::kViewHeight * 0.75f / 2);
-            EXPECT_GE(right, eng::kViewHeight * 0.75f / 2);
+            // Beside the frame and beyond it: on into the bars of a 16:9 window, where
+            // the world's pictures draw past the frame.
+            EXPECT_EQ(sides, 4);
+            EXPECT_LE(left, -eng::kViewHeight * 16 / 9 / 2);
+            EXPECT_GE(right, eng::kViewHeight * 16 / 9 / 2);
         }
     }
 }

@@ -73,6 +73,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, std::string assetDir)
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     mapping_.frame = fitFrame(w, h);
+    mapping_.output = {0, 0, w, h};
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(sdl_, &info) == 0) {
         const int most = std::min(info.max_texture_width > 0 ? info.max_texture_width : 4096,
@@ -241,6 +242,7 @@ void SdlRenderer::render(eng::World& world) {
     world.updateLayout();
     const eng::DrawList& list = builder_.build(world, true);
     mapping_.frame = fr;
+    mapping_.output = {0, 0, ow, oh};
     mapping_.centre = list.cameraCentre;
     mapping_.viewHeight = list.viewHeight > 0 ? list.viewHeight : eng::kViewHeight;
     noteSpriteSizes();

@@ -63,6 +63,7 @@ void WebRenderer::render(eng::World& world) {
     world.updateLayout();
     const eng::DrawList list = eng::buildDrawList(world);
     mapping_.frame = fr;
+    mapping_.output = {0, 0, ow, oh};
     mapping_.centre = list.cameraCentre;
     mapping_.viewHeight = list.viewHeight > 0 ? list.viewHeight : eng::kViewHeight;
     ++frames;
