@@ -51,7 +51,8 @@ constexpr float kPulseMax = 1.12f, kPulseMin = 0.96f, kPulseStep = 0.008f;
 // so no level button ever passes under the buttons they carry. Each beam's
 // picture also casts a shadow onto the map.
 constexpr float kBarH = 230, kBarWood = 197;  // the top beam, and its wood without the shadow
-constexpr float kFootH = 230, kFootWood = 200;
+// The bottom beam is deep enough that its buttons end 48 units over the edge.
+constexpr float kFootH = 264, kFootWood = 230;
 constexpr float kBarMid = 98;        // the top beam's buttons, down from the top edge
 constexpr float kSmallButton = 166;  // its face 146 across, a full-size tap target
 constexpr float kCornerX = 118;      // the beams' buttons, in from the sides
@@ -317,8 +318,10 @@ void buildMapScene(World& w) {
     frt->anchorMax = {1, 0};
     frt->sizeDelta = {0, kFootH};
     picture(foot, "map_footer", true, false);
-    GameObject* rate = barButton(w, "rate", canvas, {0, 0}, {kCornerX, kFootWood / 2}, "icon_rate");
-    GameObject* social = barButton(w, "social", canvas, {1, 0}, {-kCornerX, kFootWood / 2}, "icon_web");
+    // They end 48 units over the bottom edge, on the beam.
+    const float footY = std::max(kFootWood / 2, 48 + kSmallButton / 2);
+    GameObject* rate = barButton(w, "rate", canvas, {0, 0}, {kCornerX, footY}, "icon_rate");
+    GameObject* social = barButton(w, "social", canvas, {1, 0}, {-kCornerX, footY}, "icon_web");
 
     home->get<eng::Button>()->addListener([ctl] {
         ctl->clicksound();
