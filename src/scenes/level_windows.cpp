@@ -5,7 +5,6 @@
 
 #include "engine/components.h"
 #include "level/button_interface.h"
-#include "level/controller.h"
 #include "level/game_script.h"
 #include "level/network_button.h"
 #include "level/video_click.h"
@@ -24,20 +23,6 @@ using eng::World;
 
 using namespace kit;
 
-// The balance pill of the top bar stands over the overlay, so a reward's coin is
-// seen landing and the count running up while a window is open; it takes taps
-// (opening the coins window) only while no window is, letting them fall to the
-// overlay otherwise.
-class balance_over_windows : public eng::Behaviour {
-public:
-    void onFrame() override {
-        const level::game_script* gs = level::controller(world());
-        const bool tappable =
-            !gs || !(gs->playWindowOpen() || gs->victorydisplayed || gs->faileddisplayed || gs->victoryachieved);
-        for (eng::GameObject* o : {&gameObject(), gameObject().child("taparea")})
-            if (eng::Image* img = o ? o->get<eng::Image>() : nullptr) img->raycastTarget = tappable;
-    }
-};
 
 // --- sizes, reference units
 constexpr float kPanelW = 1000;
@@ -165,10 +150,12 @@ void buildLevelWindows(World& w, GameObject* camera, GameObject* canvas) {
     chime->add<eng::AudioSource>()->clip = "hint";
 
     GameObject* black = overlay(w, canvas);
+    // The balance pill of the top bar stands over the overlay, under the windows,
+    // so a reward's coin is seen landing and the count running up while a window
+    // is open.
     if (GameObject* pill = canvas->child("Coin_holder")) {
         pill->setParent(nullptr);
-        pill->setParent(canvas);  // next after the overlay, under the windows
-        pill->add<balance_over_windows>();
+        pill->setParent(canvas);
     }
     GameObject* videoButton = nullptr;
     gs->black = black;
@@ -183,11 +170,18 @@ void buildLevelWindows(World& w, GameObject* camera, GameObject* canvas) {
     onClickWithSound(canvas->child("Pausebutton"), gs, &level::game_script::displaypausemenu);
     onClickWithSound(canvas->child("challenge"), gs, &level::game_script::displaychallengemenu);
     onClickWithSound(tips, gs, &level::game_script::tipoption);
-    // The coin pill opens the coins window.
+    // The coin pill opens the coins window, while no window is open: over a window
+    // (it stands over the overlay) a tap on it does nothing, as on the overlay.
     if (GameObject* coins = canvas->child("Coin_holder")) {
         if (auto* img = coins->get<eng::Image>()) img->raycastTarget = true;
         if (!coins->get<eng::Button>()) coins->add<eng::Button>();
-        onClickWithSound(coins, gs, &level::game_script::displayshopmenu);
+        const eng::CompRef<level::game_script> ref(gs);
+        onClick(coins, [ref] {
+            level::game_script* c = ref.get();
+            if (!c || c->playWindowOpen() || c->victorydisplayed || c->faileddisplayed) return;
+            c->clicksound();
+            c->displayshopmenu();
+        });
     }
 }
 

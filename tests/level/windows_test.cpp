@@ -365,3 +365,40 @@ TEST_F(Windows, ThePauseWindowRestartsAndReturnsToTheMenuAtFullSpeed) {
 
 }  // namespace
 }  // namespace test
+
+namespace test {
+namespace {
+
+// The balance pill of the top bar stands over the overlay (so a coin is seen
+// landing and the count running up while a window is open), and it opens the
+// coins window only while no window is open: over a window a tap on it does
+// nothing, as a tap on the overlay.
+TEST_F(Windows, TheBalancePillStandsOverTheOverlayAndOpensTheCoinsWindowOnlyWithNoWindowOpen) {
+    open();
+    settle();
+    eng::GameObject* canvas = tw.obj("Canvas");
+    const auto& kids = canvas->children();
+    const auto at = [&](const char* name) {
+        for (size_t i = 0; i < kids.size(); ++i)
+            if (kids[i]->name == name) return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_GE(at("black"), 0);
+    EXPECT_GT(at("Coin_holder"), at("black")) << "drawn over the overlay";
+    EXPECT_LT(at("Coin_holder"), at("pausewindow")) << "and under the windows";
+
+    gs()->displaypausemenu();
+    settle();
+    ASSERT_TRUE(tw.tap("Canvas/Coin_holder/taparea"));
+    tw.frames(2);
+    EXPECT_FALSE(gs()->shopdisplayed) << "over the pause window the pill takes no tap";
+    EXPECT_TRUE(gs()->gamepausedstatus);
+    gs()->destroypausemenu();
+    settle();
+    ASSERT_TRUE(tw.tap("Canvas/Coin_holder/taparea"));
+    tw.frames(2);
+    EXPECT_TRUE(gs()->shopdisplayed) << "with no window open it opens the coins window";
+}
+
+}  // namespace
+}  // namespace test
