@@ -2,6 +2,9 @@
 // stars, the last level, the timer label and the failure window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <set>
 #include <string>
 
@@ -108,6 +111,53 @@ TEST_F(EndWindows, TheStarsPopOneAfterTheOtherOnceTheWindowHasPopped) {
     EXPECT_GT(shown[2], shown[1]);
     EXPECT_GT(completed, shown[2]);
     EXPECT_FALSE(gs()->victoryparadeactive) << "the reward started after the stars";
+}
+
+// A grey slot shows where its star will land until the star has grown over it,
+// then goes: the gold star turns, and a turned star over its upright slot would
+// show both outlines. The outer stars keep clear of the window's sides as they pop.
+TEST_F(EndWindows, EachSlotGoesOnceItsStarHasLandedAndTheStarsKeepInsideTheWindow) {
+    progress(1, 500);
+    winLevel("1");
+    ASSERT_TRUE(untilWindow());
+    eng::GameObject* win = tw.obj("Canvas/victorywindow");
+    bool slotSeen[3] = {}, starLanded[3] = {};
+    for (int f = 0; f < 240; ++f) {
+        tw.frames(1);
+        eng::Vec2 wc[4];
+        ASSERT_TRUE(tw->worldQuad(win, wc));
+        const float left = std::min({wc[0].x, wc[1].x, wc[2].x, wc[3].x});
+        const float right = std::max({wc[0].x, wc[1].x, wc[2].x, wc[3].x});
+        const float frame = (right - left) * 60 / 864;  // the panel's wooden frame
+        for (int i = 0; i < 3; ++i) {
+            const std::string n = std::to_string(i + 1);
+            eng::GameObject* star = tw.obj("Canvas/victorywindow/star" + n);
+            const bool slot = tw.obj("Canvas/victorywindow/slot" + n)->get<eng::Image>()->enabled();
+            const bool landed = star->activeInHierarchy() && star->localScale.x >= 0.9f;
+            slotSeen[i] |= slot;
+            starLanded[i] |= landed;
+            if (landed) {
+                EXPECT_FALSE(slot) << "slot " << n << " under its landed star, frame " << f;
+            }
+            if (!star->activeInHierarchy()) {
+                EXPECT_TRUE(slot) << "slot " << n << " before its star";
+            }
+            eng::Vec2 c[4];
+            if (star->activeInHierarchy() && tw->worldQuad(star, c)) {
+                // The star's points reach 100/220 of its picture's side from its
+                // middle, however it is turned.
+                const float side = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
+                const float half = side * 100 / 220;
+                const float cx = (c[0].x + c[2].x) / 2;
+                EXPECT_GT(cx - half, left + frame) << "star " << n;
+                EXPECT_LT(cx + half, right - frame) << "star " << n;
+            }
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(slotSeen[i]) << i;
+        EXPECT_TRUE(starLanded[i]) << i;
+    }
 }
 
 TEST_F(EndWindows, TheLastLevelIsCompletedEveryWinPaysAndStarsFall) {
