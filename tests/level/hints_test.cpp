@@ -2,6 +2,8 @@
 // the label sizes, buying during the victory parade, and a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/hint.h"
 #include "level/level_fixture.h"
 
@@ -92,6 +94,29 @@ TEST_F(Hints, EveryLabelNumberedNextIsShownWhereverItsHolderStands) {
     EXPECT_TRUE(hintShown(tw, kHolders[2]));
     gs()->tipoption();
     EXPECT_TRUE(hintShown(tw, kHolders[0]));
+}
+
+// A bought hint's tag pops in: it grows from nothing a little past its size and
+// settles at its size within a quarter of a second; its sign is inked, as the
+// tiles' signs are. A tag not yet bought stays as it was built.
+TEST_F(Hints, ABoughtHintsTagPopsInAndSettlesWithAnInkedSign) {
+    open(kEquation, kKinds);
+    settle();
+    eng::GameObject* first = tw.obj(kHolders[0]);
+    eng::GameObject* second = tw.obj(kHolders[1]);
+    ASSERT_TRUE(tw.tap("Canvas/Tips"));
+    float least = 10, most = 0;
+    for (int f = 0; f < 30; ++f) {
+        least = std::min(least, first->localScale.x);
+        most = std::max(most, first->localScale.x);
+        tw.frames(1);
+    }
+    EXPECT_LT(least, 0.5f) << "it grows from small";
+    EXPECT_GT(most, 1.05f) << "a little past its size";
+    EXPECT_FLOAT_EQ(first->localScale.x, 1.0f) << "and settles at its size";
+    EXPECT_FLOAT_EQ(second->localScale.x, 1.0f) << "a tag not bought is untouched";
+    const eng::Color ink = tw.obj(std::string(kHolders[0]) + "/hint")->get<eng::WorldText>()->color;
+    EXPECT_LT(ink.r + ink.g + ink.b, 1.0f) << "a dark sign on the parchment";
 }
 
 TEST_F(Hints, TheChimeFollowsTheSoundChoice) {
