@@ -11,7 +11,7 @@
 #include "engine/components.h"
 #include "engine/world.h"
 #include "level/levels_file.h"
-#include "platform/view_mapping.h"
+#include "render/view_mapping.h"
 #include "scenes/level_scene.h"
 #include "support/render_world.h"
 #include "tutorial/typewriter.h"

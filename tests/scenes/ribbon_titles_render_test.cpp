@@ -10,7 +10,7 @@
 #include "engine/components.h"
 #include "engine/world.h"
 #include "level/levels_file.h"
-#include "platform/view_mapping.h"
+#include "render/view_mapping.h"
 #include "scenes/level_scene.h"
 #include "scenes/map_scene.h"
 #include "scenes/menu_scene.h"

@@ -1,6 +1,6 @@
 // Where an item may draw: the interface keeps to the game's frame, the world's
 // pictures may go on past it into the bars of a window wider than the frame.
-#include "platform/view_mapping.h"
+#include "render/view_mapping.h"
 
 #include <gtest/gtest.h>
 
