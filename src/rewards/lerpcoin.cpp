@@ -149,8 +149,8 @@ void lerpcoin::setSize(float scale) {
     if (!rt || rest <= 0) return;
     const eng::Vec2 size = rt->size();
     // The coin's own part of the offset: half its extent along the offset.
-    const float coin = std::min(rest, (std::fabs(holderRest_.x) * size.x + std::fabs(holderRest_.y) * size.y) /
-                                          (2 * rest));
+    const float coin =
+        std::min(rest, (std::fabs(holderRest_.x) * size.x + std::fabs(holderRest_.y) * size.y) / (2 * rest));
     const float k = (coin + (rest - coin) / scale) / rest;
     h->localPosition = {holderRest_.x * k, holderRest_.y * k, holderRest_.z};
 }

@@ -33,7 +33,7 @@ private:
     void beginShrink(const eng::GameObject& dest);
     void shrinkOnTheWay(const eng::GameObject& dest);
     void setSize(float scale);
-    bool paidbefore_ = false;  // the current flight only shows its coins
+    bool paidbefore_ = false;   // the current flight only shows its coins
     float startDistance_ = -1;  // of the current flight; < 0 before its first step
     float landedScale_ = 1;     // the pill's coin over this coin's own size
     eng::Vec3 holderRest_;      // the label's place beside the coin at its own size

@@ -70,7 +70,8 @@ public:
     void onFrame() override {
         const eng::GameObject* s = star.get();
         const bool on = !(s && s->activeInHierarchy() && s->localScale.x >= landed);
-        if (eng::Image* img = gameObject().get<eng::Image>(); img && img->enabled() != on) img->setEnabled(on);
+        if (eng::Image* img = gameObject().get<eng::Image>(); img && img->enabled() != on)
+            img->setEnabled(on);
     }
 };
 

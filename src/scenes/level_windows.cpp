@@ -23,7 +23,6 @@ using eng::World;
 
 using namespace kit;
 
-
 // --- sizes, reference units
 constexpr float kPanelW = 1000;
 constexpr float kPauseH = 1040;

@@ -169,8 +169,9 @@ void buildMenuScene(World& w) {
     constexpr float kHolderIcon = 1.0f / 6.0f;
     // As the popped window rests, a little larger than built.
     const Vec2 holderAt = kCoinsAt + kCoinsWindowBalanceAt * kPopRest;
-    GameObject* holder = centred(w, "Coin_holder", canvas,
-                                 {holderAt.x + (kHolderIcon - 0.5f) * kHolder.x * kPopRest, holderAt.y}, kHolder);
+    GameObject* holder =
+        centred(w, "Coin_holder", canvas,
+                {holderAt.x + (kHolderIcon - 0.5f) * kHolder.x * kPopRest, holderAt.y}, kHolder);
     holder->get<eng::RectTransform>()->pivot = {kHolderIcon, 0.5f};
     holder->localScale = {kPopRest, kPopRest, 1};
     picture(holder, "pill_coin");

@@ -49,7 +49,8 @@ TEST_F(CoinFlightLayout, TheFlyingCoinShrinksIntoThePillsCoinAndItsAmountKeepsIt
     const char* coinPath = "Canvas/shopwindow/video/coin_win";
     const WorldRect rest = worldRect(tw.obj(coinPath));
     const WorldRect pill = worldRect(tw.obj("Canvas/Coin_holder"));
-    ASSERT_GT(rest.top - rest.bottom, (pill.top - pill.bottom) * 1.1f) << "the coin starts larger than the pill";
+    ASSERT_GT(rest.top - rest.bottom, (pill.top - pill.bottom) * 1.1f)
+        << "the coin starts larger than the pill";
     ASSERT_TRUE(ads.watchCurrent());
     float last = rest.top - rest.bottom;
     float labelHeight = -1;
@@ -67,7 +68,8 @@ TEST_F(CoinFlightLayout, TheFlyingCoinShrinksIntoThePillsCoinAndItsAmountKeepsIt
     }
     ASSERT_GE(logCount("I AM IN!!!!!!!!!!!!!"), 1);
     EXPECT_GT(labelHeight, 0);
-    EXPECT_NEAR(last, pill.top - pill.bottom, (pill.top - pill.bottom) * 0.02f) << "landed as the pill's coin";
+    EXPECT_NEAR(last, pill.top - pill.bottom, (pill.top - pill.bottom) * 0.02f)
+        << "landed as the pill's coin";
     tw.seconds(1.5f);
     const WorldRect back = worldRect(tw.obj(coinPath));
     EXPECT_NEAR(back.top - back.bottom, rest.top - rest.bottom, 1e-4f) << "at rest at its own size";

@@ -54,8 +54,10 @@ TEST(BottomEdge, TheBottomControlsStandAtLeast48UnitsOverTheEdge) {
             ASSERT_NE(canvas, nullptr);
             eng::Vec2 c[4];
             ASSERT_TRUE(tw->worldQuad(canvas, c));
-            const float cw = std::max({c[0].x, c[1].x, c[2].x, c[3].x}) - std::min({c[0].x, c[1].x, c[2].x, c[3].x});
-            const float ch = std::max({c[0].y, c[1].y, c[2].y, c[3].y}) - std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+            const float cw =
+                std::max({c[0].x, c[1].x, c[2].x, c[3].x}) - std::min({c[0].x, c[1].x, c[2].x, c[3].x});
+            const float ch =
+                std::max({c[0].y, c[1].y, c[2].y, c[3].y}) - std::min({c[0].y, c[1].y, c[2].y, c[3].y});
             const float unit = std::min(cw / 1080, ch / 1920);
             const float edge = bottomOf(*tw, canvas);
             int checked = 0;

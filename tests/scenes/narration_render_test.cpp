@@ -93,7 +93,8 @@ TEST(NarrationRender, TheLastSentenceStandsOnTwoLinesInsideTheCloudOnEveryScreen
         ASSERT_FALSE(ink.rows.empty()) << "the sentence is drawn";
         const platform::ViewMapping m = platform::cameraMapping(world, frame);
         const float ppu = m.pixelsPerUnit() * eng::kWorldPerRef;  // pixels per reference unit
-        EXPECT_EQ(bands(ink.rows, std::max(1, static_cast<int>(ppu * 4))), 2) << "two lines, as the sentence is written";
+        EXPECT_EQ(bands(ink.rows, std::max(1, static_cast<int>(ppu * 4))), 2)
+            << "two lines, as the sentence is written";
 
         // Every line lies inside the cloud's body: above its tail, within its sides.
         eng::Vec2 q[4];

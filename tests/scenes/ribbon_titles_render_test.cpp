@@ -46,15 +46,16 @@ struct Case {
 TEST(RibbonTitles, EveryTitleStandsBetweenItsRibbonsSeams) {
     const Case cases[] = {
         {"3", "Canvas/ribbon", "Canvas/ribbon/levelnumber", nullptr, &kLevelRibbon},
-        {"3", "Canvas/pausewindow/title", "Canvas/pausewindow/title/text", "Canvas/pausewindow", &kTitleRibbon},
+        {"3", "Canvas/pausewindow/title", "Canvas/pausewindow/title/text", "Canvas/pausewindow",
+         &kTitleRibbon},
         {"3", "Canvas/shopwindow/title", "Canvas/shopwindow/title/text", "Canvas/shopwindow", &kTitleRibbon},
         {"3", "Canvas/victorywindow/title", "Canvas/victorywindow/title/text", "Canvas/victorywindow",
          &kTitleRibbon},
         {"Map", "Canvas/title", "Canvas/title/text", nullptr, &kTitleRibbon},
-        {"Main_Menu", "Canvas/settingswindow/title", "Canvas/settingswindow/title/text", "Canvas/settingswindow",
-         &kTitleRibbon},
-        {"Main_Menu", "Canvas/tutorialwindow/title", "Canvas/tutorialwindow/title/text", "Canvas/tutorialwindow",
-         &kTitleRibbon},
+        {"Main_Menu", "Canvas/settingswindow/title", "Canvas/settingswindow/title/text",
+         "Canvas/settingswindow", &kTitleRibbon},
+        {"Main_Menu", "Canvas/tutorialwindow/title", "Canvas/tutorialwindow/title/text",
+         "Canvas/tutorialwindow", &kTitleRibbon},
     };
     constexpr int kW = 1080, kH = 1920;
     for (const Case& c : cases) {
@@ -97,8 +98,10 @@ TEST(RibbonTitles, EveryTitleStandsBetweenItsRibbonsSeams) {
         const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
         const float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
         int inkTop = kH, inkBottom = -1, inkLeft = kW, inkRight = -1;
-        for (int y = std::max(0, static_cast<int>(top) - 40); y < std::min(kH, static_cast<int>(bottom) + 40); ++y)
-            for (int x = std::max(0, static_cast<int>(left)); x < std::min(kW, static_cast<int>(right)); ++x) {
+        for (int y = std::max(0, static_cast<int>(top) - 40); y < std::min(kH, static_cast<int>(bottom) + 40);
+             ++y)
+            for (int x = std::max(0, static_cast<int>(left)); x < std::min(kW, static_cast<int>(right));
+                 ++x) {
                 const uint8_t* p = &px[(static_cast<size_t>(y) * kW + x) * 4];
                 if (p[1] > 200 && p[0] < 120 && p[2] < 120) {
                     inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
@@ -108,8 +111,10 @@ TEST(RibbonTitles, EveryTitleStandsBetweenItsRibbonsSeams) {
         ASSERT_GE(inkBottom, 0) << "the title is drawn";
         // Art coordinates of the ink.
         const float sx = c.seams->artW / (right - left), sy = c.seams->artH / (bottom - top);
-        const float x0 = (static_cast<float>(inkLeft) - left) * sx, x1 = (static_cast<float>(inkRight) - left) * sx;
-        const float y0 = (static_cast<float>(inkTop) - top) * sy, y1 = (static_cast<float>(inkBottom + 1) - top) * sy;
+        const float x0 = (static_cast<float>(inkLeft) - left) * sx,
+                    x1 = (static_cast<float>(inkRight) - left) * sx;
+        const float y0 = (static_cast<float>(inkTop) - top) * sy,
+                    y1 = (static_cast<float>(inkBottom + 1) - top) * sy;
         EXPECT_GT(x0, c.seams->x0) << "inside the seams' ends";
         EXPECT_LT(x1, c.seams->x1);
         // The top seam is lowest at the ink's outer columns, the bottom seam highest

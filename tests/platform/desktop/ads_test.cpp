@@ -114,7 +114,8 @@ TEST_F(DesktopAds, TheProgressKnobMovesWithTheVideo) {
         EXPECT_NEAR(fillRight(), x, 0.5f);
         last = x;
     }
-    EXPECT_NEAR(last - start, 2 * -start, 1.0f) << "the bar is centred: the knob ends as far right as it began left";
+    EXPECT_NEAR(last - start, 2 * -start, 1.0f)
+        << "the bar is centred: the knob ends as far right as it began left";
     aw.seconds(1);
     EXPECT_EQ(at("AdVideo/Knob"), last) << "it rests at the end after the reward";
 }
