@@ -29,25 +29,24 @@ void game_script::startrewardedvideo() {
 void game_script::requestrewardedad() { ads::request(*this); }
 
 void game_script::showrewardedad() {
-    if (ads::loaded(rewardedAd)) {
+    // Without a loaded ad a tap only asks for a new one: a video never starts
+    // later by itself, long after the tap.
+    if (ads::loaded(rewardedAd))
         rewardedAd->show();
-        return;
-    }
-    // A player at the coins window waits, with its waiting label, for the new one.
-    if (shopdisplayed) startVideoWait(shopwindow.get());
-    requestrewardedad();
+    else
+        requestrewardedad();
 }
 
-void game_script::HandleRewardedAdLoaded(eng::RewardedAd& sender) { ads::onLoaded(*this, sender); }
+void game_script::HandleRewardedAdLoaded(eng::RewardedAd& /*sender*/) { ads::onLoaded(); }
 
-void game_script::HandleRewardedAdFailedToLoad(eng::RewardedAd& sender, const eng::AdError& error) {
-    ads::onFailedToLoad(*this, sender, error);
+void game_script::HandleRewardedAdFailedToLoad(eng::RewardedAd& /*sender*/, const eng::AdError& error) {
+    ads::onFailedToLoad(error);
 }
 
-void game_script::HandleRewardedAdOpening(eng::RewardedAd& /*sender*/) { ads::onOpening(*this); }
+void game_script::HandleRewardedAdOpening(eng::RewardedAd& /*sender*/) { ads::onOpening(); }
 
 void game_script::HandleRewardedAdFailedToShow(eng::RewardedAd& /*sender*/, const eng::AdError& error) {
-    ads::onFailedToShow(*this, error);
+    ads::onFailedToShow(error);
 }
 
 void game_script::HandleUserEarnedReward(eng::RewardedAd& /*sender*/, const eng::AdReward& /*reward*/) {

@@ -130,18 +130,16 @@ void main_menu::showrewardedad() {
     if (level::ads::loaded(rewardedAd)) rewardedAd->show();
 }
 
-void main_menu::HandleRewardedAdLoaded(eng::RewardedAd& /*sender*/) {
-    eng::log("HandleRewardedAdLoaded event received");
+void main_menu::HandleRewardedAdLoaded(eng::RewardedAd& /*sender*/) { level::ads::onLoaded(); }
+
+void main_menu::HandleRewardedAdFailedToLoad(eng::RewardedAd& /*sender*/, const eng::AdError& error) {
+    level::ads::onFailedToLoad(error);
 }
 
-void main_menu::HandleRewardedAdFailedToLoad(eng::RewardedAd& sender, const eng::AdError& error) {
-    level::ads::onFailedToLoad(*this, sender, error);
-}
-
-void main_menu::HandleRewardedAdOpening(eng::RewardedAd& /*sender*/) { level::ads::onOpening(*this); }
+void main_menu::HandleRewardedAdOpening(eng::RewardedAd& /*sender*/) { level::ads::onOpening(); }
 
 void main_menu::HandleRewardedAdFailedToShow(eng::RewardedAd& /*sender*/, const eng::AdError& error) {
-    level::ads::onFailedToShow(*this, error);
+    level::ads::onFailedToShow(error);
 }
 
 void main_menu::HandleUserEarnedReward(eng::RewardedAd& /*sender*/, const eng::AdReward& /*reward*/) {

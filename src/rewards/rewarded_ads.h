@@ -1,8 +1,8 @@
 // The rewarded-video steps shared by the level controller and the menu
 // controller. A controller C has the fields rewardedAd, userrewarded and
 // shopwindow, the six handlers and requestrewardedad; each keeps its own
-// differences (when to initialise the SDK, what a tap without a loaded ad does
-// and what a load then does, which coin flies).
+// differences (when to initialise the SDK, what a tap without a loaded ad does,
+// which coin flies).
 #pragma once
 
 #include <memory>
@@ -46,41 +46,20 @@ void request(C& c) {
 
 inline bool loaded(const std::shared_ptr<eng::RewardedAd>& ad) { return ad && ad->isLoaded(); }
 
-// Loaded, in a level: a player waiting at the coins window sees a video now. Several ads may
-// be loading at once (one asked for on the reward, one on the close, one on a tap
-// in a level); whichever loads first ends the wait, so it is the one shown when
-// the newest is not ready yet.
-template <class C>
-void onLoaded(C& c, eng::RewardedAd& sender) {
-    eng::log("HandleRewardedAdLoaded event received");
-    if (!c.shopwindow || !waitingForVideo(c.shopwindow.get())) return;
-    if (loaded(c.rewardedAd)) {
-        endVideoWait(c.shopwindow.get());
-        c.rewardedAd->show();
-    } else if (sender.isLoaded()) {
-        endVideoWait(c.shopwindow.get());
-        sender.show();
-    }
-}
+// The four events that only log: a loaded ad waits for the player's next tap, and
+// a failed load is not retried until the next request.
+inline void onLoaded() { eng::log("HandleRewardedAdLoaded event received"); }
 
-// A failed load ends the wait only when it was the newest ad: the player still
-// waits for that one while an older ad fails.
-template <class C>
-void onFailedToLoad(C& c, eng::RewardedAd& sender, const eng::AdError& error) {
+inline void onFailedToLoad(const eng::AdError& error) {
     eng::log("HandleRewardedAdFailedToLoad event received with message: " + error.message);
-    if (&sender == c.rewardedAd.get()) endVideoWait(c.shopwindow.get());
 }
 
-template <class C>
-void onOpening(C& c) {
+inline void onOpening() {
     eng::log("HandleRewardedAdOpening event received");
-    endVideoWait(c.shopwindow.get());
 }
 
-template <class C>
-void onFailedToShow(C& c, const eng::AdError& error) {
+inline void onFailedToShow(const eng::AdError& error) {
     eng::log("HandleRewardedAdFailedToShow event received with message: " + error.message);
-    endVideoWait(c.shopwindow.get());
 }
 
 template <class C>

@@ -27,23 +27,6 @@ bool networkReachable(eng::World& w) {
     return w.services().network->reachability() != eng::Reachability::NotReachable;
 }
 
-void startVideoWait(eng::GameObject* shopwindow) {
-    if (eng::GameObject* l = shopwindow ? shopwindow->child("Loading") : nullptr) l->setActive(true);
-}
-
-bool waitingForVideo(eng::GameObject* shopwindow) {
-    eng::GameObject* l = shopwindow ? shopwindow->child("Loading") : nullptr;
-    return l && l->activeInHierarchy();
-}
-
-bool endVideoWait(eng::GameObject* shopwindow) {
-    eng::GameObject* l = shopwindow ? shopwindow->child("Loading") : nullptr;
-    if (!l || !l->activeSelf()) return false;
-    const bool waiting = l->activeInHierarchy();
-    l->setActive(false);
-    return waiting;
-}
-
 std::string storePageLink(eng::World& w) {
     return std::string(config::kStoreUrl) + "/store/apps/details?id=" + w.services().app->identifier();
 }

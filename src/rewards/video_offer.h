@@ -1,6 +1,5 @@
 // What the coins windows of the levels and of the menu share: the video offer's
-// labels, the video button's network rule, the waiting label "Loading" shown
-// while a tapped video is still loading, and the store link.
+// labels, the video button's network rule and the store link.
 #pragma once
 
 #include <string>
@@ -16,14 +15,6 @@ void layoutVideoOffer(eng::GameObject* shopwindow, eng::GameObject* videobutton)
 
 // The device reports some network (carrier or local): a video can be shown.
 bool networkReachable(eng::World& w);
-
-// Shows the coins window's "Loading": the player waits for a video.
-void startVideoWait(eng::GameObject* shopwindow);
-// The player waits at the coins window: its "Loading" shows.
-bool waitingForVideo(eng::GameObject* shopwindow);
-// Hides it; true when it was showing, so that a video that has just loaded
-// should be shown now.
-bool endVideoWait(eng::GameObject* shopwindow);
 
 // The store's details page of this application: the store's address,
 // "/store/apps/details?id=" and the application identifier, last.
