@@ -54,9 +54,7 @@ inline void onFailedToLoad(const eng::AdError& error) {
     eng::log("HandleRewardedAdFailedToLoad event received with message: " + error.message);
 }
 
-inline void onOpening() {
-    eng::log("HandleRewardedAdOpening event received");
-}
+inline void onOpening() { eng::log("HandleRewardedAdOpening event received"); }
 
 inline void onFailedToShow(const eng::AdError& error) {
     eng::log("HandleRewardedAdFailedToShow event received with message: " + error.message);
