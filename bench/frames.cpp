@@ -7,15 +7,19 @@
 // Adding a scene is one line in kScenes. tools/bench.sh runs this beside the bare
 // libraries' floor and prints the ratios.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -118,25 +122,42 @@ namespace fs = std::filesystem;
 
 fs::path assetDir() { return fs::read_symlink("/proc/self/exe").parent_path() / "assets"; }
 
-// The game as the program runs it headless: the offscreen back end for drawing,
-// capture and sound, the desktop's network check, null stand-ins for the rest.
+// How a case runs the game: offscreen (the default) or in a real window, with null
+// stand-ins for the devices or the desktop's own.
+struct GameSetup {
+    int w = 1080, h = 1920;
+    bool onDemand = false;        // frames drawn only when read, as headless runs do
+    std::string spriteCache;      // the folder of rasterised sprites kept between starts
+    bool window;                  // a window on the display, presenting without waiting
+    bool desktopDevices = false;  // the desktop's services and preferences file
+};
+
+// The game as the program runs it: the SDL back end for drawing, capture and sound,
+// the desktop's network check and, unless asked for the desktop's own, null
+// stand-ins for the rest.
 struct Game {
     eng::NullServices devices;
     platform::DesktopNetwork network;
-    eng::Prefs prefs;
+    std::string dataDir;
+    std::unique_ptr<platform::DesktopAppInfo> appInfo;
+    std::unique_ptr<platform::DesktopUrlOpener> url;
+    std::unique_ptr<platform::DesktopShareSheet> share;
+    std::unique_ptr<eng::Prefs> prefsStore;
+    eng::Prefs& prefs;
+    bool window;
     std::unique_ptr<platform::Backend> backend;
     platform::SdlRenderer* renderer = nullptr;
     eng::World world;
 
-    // onDemand: frames drawn only when read, as headless runs of the game do.
-    // spriteCache: the folder of rasterised sprites kept between starts ("" none).
-    Game(int w, int h, bool onDemand = false, const std::string& spriteCache = "") {
+    explicit Game(const GameSetup& setup)
+        : prefsStore(makePrefs(setup, dataDir)), prefs(*prefsStore), window(setup.window) {
         platform::BackendOptions o;
-        o.headless = true;
-        o.drawOnlyWhenRead = onDemand;
-        o.spriteCacheDir = spriteCache;
-        o.width = w;
-        o.height = h;
+        o.headless = !setup.window;
+        o.vsync = false;
+        o.drawOnlyWhenRead = setup.onDemand;
+        o.spriteCacheDir = setup.spriteCache;
+        o.width = setup.w;
+        o.height = setup.h;
         o.assetDir = assetDir().string();
         backend = platform::Backend::create(o);
         if (!backend) return;
@@ -146,17 +167,41 @@ struct Game {
         s.capture = &backend->capture();
         s.audio = &backend->audio();
         s.network = &network;
+        if (setup.desktopDevices) {
+            appInfo = std::make_unique<platform::DesktopAppInfo>("bench.operator-isle", "0", dataDir);
+            url = std::make_unique<platform::DesktopUrlOpener>(false);
+            share = std::make_unique<platform::DesktopShareSheet>(false, false);
+            s.app = appInfo.get();
+            s.url = url.get();
+            s.share = share.get();
+        }
         world.setServices(s);
         world.setPrefs(&prefs);
-        world.setScreenSize(w, h);
+        world.setScreenSize(setup.w, setup.h);
         world.random().setSeed(1);
         progress::firstRunInit(prefs);
         scenes::registerAll(world);
     }
+    static std::unique_ptr<eng::Prefs> makePrefs(const GameSetup& setup, std::string& dir) {
+        if (!setup.desktopDevices) return std::make_unique<eng::Prefs>();
+        dir = (fs::temp_directory_path() / ("oi-bench-data-" + std::to_string(::getpid()))).string();
+        fs::create_directories(dir);
+        return std::make_unique<eng::FilePrefs>(dir);
+    }
     // A level's first-frame picture is encoded on a writer's thread with the back
     // end's capture: it must end before the back end goes.
-    ~Game() { eng::joinFileWriters(); }
-    void frame() { world.step(1.0f / 60.0f); }
+    ~Game() {
+        eng::joinFileWriters();
+        if (!dataDir.empty()) {
+            std::error_code ec;
+            fs::remove_all(dataDir, ec);
+        }
+    }
+    void frame() {
+        if (window) backend->pumpEvents(world);
+        world.step(1.0f / 60.0f);
+        if (window) backend->present();
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
@@ -219,7 +264,7 @@ struct Size {
 const Size kSizes[] = {{"1080x1920", 1080, 1920}, {"540x960", 540, 960}};
 
 void frameBenchmark(benchmark::State& state, const FrameScene& scene, Size size) {
-    Game g(size.w, size.h);
+    Game g(GameSetup{size.w, size.h});
     if (!g.backend) {
         state.SkipWithError("no offscreen back end");
         return;
@@ -251,9 +296,80 @@ void frameBenchmark(benchmark::State& state, const FrameScene& scene, Size size)
     if (g.world.activeSceneName() != sceneName) state.SkipWithError("the scene changed while measured");
 }
 
+// The pixel counter (bench/sdl_counter.c), when the benchmark runs with it
+// preloaded: frames presented and the sum of their pixels in screens.
+using CounterTotals = void (*)(long*, double*, double*);
+CounterTotals counterTotals() {
+    return reinterpret_cast<CounterTotals>(dlsym(RTLD_DEFAULT, "oi_counter_totals"));
+}
+
+// Frames in a real window on the display (SDL's default renderer for it), presented
+// without waiting for the display, as a player's window draws them.
+void windowBenchmark(benchmark::State& state, const FrameScene& scene, Size size) {
+    GameSetup setup{size.w, size.h};
+    setup.window = true;
+    Game g(setup);
+    if (!g.backend) {
+        state.SkipWithError("no window");
+        return;
+    }
+    scene.open(g);
+    const std::string sceneName = g.world.activeSceneName();
+    const CounterTotals totals = counterTotals();
+    long frames0 = 0;
+    double screens0 = 0, calls0 = 0;
+    if (totals) totals(&frames0, &screens0, &calls0);
+    int n = 0;
+    for (auto _ : state) {
+        if (scene.each) scene.each(g, ++n);
+        g.frame();
+    }
+    if (totals) {
+        long frames1 = 0;
+        double screens1 = 0, calls1 = 0;
+        totals(&frames1, &screens1, &calls1);
+        const double f = static_cast<double>(std::max(1L, frames1 - frames0));
+        state.counters["screens_per_frame"] = (screens1 - screens0) / f;
+        state.counters["draws_per_frame"] = (calls1 - calls0) / f;
+    }
+    if (g.world.activeSceneName() != sceneName) state.SkipWithError("the scene changed while measured");
+}
+
+// Offscreen frames as a capture reads them, each after other work has gone through
+// the caches: 64 MB of other memory is written between frames (untimed). The desktop's
+// own services and preferences file stand behind the world.
+void coldFrameBenchmark(benchmark::State& state, const FrameScene& scene, Size size) {
+    GameSetup setup{size.w, size.h, true};
+    setup.desktopDevices = true;
+    Game g(setup);
+    if (!g.backend) {
+        state.SkipWithError("no offscreen back end");
+        return;
+    }
+    scene.open(g);
+    const std::string sceneName = g.world.activeSceneName();
+    auto& sdl = static_cast<platform::SdlBackend&>(*g.backend);
+    std::vector<uint8_t> other(size_t{64} << 20), rgba;
+    int n = 0, w = 0, h = 0;
+    uint8_t round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memset(other.data(), ++round, other.size());
+        benchmark::DoNotOptimize(other.data());
+        state.ResumeTiming();
+        if (scene.each) scene.each(g, ++n);
+        g.frame();
+        if (!sdl.lastFrame(rgba, w, h)) {
+            state.SkipWithError("the frame could not be read");
+            break;
+        }
+    }
+    if (g.world.activeSceneName() != sceneName) state.SkipWithError("the scene changed while measured");
+}
+
 // Headless simulation: the same frames with nothing reading them, so none is drawn.
 void simulationBenchmark(benchmark::State& state, const FrameScene& scene, Size size) {
-    Game g(size.w, size.h, true);
+    Game g(GameSetup{size.w, size.h, true});
     if (!g.backend) {
         state.SkipWithError("no offscreen back end");
         return;
@@ -281,7 +397,7 @@ void firstFrameBenchmark(benchmark::State& state, const char* scene, Size size, 
     fs::remove_all(cache);
     std::unique_ptr<Game> g;
     const auto start = [&] {
-        g = std::make_unique<Game>(size.w, size.h, true, cache.string());
+        g = std::make_unique<Game>(GameSetup{size.w, size.h, true, cache.string()});
         if (!g->backend) return false;
         g->world.loadSceneNow(scene);
         g->frame();
@@ -327,6 +443,18 @@ int main(int argc, char** argv) {
                 ("frame/" + std::string(scene.name) + "/" + size.name).c_str(),
                 [&scene, size](benchmark::State& s) { frameBenchmark(s, scene, size); })
                 ->Unit(benchmark::kMillisecond);
+    // Window cases only where there is a display to open them on.
+    for (const Size& size : kSizes)
+        for (const FrameScene& scene : std::getenv("DISPLAY") ? kScenes : std::span<const FrameScene>{})
+            benchmark::RegisterBenchmark(
+                ("window/" + std::string(scene.name) + "/" + size.name).c_str(),
+                [&scene, size](benchmark::State& s) { windowBenchmark(s, scene, size); })
+                ->Unit(benchmark::kMillisecond);
+    for (const FrameScene& scene : kScenes)
+        benchmark::RegisterBenchmark(
+            ("cold/" + std::string(scene.name) + "/" + kSizes[0].name).c_str(),
+            [&scene](benchmark::State& s) { coldFrameBenchmark(s, scene, kSizes[0]); })
+            ->Unit(benchmark::kMillisecond);
     for (const FrameScene& scene : kScenes)
         benchmark::RegisterBenchmark(
             ("sim/" + std::string(scene.name) + "/" + kSizes[0].name).c_str(),

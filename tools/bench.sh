@@ -4,9 +4,18 @@
 # floor and of bench_frames, then the median of each figure and the game's time as
 # a ratio of the floor's. Absolute times on a shared machine vary; the ratios hold.
 #
+# Where players look, on a private X display (Xvfb, started and stopped here): the
+# floor and the game in real windows with SDL's default renderer, the pixels each
+# frame puts down counted in screens (bench/sdl_counter.c, preloaded); the idle
+# menu's share of a core in a window; and whole-process starts, exec to the first
+# presented frame, of the floor and of `operator-isle --scene 25` with an empty
+# (cold) and a filled (warm) sprite cache.
+#
 #   tools/bench.sh                       # all scenes, 6 rounds
 #   ROUNDS=3 FILTER=level_80 tools/bench.sh
 #   FLOOR_DIR=/path/to/bench tools/bench.sh
+#   PIN=0,1 tools/bench.sh               # the starts on two cores (taskset)
+#   WINDOW=0 tools/bench.sh              # no display: the offscreen rows only
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 floor_dir="${FLOOR_DIR:-$root/../shared/bench}"
@@ -20,13 +29,58 @@ fi
 floor_dir="$(cd "$floor_dir" && pwd)"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j6 --target bench_frames >/dev/null
+cmake --build "$build" -j6 --target bench_frames bench_sdl_counter operator-isle >/dev/null
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+xpid=""
+cleanup() {
+  if [ -n "$xpid" ]; then kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 # shellcheck disable=SC2046
 g++ -O2 -std=c++20 "$floor_dir/floor.cpp" $(sdl2-config --cflags --libs) -lSDL2_image -lSDL2_ttf \
   -o "$work/floor"
+# The same floor in a window of the large size.
+sed 's/540,960,0/1080,1920,0/; s/W=540;H=960/W=1080;H=1920/' "$floor_dir/floor.cpp" >"$work/floor_large.cpp"
+# shellcheck disable=SC2046
+g++ -O2 -std=c++20 "$work/floor_large.cpp" $(sdl2-config --cflags --libs) -lSDL2_image -lSDL2_ttf \
+  -o "$work/floor_large"
 font="$(fc-match -f '%{file}' 'DejaVu Sans:bold')"
+counter="$build/libbench_sdl_counter.so"
+game="$build/operator-isle"
+pin=()
+if [ -n "${PIN:-}" ]; then pin=(taskset -c "$PIN"); fi
+
+display=""
+if [ "${WINDOW:-1}" != 0 ] && command -v Xvfb >/dev/null; then
+  # A display of our own: Xvfb picks a free number and writes it to fd 3.
+  Xvfb -displayfd 3 -screen 0 1200x2000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xpid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  if [ -s "$work/display" ]; then display=":$(head -n 1 "$work/display")"; fi
+fi
+[ -n "$display" ] || echo "no X display (Xvfb): the window rows are left out" >&2
+
+# Appends to $1 the milliseconds from exec to the first presented frame of the
+# command after $2. The counter then ends the program ($2 = exit: a floor) or asks
+# it to close as a player would ($2 = quit: the game, which writes its sprite cache).
+start_time() {
+  local out="$1" then="$2"
+  shift 2
+  rm -f "$work/present" "$work/exec"
+  OI_FIRST_PRESENT="$work/present" OI_FIRST_PRESENT_THEN="$then" python3 -c 'import os, sys, time
+with open(sys.argv[1], "w") as f: f.write("%.6f" % time.monotonic())
+os.environ["LD_PRELOAD"] = sys.argv[2]
+os.execvp(sys.argv[3], sys.argv[3:])' "$work/exec" "$counter" "$@" >/dev/null 2>&1 || true
+  if [ -s "$work/present" ]; then
+    python3 -c 'import sys
+t0 = float(open(sys.argv[1]).read()); t1 = float(open(sys.argv[2]).read().split()[0])
+print("%.2f" % (1000 * (t1 - t0)))' "$work/exec" "$work/present" >>"$out"
+  fi
+}
 
 export SDL_AUDIODRIVER=dummy LC_ALL=C
 for r in $(seq "$rounds"); do
@@ -35,8 +89,40 @@ for r in $(seq "$rounds"); do
   (cd "$floor_dir" && FLOOR_FONT="$font" SDL_VIDEODRIVER=dummy "$work/floor") >>"$work/floor_1080x1920.txt"
   (cd "$floor_dir" && FLOOR_FONT="$font" SDL_VIDEODRIVER=offscreen "$work/floor" window) \
     >>"$work/floor_540x960.txt" 2>/dev/null || true
-  SDL_VIDEODRIVER=dummy "$build/bench_frames" --benchmark_filter="$filter" --benchmark_min_time=0.5 \
-    --benchmark_format=json --benchmark_out="$work/game_$r.json" --benchmark_out_format=json >/dev/null
+  env -u DISPLAY SDL_VIDEODRIVER=dummy "$build/bench_frames" --benchmark_filter="$filter" \
+    --benchmark_min_time=0.5 --benchmark_format=json --benchmark_out="$work/game_$r.json" \
+    --benchmark_out_format=json >/dev/null 2>&1
+  [ -n "$display" ] || continue
+  # The floor in real windows, its pixels counted, then the game's windows.
+  (cd "$floor_dir" && DISPLAY="$display" FLOOR_FONT="$font" SDL_VIDEODRIVER=x11 \
+    OI_COUNT_OUT="$work/floor_px_540x960.txt" LD_PRELOAD="$counter" "$work/floor" window) \
+    >>"$work/floor_x11_540x960.txt" 2>/dev/null || true
+  (cd "$floor_dir" && DISPLAY="$display" FLOOR_FONT="$font" SDL_VIDEODRIVER=x11 \
+    OI_COUNT_OUT="$work/floor_px_1080x1920.txt" LD_PRELOAD="$counter" "$work/floor_large" window) \
+    >>"$work/floor_x11_1080x1920.txt" 2>/dev/null || true
+  DISPLAY="$display" SDL_VIDEODRIVER=x11 LD_PRELOAD="$counter" "$build/bench_frames" \
+    --benchmark_filter="^window/.*($filter)" --benchmark_min_time=0.5 --benchmark_format=json \
+    --benchmark_out="$work/window_$r.json" --benchmark_out_format=json >/dev/null 2>&1 || true
+  # Whole-process starts: the floor's, then the game's with an empty and a filled cache.
+  (cd "$floor_dir" && DISPLAY="$display" FLOOR_FONT="$font" SDL_VIDEODRIVER=x11 \
+    start_time "$work/start_floor.txt" exit "${pin[@]}" "$work/floor" window)
+  rm -rf "$work/cache" "$work/data"
+  mkdir -p "$work/data"
+  for k in cold warm; do
+    DISPLAY="$display" XDG_CACHE_HOME="$work/cache" SDL_VIDEODRIVER=x11 \
+      start_time "$work/start_$k.txt" quit "${pin[@]}" "$game" --scene 25 --data-dir "$work/data"
+  done
+  # The menu left alone in a window as the game runs it: its processor time over
+  # 4 s, after 2 s to settle.
+  DISPLAY="$display" XDG_CACHE_HOME="$work/cache" SDL_VIDEODRIVER=x11 \
+    "$game" --scene Main_Menu --data-dir "$work/data" >/dev/null 2>&1 &
+  gpid=$!
+  sleep 2
+  t0=$(awk '{print $14 + $15}' "/proc/$gpid/stat" 2>/dev/null || true)
+  sleep 4
+  t1=$(awk '{print $14 + $15}' "/proc/$gpid/stat" 2>/dev/null || true)
+  kill "$gpid" 2>/dev/null && wait "$gpid" 2>/dev/null || true
+  if [ -n "$t0" ] && [ -n "$t1" ]; then echo "$t0 $t1 $(getconf CLK_TCK)" >>"$work/idle_menu.txt"; fi
 done
 
 python3 - "$work" "$rounds" <<'EOF'
@@ -54,14 +140,29 @@ def floor(size):
                 frame.append(1000.0 / float(m.group(2)))
     return (statistics.median(frame) if frame else None, statistics.median(first) if first else None)
 
+def numbers(name):
+    path = os.path.join(work, name)
+    return [float(x) for x in open(path).read().split()] if os.path.exists(path) else []
+
+def floor_pixels(size):
+    path = os.path.join(work, f"floor_px_{size}.txt")
+    vals = [float(m.group(1)) for line in (open(path) if os.path.exists(path) else [])
+            for m in [re.search(r"screens_per_frame ([\d.]+)", line)] if m]
+    return statistics.median(vals) if vals else None
+
 floors = {s: floor(s) for s in ("1080x1920", "540x960")}
+windows = {s: floor(f"x11_{s}") for s in ("1080x1920", "540x960")}
 runs = {}
-for r in range(1, rounds + 1):
-    for b in json.load(open(os.path.join(work, f"game_{r}.json")))["benchmarks"]:
-        if b.get("error_occurred"):
-            print(f"{b['name']}: {b.get('error_message')}")
+for prefix in ("game", "window"):
+    for r in range(1, rounds + 1):
+        path = os.path.join(work, f"{prefix}_{r}.json")
+        if not os.path.exists(path):
             continue
-        runs.setdefault(b["name"], []).append(b)
+        for b in json.load(open(path))["benchmarks"]:
+            if b.get("error_occurred"):
+                print(f"{b['name']}: {b.get('error_message')}")
+                continue
+            runs.setdefault(b["name"], []).append(b)
 
 def med(bs, key):
     vals = [b[key] for b in bs if key in b]
@@ -71,6 +172,11 @@ print(f"\nmedian of {rounds} interleaved rounds; floor = ../shared/bench/floor.c
 for s, (fr, ff) in floors.items():
     if fr:
         print(f"floor {s}: {fr:.2f} ms per frame, first frame {ff:.1f} ms")
+for s, (fr, ff) in windows.items():
+    if fr:
+        px = floor_pixels(s)
+        pxs = f", {px:.2f} screens per frame" if px is not None else ""
+        print(f"floor in an X window {s}: {fr:.2f} ms per frame{pxs}")
 print()
 print(f"| {'case':<44} | {'game ms':>8} | {'floor ms':>8} | {'ratio':>6} | {'allocs':>7} | {'MB':>6} | {'texts':>5} | {'svgs':>5} |")
 print(f"|{'-'*46}|{'-'*10}|{'-'*10}|{'-'*8}|{'-'*9}|{'-'*8}|{'-'*7}|{'-'*7}|")
@@ -80,6 +186,8 @@ for name, bs in runs.items():
     size = name.split("/")[2] if name.count("/") >= 2 else "1080x1920"
     fr, ff = floors.get(size, (None, None))
     ref = ff if name.startswith("first_frame") else fr
+    if name.startswith("window/"):
+        ref = windows.get(size, (None, None))[0]
     if name.startswith("sim/"):
         ref = None
     ratio = f"{ms / ref:.1f}x" if ref else "-"
@@ -89,6 +197,28 @@ for name, bs in runs.items():
         return fmt.format(v) if v == v else "-"
     print(f"| {name:<44} | {ms:>8.3f} | {refs:>8} | {ratio:>6} | {c('allocs_per_frame', '{:.1f}'):>7} | "
           f"{c('alloc_MB_per_frame', '{:.2f}'):>6} | {c('texts_per_frame', '{:.2f}'):>5} | {c('svgs_per_frame', '{:.2f}'):>5} |")
+    if "screens_per_frame" in bs[0]:
+        print(f"|   {'pixels written per frame, screens':<42} | {med(bs, 'screens_per_frame'):>8.2f} | | | | | | |")
     if "frames_per_second" in bs[0]:
         print(f"|   {'simulated frames per second':<42} | {med(bs, 'frames_per_second'):>8.0f} | | | | | | |")
+
+starts = {k: numbers(f"start_{k}.txt") for k in ("floor", "cold", "warm")}
+if starts["floor"]:
+    fl = statistics.median(starts["floor"])
+    print("\nwhole process, exec to the first presented frame in an X window (median ms):")
+    print(f"| {'start':<44} | {'ms':>8} | {'floor ms':>8} | {'ratio':>6} |")
+    print(f"|{'-'*46}|{'-'*10}|{'-'*10}|{'-'*8}|")
+    print(f"| {'floor window':<44} | {fl:>8.1f} | {fl:>8.1f} | {1:>5.1f}x |")
+    for k in ("cold", "warm"):
+        if starts[k]:
+            ms = statistics.median(starts[k])
+            label = f"operator-isle --scene 25, {k} sprite cache"
+            print(f"| {label:<44} | {ms:>8.1f} | {fl:>8.1f} | {ms / fl:>5.1f}x |")
+idle = []
+path = os.path.join(work, "idle_menu.txt")
+for line in (open(path) if os.path.exists(path) else []):
+    t0, t1, tck = (float(x) for x in line.split())
+    idle.append((t1 - t0) / tck / 4.0 * 100)
+if idle:
+    print(f"\nidle menu in an X window: {statistics.median(idle):.0f} % of one core (median of {len(idle)})")
 EOF
