@@ -92,7 +92,10 @@ const std::vector<Step>& DrawWalk::place(const eng::DrawList& list, const platfo
         if (it.kind != eng::DrawItem::Label &&
             !reaches(s.clip, c.x, c.y, std::fabs(it.size.x) * ppu, std::fabs(it.size.y) * ppu, it.rotation))
             continue;
-        if (it.kind == eng::DrawItem::Sprite) {
+        if (it.kind == eng::DrawItem::Fill) {
+            s.w = std::fabs(it.size.x) * ppu;
+            s.h = std::fabs(it.size.y) * ppu;
+        } else if (it.kind == eng::DrawItem::Sprite) {
             drawnSize(it, ppu, facts, s.w, s.h);
             if (s.w < 0.25f || s.h < 0.25f) continue;
             const int ew = std::max(1, static_cast<int>(std::lround(s.w)));
@@ -129,10 +132,6 @@ const std::vector<Step>& DrawWalk::walk(const eng::DrawList& list, PictureFacts&
             Box reach = s.clip;
             if (it.kind != eng::DrawItem::Label) {
                 float ex = s.w * 0.5f, ey = s.h * 0.5f;
-                if (it.kind == eng::DrawItem::Fill) {
-                    ex = std::fabs(it.size.x) * 0.5f;
-                    ey = std::fabs(it.size.y) * 0.5f;
-                }
                 if (s.turned) ex = ey = std::hypot(ex, ey);
                 reach = intersect(s.clip, Box{static_cast<int>(std::floor(s.cx - ex)) - 1,
                                               static_cast<int>(std::floor(s.cy - ey)) - 1,

@@ -77,6 +77,8 @@ public:
     // be put down there), and whether it is the whole frame (no background at all).
     const Box& covered() const { return covered_; }
     bool backgroundHidden() const { return backgroundHidden_; }
+    // Whether an object's size held since the frame before (see note()).
+    bool steady(const void* key) const { return sizes_.steady(key); }
 
     // The pixel size a sprite item is drawn at, exactly (preserving its picture's
     // shape when the item asks to).
