@@ -206,6 +206,27 @@ void Picture::findCore() {
     core_ = {a, top, b, bottom};
 }
 
+PixelBox opaqueCoreOf(const uint8_t* rgba, int w, int h, size_t pitch) {
+    if (w < 1 || h < 1) return {};
+    const auto alpha = [&](int x, int y) {
+        return rgba[static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * 4 + 3];
+    };
+    const int xm = w / 2, ym = h / 2;
+    if (alpha(xm, ym) != 255) return {};
+    int a = xm, b = xm + 1;
+    while (a > 0 && alpha(a - 1, ym) == 255) --a;
+    while (b < w && alpha(b, ym) == 255) ++b;
+    const auto spans = [&](int y) {
+        for (int x = a; x < b; ++x)
+            if (alpha(x, y) != 255) return false;
+        return true;
+    };
+    int top = ym, bottom = ym + 1;
+    while (top > 0 && spans(top - 1)) --top;
+    while (bottom < h && spans(bottom)) ++bottom;
+    return {a, top, b, bottom};
+}
+
 void blendFill(const FrameView& frame, const PixelBox& clip, const PixelBox& box, const uint8_t rgba[4],
                const PixelBox* hidden) {
     const PixelBox c = within(frame, clip);

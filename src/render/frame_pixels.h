@@ -35,6 +35,12 @@ struct Tint {
     bool plain() const { return (r & g & b & a) == 255; }
 };
 
+// The box of straight-alpha RGBA pixels (rows pitch bytes apart) that are all
+// opaque around the picture's middle, found as a Picture finds its core: the opaque
+// run through the middle of the middle row, then the rows that are opaque across
+// all of it. Empty when the middle is not opaque.
+PixelBox opaqueCoreOf(const uint8_t* rgba, int w, int h, size_t pitch);
+
 class Picture {
 public:
     Picture() = default;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,19 +24,6 @@
 namespace platform {
 
 namespace {
-
-// Sizes rasterised for art and text: exact up to 32 pixels, then rounded up to a
-// step of at most 1/16 of the size, so a growing or shrinking picture reuses a few
-// textures (drawn at most 6 % smaller) instead of rasterising every frame.
-int quantise(float px) {
-    int n = static_cast<int>(std::ceil(px - 1e-3f));
-    if (n < 1) n = 1;
-    if (n <= 32) return n;
-    int step = 1;
-    while (step * 32 <= n) step *= 2;
-    step /= 2;
-    return (n + step - 1) / step * step;
-}
 
 Uint8 channel(float v) {
     const float c = std::clamp(v, 0.0f, 1.0f);
@@ -67,8 +55,25 @@ int widestLine(TTF_Font* f, const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The processors this process may run on (its affinity mask, which taskset and
+// containers narrow), else the machine's.
+unsigned usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return static_cast<unsigned>(n);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
 SdlRenderer::SdlRenderer(SDL_Renderer* sdl, std::string assetDir)
     : sdl_(sdl), assetDir_(std::move(assetDir)) {
+    facts_.r = this;
     TTF_Init();  // counted: each renderer pairs it with a TTF_Quit
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
@@ -79,6 +84,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, std::string assetDir)
         const int most = std::min(info.max_texture_width > 0 ? info.max_texture_width : 4096,
                                   info.max_texture_height > 0 ? info.max_texture_height : 4096);
         maxTextureSize_ = std::clamp(most, 256, 4096);
+        walk_.maxPictureSide = maxTextureSize_;
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
 }
@@ -153,9 +159,9 @@ void SdlRenderer::outputSize(int& w, int& h) const {
 
 void SdlRenderer::present() {
     if (frameTex_) {
+        // The frame covers the whole output, bars included: one plain copy.
         SDL_SetRenderTarget(sdl_, nullptr);
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-        SDL_RenderClear(sdl_);
+        SDL_SetTextureBlendMode(frameTex_, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(sdl_, frameTex_, nullptr, nullptr);
     }
     SDL_RenderPresent(sdl_);
@@ -245,53 +251,9 @@ void SdlRenderer::render(eng::World& world) {
     mapping_.output = {0, 0, ow, oh};
     mapping_.centre = list.cameraCentre;
     mapping_.viewHeight = list.viewHeight > 0 ? list.viewHeight : eng::kViewHeight;
-    noteSpriteSizes();
+    walk_.note(list, mapping_, facts_);
     framePending_ = true;
     if (!drawOnlyWhenRead_) drawFrame();
-}
-
-// Which sprites hold their pixel size from the frame before: those are drawn from
-// a texture of exactly that size, the others (growing, shrinking) from a few
-// rounded sizes. Noted every frame, drawn or not, so that a frame drawn on demand
-// is the one that would have been drawn at once.
-void SdlRenderer::noteSpriteSizes() {
-    ++frameNumber_;
-    const eng::DrawList& list = builder_.list();
-    const float ppu = mapping_.pixelsPerUnit();
-    for (size_t i = 0; i < list.count; ++i) {
-        const eng::DrawItem& it = list.items[i];
-        int w = 0, h = 0;
-        if (it.kind == eng::DrawItem::Sprite && !it.sprite.empty()) {
-            spritePixels(it, ppu, w, h);
-        } else if (it.kind == eng::DrawItem::Label && !it.text.empty()) {
-            w = static_cast<int>(std::lround(std::fabs(it.fontSize) * ppu));
-        } else {
-            continue;
-        }
-        SizeSeen& seen = sizes_[sizeKey(it)];
-        // Only a change from the frame just before counts: a sprite new to the frame
-        // (or back after a while, or a new object where a freed one was) is steady.
-        // An entry made just now was never drawn (frame 0), whatever frame this is.
-        seen.steady = seen.frame == 0 || seen.frame + 1 != frameNumber_ || (seen.w == w && seen.h == h);
-        seen.w = w;
-        seen.h = h;
-        seen.frame = frameNumber_;
-    }
-    // Forget objects not drawn for a while (particles come and go).
-    if (frameNumber_ % 600 == 0)
-        std::erase_if(sizes_, [&](const auto& e) { return e.second.frame + 600 < frameNumber_; });
-}
-
-const void* SdlRenderer::sizeKey(const eng::DrawItem& it) {
-    // An object may show an image and a label: the label's entry is one byte past
-    // the object's address, which no other object can have.
-    const char* o = reinterpret_cast<const char*>(it.object);
-    return it.kind == eng::DrawItem::Label ? o + 1 : o;
-}
-
-bool SdlRenderer::steadySize(const eng::DrawItem& it) const {
-    const auto seen = sizes_.find(sizeKey(it));
-    return seen == sizes_.end() || seen->second.steady;
 }
 
 void SdlRenderer::spritePixels(const eng::DrawItem& it, float ppu, int& w, int& h, float* fw, float* fh) {
@@ -328,38 +290,40 @@ void SdlRenderer::drawFrame() {
         SDL_SetRenderDrawColor(sdl_, channel(bar.r), channel(bar.g), channel(bar.b), 255);
         SDL_RenderClear(sdl_);
     }
-    // Every picture the frame needs is made first (several at once), so that looking
-    // for what hides what below finds them made.
+    // Every picture the frame needs is made first (several at once), so that the
+    // walk, looking for what hides what, finds them made.
     prepareSprites();
-    findHidden();
-    SDL_SetRenderDrawColor(sdl_, channel(list.background.r), channel(list.background.g),
-                           channel(list.background.b), 255);
-    if (drawsDirect()) {
-        const uint8_t rgba[4] = {channel(list.background.r), channel(list.background.g),
-                                 channel(list.background.b), 255};
-        const PixelBox whole{fr.x, fr.y, fr.x + fr.w, fr.y + fr.h};
-        blendFill(directFrame(), whole, whole, rgba, &frameHidden_);
-    } else if (letterboxed) {
-        const SDL_Rect r{fr.x, fr.y, fr.w, fr.h};
-        SDL_RenderFillRect(sdl_, &r);
-    } else {
-        SDL_RenderClear(sdl_);
+    walk_.skipHidden = skipHidden;
+    walk_.place(list, mapping_, facts_);
+    const std::vector<render::Step>& steps = walk_.walk(list, facts_);
+    const bool direct = drawsDirect();
+    const render::Box covered = walk_.covered();
+    // The background goes down only where no opaque picture will cover it.
+    if (!walk_.backgroundHidden()) {
+        SDL_SetRenderDrawColor(sdl_, channel(list.background.r), channel(list.background.g),
+                               channel(list.background.b), 255);
+        if (direct) {
+            const uint8_t rgba[4] = {channel(list.background.r), channel(list.background.g),
+                                     channel(list.background.b), 255};
+            const PixelBox whole{fr.x, fr.y, fr.x + fr.w, fr.y + fr.h};
+            const PixelBox hidden{covered.x0, covered.y0, covered.x1, covered.y1};
+            blendFill(directFrame(), whole, whole, rgba, &hidden);
+        } else if (letterboxed) {
+            const SDL_Rect r{fr.x, fr.y, fr.w, fr.h};
+            SDL_RenderFillRect(sdl_, &r);
+        } else {
+            SDL_RenderClear(sdl_);
+        }
     }
 
-    const float ppu = mapping_.pixelsPerUnit();
-    for (size_t i = 0; i < list.count; ++i) {
-        const eng::DrawItem& it = list.items[i];
+    for (const render::Step& step : steps) {
+        const eng::DrawItem& it = list.items[step.item];
         setClip(it);
         if (clipW_ <= 0 || clipH_ <= 0) continue;
-        // Leave out what lies wholly outside the frame (the background's mirrored
-        // sides, scrolled-away map pieces). A label's text may overflow its box, so
-        // labels are tested once their size is known.
-        if (it.kind != eng::DrawItem::Label &&
-            !showsInClip(mapping_.toPixel(it.centre), std::fabs(it.size.x) * ppu, std::fabs(it.size.y) * ppu,
-                         it.rotation))
-            continue;
-        // What a later opaque picture covers is left undrawn.
-        const PixelBox* hidden = hidden_[i].x0 < hidden_[i].x1 ? &hidden_[i] : nullptr;
+        // What a later opaque picture covers is left undrawn: in memory pixel by
+        // pixel, through the renderer for plain copies (in up to four pieces).
+        const PixelBox hiddenBox{step.hidden.x0, step.hidden.y0, step.hidden.x1, step.hidden.y1};
+        const PixelBox* hidden = step.hidden.empty() ? nullptr : &hiddenBox;
         switch (it.kind) {
             case eng::DrawItem::Sprite:
                 drawSprite(it, hidden);
@@ -374,6 +338,23 @@ void SdlRenderer::drawFrame() {
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
     clipSet_ = false;
+}
+
+float SdlRenderer::Facts::aspect(const std::string& sprite) {
+    const SvgDoc* doc = r->svg(sprite);
+    return doc ? doc->aspect : 0;
+}
+
+bool SdlRenderer::Facts::opaqueCore(const eng::DrawItem& it, const render::Step& s, render::Box& core) {
+    const SpriteKey key = r->spriteKey(it.sprite, s.picture.w, s.picture.h, s.flip, r->drawsDirect());
+    const auto found = r->sprites_.items.find(key);
+    if (found == r->sprites_.items.end()) return false;
+    const CachedTexture& t = found->second.first;
+    if (t.w != s.picture.w || t.h != s.picture.h) return false;
+    // An opaque picture kept as it is covers all of its box.
+    const PixelBox c = t.picture ? t.picture->core() : (t.opaque ? PixelBox{0, 0, t.w, t.h} : t.core);
+    core = {c.x0, c.y0, c.x1, c.y1};
+    return true;
 }
 
 bool SdlRenderer::showsInClip(eng::Vec2 c, float w, float h, float rotation) const {
@@ -401,6 +382,31 @@ FrameView SdlRenderer::directFrame() {
     // What was queued before lands first.
     SDL_RenderFlush(sdl_);
     return {static_cast<uint8_t*>(target_->pixels), target_->w, target_->h, target_->pitch};
+}
+
+void SdlRenderer::copyAround(const CachedTexture& t, int x, int y, const PixelBox* hidden) {
+    const PixelBox box{std::max(x, clipX_), std::max(y, clipY_), std::min(x + t.w, clipX_ + clipW_),
+                       std::min(y + t.h, clipY_ + clipH_)};
+    const PixelBox cut = hidden ? PixelBox{std::max(box.x0, hidden->x0), std::max(box.y0, hidden->y0),
+                                           std::min(box.x1, hidden->x1), std::min(box.y1, hidden->y1)}
+                                : PixelBox{};
+    if (cut.x0 >= cut.x1 || cut.y0 >= cut.y1) {
+        const SDL_Rect dst{x, y, t.w, t.h};
+        SDL_RenderCopy(sdl_, t.tex, nullptr, &dst);
+        return;
+    }
+    // Above, below, left of and right of the hidden box; a piece copied 1:1 lands on
+    // the pixels the whole copy would have given it.
+    const PixelBox pieces[4] = {{box.x0, box.y0, box.x1, cut.y0},
+                                {box.x0, cut.y1, box.x1, box.y1},
+                                {box.x0, cut.y0, cut.x0, cut.y1},
+                                {cut.x1, cut.y0, box.x1, cut.y1}};
+    for (const PixelBox& p : pieces) {
+        if (p.x0 >= p.x1 || p.y0 >= p.y1) continue;
+        const SDL_Rect src{p.x0 - x, p.y0 - y, p.x1 - p.x0, p.y1 - p.y0};
+        const SDL_Rect dst{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
+        SDL_RenderCopy(sdl_, t.tex, &src, &dst);
+    }
 }
 
 void SdlRenderer::copyTurned(const CachedTexture& t, const SDL_FRect& dst, float rotation,
@@ -640,9 +646,9 @@ void SdlRenderer::prepareMemory(std::shared_ptr<uint8_t> block, size_t bytes, bo
 
 TaskPool& SdlRenderer::pool() {
     if (!pool_) {
-        // Every core but the caller's, up to 15 helpers: a level's first frame makes a
-        // score of pictures at once.
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        // Every core this process may run on but the caller's, up to 15 helpers: a
+        // level's first frame makes a score of pictures at once.
+        const unsigned cores = usableCores();
         // SDL keeps a thread's error text in storage it frees only when asked.
         pool_ =
             std::make_unique<TaskPool>(static_cast<int>(std::min(cores - 1, 15u)), [] { SDL_TLSCleanup(); });
@@ -757,6 +763,7 @@ SdlRenderer::CachedTexture* SdlRenderer::keepPicture(const SpriteJob& job, Sprit
         if (!surf) return nullptr;
         t = makeTexture(surf, pic.opaque ? 1 : 0);
         if (!t.tex) return nullptr;
+        if (!t.opaque) t.core = opaqueCoreOf(pic.pixels.get(), pic.w, pic.h, static_cast<size_t>(pic.w) * 4);
     }
     const SpriteKey key = spriteKey(job.name, job.w, job.h, job.flip, job.asPicture);
     insert(sprites_, key, t, spriteCacheLimit, spriteCacheBytesLimit);
@@ -790,15 +797,11 @@ bool SdlRenderer::spriteCopy(const eng::DrawItem& it, const PixelBox& clip, Spri
     cp.c = mapping_.toPixel(it.centre);
     // A still, unturned sprite is drawn from a texture of exactly its size, in one
     // plain copy; a changing or turned one from a few rounded sizes, shared.
-    const bool exact = steadySize(it) && !cp.turned;
-    cp.rw = exact ? cp.ew : quantise(cp.w);
-    cp.rh = exact ? cp.eh : quantise(cp.h);
     // Very large pictures (a long map) are rasterised no larger than a texture may be.
-    if (cp.rw > maxTextureSize_ || cp.rh > maxTextureSize_) {
-        const float f = static_cast<float>(maxTextureSize_) / static_cast<float>(std::max(cp.rw, cp.rh));
-        cp.rw = std::clamp(static_cast<int>(cp.rw * f), 1, maxTextureSize_);
-        cp.rh = std::clamp(static_cast<int>(cp.rh * f), 1, maxTextureSize_);
-    }
+    const bool exact = steadySize(it) && !cp.turned;
+    const render::PictureSize p = render::pictureSize(cp.w, cp.h, exact, cp.turned, maxTextureSize_);
+    cp.rw = p.w;
+    cp.rh = p.h;
     cp.x = static_cast<int>(std::lround(cp.c.x - cp.ew * 0.5f));
     cp.y = static_cast<int>(std::lround(cp.c.y - cp.eh * 0.5f));
     // A plain copy lands on whole pixels: one that only touches the clip's edge (the
@@ -820,46 +823,6 @@ SdlRenderer::SpriteCopy SdlRenderer::placeSprite(const eng::DrawItem& it) {
     s.t = it.sprite.empty() ? nullptr : spriteTexture(it.sprite, s.rw, s.rh, s.flip, drawsDirect());
     s.plain = s.t && !s.turned && s.t->w == s.ew && s.t->h == s.eh;
     return s;
-}
-
-void SdlRenderer::findHidden() {
-    const eng::DrawList& list = builder_.list();
-    hidden_.assign(list.count, PixelBox{});
-    frameHidden_ = {};
-    if (!skipHidden || !drawsDirect()) return;
-    const auto area = [](const PixelBox& b) {
-        return static_cast<int64_t>(std::max(0, b.x1 - b.x0)) * std::max(0, b.y1 - b.y0);
-    };
-    // Pictures smaller than this are not worth looking behind.
-    constexpr int64_t kLeast = 96 * 96;
-    PixelBox best;
-    for (size_t i = list.count; i-- > 0;) {
-        hidden_[i] = best;
-        const eng::DrawItem& it = list.items[i];
-        const Tint tint{channel(it.color.r), channel(it.color.g), channel(it.color.b), channel(it.color.a)};
-        if (it.kind != eng::DrawItem::Sprite || it.sprite.empty() || !tint.plain() ||
-            std::fmod(it.rotation, 360.0f) != 0)
-            continue;
-        const float ppu = mapping_.pixelsPerUnit();
-        int ew = 0, eh = 0;
-        spritePixels(it, ppu, ew, eh);
-        if (static_cast<int64_t>(ew) * eh < kLeast) continue;
-        const FrameRect clip = itemClip(mapping_, it);
-        if (clip.w <= 0 || clip.h <= 0) continue;
-        const eng::Vec2 c = mapping_.toPixel(it.centre);
-        const int x = static_cast<int>(std::lround(c.x - ew * 0.5f)),
-                  y = static_cast<int>(std::lround(c.y - eh * 0.5f));
-        if (x >= clip.x + clip.w || y >= clip.y + clip.h || x + ew <= clip.x || y + eh <= clip.y) continue;
-        const SpriteCopy s = placeSprite(it);
-        if (!s.plain || !(s.t->picture || (s.t->plain && s.t->opaque))) continue;
-        // An opaque picture kept as it is covers all of its box.
-        const PixelBox core = s.t->picture ? s.t->picture->core() : PixelBox{0, 0, s.t->w, s.t->h};
-        const PixelBox cover{std::max(s.x + core.x0, clip.x), std::max(s.y + core.y0, clip.y),
-                             std::min(s.x + core.x1, clip.x + clip.w),
-                             std::min(s.y + core.y1, clip.y + clip.h)};
-        if (cover.x0 < cover.x1 && cover.y0 < cover.y1 && area(cover) > area(best)) best = cover;
-    }
-    frameHidden_ = best;
 }
 
 void SdlRenderer::prepareSprites() {
@@ -902,7 +865,6 @@ void SdlRenderer::drawSprite(const eng::DrawItem& it, const PixelBox* hidden) {
     CachedTexture* t = s.t;
     const bool turned = s.turned;
     const float w = s.w, h = s.h;
-    const int ew = s.ew, eh = s.eh;
     if (!t) {
         if (it.sprite.empty()) {
             drawFill(it, it.color, hidden);
@@ -938,8 +900,7 @@ void SdlRenderer::drawSprite(const eng::DrawItem& it, const PixelBox* hidden) {
         const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
         copyTurned(*t, dst, it.rotation, nullptr);
     } else if (s.plain) {
-        const SDL_Rect dst{s.x, s.y, ew, eh};
-        SDL_RenderCopy(sdl_, t->tex, nullptr, &dst);
+        copyAround(*t, s.x, s.y, hidden);
     } else {
         const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
         SDL_RenderCopyF(sdl_, t->tex, nullptr, &dst);
@@ -1010,7 +971,8 @@ SdlRenderer::CachedTexture* SdlRenderer::labelText(const eng::DrawItem& it, floa
     // it was rasterised; a growing or shrinking one comes from a few rounded sizes.
     const bool steady = steadySize(it);
     const auto pick = [steady](float px) {
-        return steady ? std::clamp(static_cast<int>(std::lround(px)), 1, 512) : std::min(quantise(px), 512);
+        return steady ? std::clamp(static_cast<int>(std::lround(px)), 1, 512)
+                      : std::min(render::steppedSide(px), 512);
     };
     int q = pick(pxSize);
     if (fitPx > 0 && !wrapped) {

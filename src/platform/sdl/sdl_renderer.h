@@ -3,7 +3,7 @@
 // copies included) and cached, so a still sprite costs one plain copy a frame; a
 // sprite whose size is changing is drawn from a few cached sizes instead, and a
 // turned one from one texture through a textured quad. Offscreen, sprites and fills
-// are drawn straight into the frame's memory instead (platform/frame_pixels.h):
+// are drawn straight into the frame's memory instead (render/frame_pixels.h):
 // clear parts skipped, opaque parts copied, only the edges blended. Labels are rasterised once
 // per distinct text, font, size, wrap width and colour and kept, so an unchanged
 // label costs only a copy in later frames. (Text is rasterised in its colour rather
@@ -31,6 +31,7 @@
 #include "render/frame_pixels.h"
 #include "render/sprite_store.h"
 #include "render/task_pool.h"
+#include "render/draw_walk.h"
 #include "render/view_mapping.h"
 
 struct SDL_Renderer;
@@ -63,7 +64,9 @@ public:
     uint64_t framesDrawn = 0;  // frames actually rasterised
 
     // With a window, frames are drawn into a texture the size of the window's
-    // pixels, so the last frame can still be read after it was shown.
+    // pixels, so the last frame can still be read after it was shown. Off (the
+    // default), frames go straight into the window's back buffer, readable until
+    // they are shown.
     void setUseFrameTexture(bool on) { useFrameTexture_ = on; }
     // Pictures are converted to this pixel format (0: as they come) before they
     // become textures; the software renderer copies its own format fastest.
@@ -127,6 +130,7 @@ private:
         int w = 0, h = 0;
         size_t bytes = 0;
         bool opaque = false;         // every pixel opaque: copied without blending when not faded
+        PixelBox core;               // a texture's box of opaque pixels (what a plain copy hides)
         Picture* picture = nullptr;  // instead of tex, for drawing straight into the frame
         // Or, until something needs its Picture, an opaque picture's own RGBA pixels
         // (a mapped sprite file or its own memory), copied straight into the frame.
@@ -175,9 +179,7 @@ private:
     };
 
     void drawFrame();
-    void noteSpriteSizes();
-    static const void* sizeKey(const eng::DrawItem& it);
-    bool steadySize(const eng::DrawItem& it) const;
+    bool steadySize(const eng::DrawItem& it) const { return walk_.steady(render::sizeKey(it)); }
     // A sprite item's drawn size in output pixels, rounded (and, when asked, exact).
     void spritePixels(const eng::DrawItem& it, float ppu, int& w, int& h, float* fw = nullptr,
                       float* fh = nullptr);
@@ -195,9 +197,14 @@ private:
         eng::Vec2 c;   // centre, output pixels
     };
     SpriteCopy placeSprite(const eng::DrawItem& it);
-    // For each item, the largest box that an opaque picture drawn after it covers
-    // (a window over the level, say): those pixels of it are not drawn.
-    void findHidden();
+    // What the walk asks about pictures: their shapes, and what of them is opaque.
+    struct Facts : render::PictureFacts {
+        SdlRenderer* r = nullptr;
+        float aspect(const std::string& sprite) override;
+        bool opaqueCore(const eng::DrawItem& it, const render::Step& s, render::Box& core) override;
+    };
+    Facts facts_;
+    render::DrawWalk walk_;
     // hidden: pixels left undrawn (a later picture covers them), or null.
     void drawSprite(const eng::DrawItem& it, const PixelBox* hidden);
     void drawFill(const eng::DrawItem& it, eng::Color c, const PixelBox* hidden = nullptr);
@@ -225,6 +232,9 @@ private:
     CachedTexture* keepPicture(const SpriteJob& job, SpritePicture& pic, Picture* prepared);
     std::string cachePathOf(const SvgDoc& doc, int w, int h, int flip) const;
     Picture* pictureOf(CachedTexture& t);
+    // A texture copied 1:1 with its top-left pixel at (x, y), within the clip, leaving
+    // out the hidden box (null: none).
+    void copyAround(const CachedTexture& t, int x, int y, const PixelBox* hidden);
     // A texture drawn turned by rotation degrees about its centre, or (with pivot)
     // about a point relative to dst's corner.
     void copyTurned(const CachedTexture& t, const SDL_FRect& dst, float rotation, const SDL_FPoint* pivot);
@@ -259,18 +269,7 @@ private:
     std::unordered_map<TextKey, int, TextHash, TextEq> widths_;  // measured labels (wrap 0)
     std::unordered_map<std::string, int> spriteIds_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-    // The pixel size each object's sprite was drawn at lately: a sprite is
-    // rasterised at its exact size once that size holds from one frame to the next.
-    struct SizeSeen {
-        int w = 0, h = 0;
-        uint64_t frame = 0;
-        bool steady = true;
-    };
-    std::unordered_map<const void*, SizeSeen> sizes_;
-    uint64_t frameNumber_ = 0;
     eng::DrawListBuilder builder_;
-    std::vector<PixelBox> hidden_;  // by draw item, reused
-    PixelBox frameHidden_;
     bool drawOnlyWhenRead_ = false;
     bool framePending_ = false;
     bool software_ = false;
