@@ -154,6 +154,7 @@ struct Game {
         platform::BackendOptions o;
         o.headless = !setup.window;
         o.vsync = false;
+        o.keepLastFrame = false;  // as a player's window
         o.drawOnlyWhenRead = setup.onDemand;
         o.spriteCacheDir = setup.spriteCache;
         o.width = setup.w;

@@ -5,6 +5,7 @@
  *
  *   OI_COUNT_OUT=FILE     at exit, one line: frames, pixels per frame in screens
  *                         (the window's drawable pixels), draw calls per frame
+ *   OI_COUNT_TRACE=N      the pixels of each call of frame N, to standard error
  *   OI_FIRST_PRESENT=FILE the CLOCK_MONOTONIC time of the first present, in
  *                         seconds, is written to FILE; then, with
  *   OI_FIRST_PRESENT_THEN=quit  an SDL_QUIT event is pushed (a program that
@@ -60,7 +61,14 @@ static double boxArea(SDL_Renderer* r, double x0, double y0, double x1, double y
     return ax > 0 && ay > 0 ? ax * ay : 0;
 }
 
+/* OI_COUNT_TRACE=N: the pixels of each call of the Nth frame go to standard error. */
 static void add(double px) {
+    static long traced = -2;
+    if (traced == -2) {
+        const char* t = getenv("OI_COUNT_TRACE");
+        traced = t ? atol(t) : -1;
+    }
+    if (traced >= 0 && g_frames == traced) fprintf(stderr, "draw %.0f px\n", px);
     g_pixels += px;
     g_frame += px;
     g_calls += 1;

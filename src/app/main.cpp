@@ -98,6 +98,9 @@ int runGame(const app::Options& opt, const std::string& program, std::string& re
     bo.assetDir = assets.string();
     bo.vsync = !scripted;
     bo.drawOnlyWhenRead = opt.headless;  // scripts and soak runs go at simulation speed
+    // A player's window draws straight into its back buffer; a script's keeps each
+    // frame for its screenshots.
+    bo.keepLastFrame = scripted;
     // Rasterised art is kept in the user's cache folder for the next start; a
     // script's run keeps none, so its results never hang on an earlier run.
     if (!scripted) bo.spriteCacheDir = platform::SdlRenderer::defaultSpriteDiskCache();
@@ -165,11 +168,9 @@ int runGame(const app::Options& opt, const std::string& program, std::string& re
         last = now;
         world.step(dt);
         backend->present();
-        if (opt.headless) {
-            // No vsync offscreen: keep to about 60 frames a second.
-            const auto next = now + std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
-        }
+        // Presenting may not wait for the display (offscreen, no vsync, a display
+        // server that does not pace it): the loop keeps to the display's rate anyway.
+        std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / backend->refreshRate()));
     }
     eng::joinFileWriters();
     return 0;

@@ -22,6 +22,11 @@ struct BackendOptions {
     bool drawOnlyWhenRead = false;
     // Where rasterised sprites are kept between runs (empty: nowhere).
     std::string spriteCacheDir;
+    // A window's last frame stays readable after it is shown (scripts' screenshots):
+    // frames are then drawn into a texture and copied to the window. Off, they go
+    // straight into the window's back buffer, and a capture reads them there before
+    // they are shown.
+    bool keepLastFrame = true;
 };
 
 class Backend {
@@ -38,6 +43,10 @@ public:
     virtual eng::FrameCapture& capture() = 0;
     // Shows the frame just rendered (a no-op offscreen).
     virtual void present() = 0;
+    // How often the display shows a new frame, in hertz (60 when it cannot be told,
+    // and offscreen): the frame loop keeps to it, so a loop whose presenting does not
+    // wait for the display does not spin.
+    virtual int refreshRate() const { return 60; }
     // Writes the last rendered frame as a PNG file; false on failure.
     virtual bool saveScreenshot(const std::string& path) = 0;
     // Converts a pixel position of the window to world units for the world's camera.

@@ -16,7 +16,8 @@ std::unique_ptr<Backend> Backend::create(const BackendOptions& opts) {
     }
 }
 
-SdlBackend::SdlBackend(const BackendOptions& opts) : headless_(opts.headless) {
+SdlBackend::SdlBackend(const BackendOptions& opts)
+    : headless_(opts.headless), keepLastFrame_(opts.keepLastFrame) {
     const int w = opts.width > 0 ? opts.width : 540;
     const int h = opts.height > 0 ? opts.height : 960;
     // Events only, headless: a software renderer needs no video driver at all.
@@ -62,7 +63,7 @@ SdlBackend::SdlBackend(const BackendOptions& opts) : headless_(opts.headless) {
     }
     renderer_ = std::make_unique<SdlRenderer>(sdl_, opts.assetDir);
     renderer_->setSpriteDiskCache(opts.spriteCacheDir);
-    renderer_->setUseFrameTexture(!headless_ && SDL_RenderTargetSupported(sdl_));
+    renderer_->setUseFrameTexture(!headless_ && keepLastFrame_ && SDL_RenderTargetSupported(sdl_));
     if (headless_) {
         renderer_->setTextureFormat(SDL_PIXELFORMAT_RGBA32);
         renderer_->setTargetSurface(surface_);
@@ -234,8 +235,18 @@ bool SdlBackend::pumpEvents(eng::World& world) {
 
 void SdlBackend::present() {
     if (headless_) return;
-    if (!renderer_->frameTextureActive()) renderer_->readOutput(nullptr, shown_, shownW_, shownH_);
+    if (keepLastFrame_ && !renderer_->frameTextureActive())
+        renderer_->readOutput(nullptr, shown_, shownW_, shownH_);
     renderer_->present();
+}
+
+int SdlBackend::refreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 20 &&
+        mode.refresh_rate <= 500)
+        return mode.refresh_rate;
+    return 60;
 }
 
 bool SdlBackend::lastFrame(std::vector<uint8_t>& rgba, int& w, int& h) {

@@ -30,6 +30,7 @@ public:
     eng::AudioDevice& audio() override { return *audio_; }
     eng::FrameCapture& capture() override { return *capture_; }
     void present() override;
+    int refreshRate() const override;
     bool saveScreenshot(const std::string& path) override;
     eng::Vec2 pixelToWorld(eng::World& world, int px, int py) const override;
 
@@ -47,6 +48,7 @@ private:
     void updateScreenSize(eng::World& world);
 
     bool headless_;
+    bool keepLastFrame_;
     SDL_Window* window_ = nullptr;
     std::shared_ptr<uint8_t> framePixels_;  // under surface_, offscreen
     SDL_Surface* surface_ = nullptr;
