@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <new>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/file_writer.h"
@@ -161,6 +163,12 @@ struct Game {
         o.height = setup.h;
         o.assetDir = assetDir().string();
         backend = platform::Backend::create(o);
+        // A display server busy closing the last case's window may turn a new one
+        // away for a moment.
+        for (int tries = 0; !backend && setup.window && tries < 10; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            backend = platform::Backend::create(o);
+        }
         if (!backend) return;
         renderer = &static_cast<platform::SdlBackend&>(*backend).sdlRenderer();
         eng::Services s = devices.services();
@@ -431,7 +439,7 @@ void firstFrameBenchmark(benchmark::State& state, const char* scene, Size size, 
 }  // namespace
 
 int main(int argc, char** argv) {
-    eng::setLogEcho(false);
+    eng::setLogEcho(std::getenv("OI_BENCH_LOG") != nullptr);
     try {
         scenes::setLevels(level::loadLevels((assetDir() / "levels.json").string()));
     } catch (const std::exception& e) {
