@@ -215,6 +215,9 @@ bool SdlBackend::pumpEvents(eng::World& world) {
                     case SDL_WINDOWEVENT_RESTORED:
                         if (!ignoreFocus) setPaused(world, false);
                         break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        renderer_->forgetShown();
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         updateScreenSize(world);

@@ -20,6 +20,7 @@
 
 #include "engine/file_writer.h"
 #include "engine/log.h"
+#include "render/frame_signature.h"
 
 namespace platform {
 
@@ -164,6 +165,7 @@ void SdlRenderer::present() {
         SDL_SetTextureBlendMode(frameTex_, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(sdl_, frameTex_, nullptr, nullptr);
     }
+    if (unshown_) return;
     SDL_RenderPresent(sdl_);
 }
 
@@ -253,6 +255,14 @@ void SdlRenderer::render(eng::World& world) {
     mapping_.viewHeight = list.viewHeight > 0 ? list.viewHeight : eng::kViewHeight;
     walk_.note(list, mapping_, facts_);
     framePending_ = true;
+    // A window showing this very frame already keeps it: nothing is drawn or shown
+    // (a capture still gets it drawn when it reads).
+    unshown_ = false;
+    if (!drawOnlyWhenRead_ && !target_ && !frameTex_ &&
+        repeats_.repeats(render::frameSignature(list, mapping_))) {
+        unshown_ = true;
+        return;
+    }
     if (!drawOnlyWhenRead_) drawFrame();
 }
 

@@ -32,6 +32,7 @@
 #include "render/sprite_store.h"
 #include "render/task_pool.h"
 #include "render/draw_walk.h"
+#include "render/frame_signature.h"
 #include "render/view_mapping.h"
 
 struct SDL_Renderer;
@@ -77,6 +78,9 @@ public:
     void setTargetSurface(SDL_Surface* s) { target_ = s; }
     // Shows the last frame in the window.
     void present();
+    // What the window shows was spoilt from outside (uncovered, say): the next frame
+    // is drawn and shown even if it repeats the last.
+    void forgetShown() { repeats_.forget(); }
     // Reads a rectangle of the last frame's output (rows from the top, RGBA bytes),
     // letterbox bars included; r null reads all of it. False when unavailable.
     bool readOutput(const FrameRect* r, std::vector<uint8_t>& rgba, int& w, int& h);
@@ -271,6 +275,8 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     eng::DrawListBuilder builder_;
     bool drawOnlyWhenRead_ = false;
+    render::RepeatFrames repeats_;
+    bool unshown_ = false;  // this frame repeats the one shown: not drawn, not presented
     bool framePending_ = false;
     bool software_ = false;
     std::string diskCache_;
