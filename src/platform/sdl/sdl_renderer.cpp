@@ -611,10 +611,10 @@ void copyOpaque(const FrameView& frame, const PixelBox& clip, const uint8_t* rgb
 }
 
 // A picture this large is rasterised in columns of at least kColumnWidth pixels, on
-// several threads at once, each from only the parts that reach it. Each column
-// runs through every row of the picture, as the whole would: nanosvg steps an edge
-// from its top down, so its pixels come out as the whole picture's (to a level of
-// a channel where an edge crosses a seam).
+// several threads at once, each from the whole document with its view box cut to
+// the column. Each column runs through every row of the picture, as the whole
+// would: nanosvg steps an edge from its top down, so its pixels come out as the
+// whole picture's (to a level of a channel where an edge crosses a seam).
 constexpr int64_t kColumnsFrom = 128 * 1024;
 constexpr int kColumnWidth = 120;
 constexpr int kMostColumns = 12;

@@ -110,11 +110,6 @@ SvgDoc SvgDoc::parse(std::string text) {
     d.head = t.substr(0, open) + "<svg";
     d.tail = t.substr(end);
     d.sizable = true;
-    d.tailFrom = end;
-    if (d.aspect > 0) {
-        if (svgRootIsPlain(d.attrs)) d.parts = findSvgParts(t, close + 1);
-        d.underlay = findUnderlay(t, d.parts);
-    }
     return d;
 }
 
@@ -124,73 +119,15 @@ std::string SvgDoc::sizedTo(int w, int h) const {
            "\" viewBox=\"" + viewBox + "\" preserveAspectRatio=\"none\"" + tail;
 }
 
-std::string SvgDoc::columnOf(int w, int h, int x0, int cols) const { return pieceOf(w, h, x0, cols, 0, h); }
-
-namespace {
-
-// What a piece shows, in user units, with a pixel to spare each side for edges'
-// smoothing.
-struct Window {
-    double x0, x1, y0, y1;
-    bool reaches(const SvgPart& p) const {
-        return !p.bounded || (p.x1 >= x0 && p.x0 <= x1 && p.y1 >= y0 && p.y0 <= y1);
-    }
-};
-
-Window windowOf(const float box[4], int w, int h, int x0, int cols, int r0, int rows) {
-    const double perColumn = static_cast<double>(box[2]) / w, perRow = static_cast<double>(box[3]) / h;
-    return {box[0] + perColumn * (x0 - 1), box[0] + perColumn * (x0 + cols + 1), box[1] + perRow * (r0 - 1),
-            box[1] + perRow * (r0 + rows + 1)};
-}
-
-}  // namespace
-
-std::string SvgDoc::pieceOf(int w, int h, int x0, int cols, int r0, int rows) const {
+std::string SvgDoc::columnOf(int w, int h, int x0, int cols) const {
     if (!sizable || aspect <= 0) return sizedTo(w, h);
-    // The view box cut to the piece.
-    const double perColumn = static_cast<double>(box[2]) / w, perRow = static_cast<double>(box[3]) / h;
+    // The view box cut to the columns.
+    const double perColumn = static_cast<double>(box[2]) / w;
     char view[160];
     std::snprintf(view, sizeof view, "%.9g %.9g %.9g %.9g", static_cast<double>(box[0]) + perColumn * x0,
-                  static_cast<double>(box[1]) + perRow * r0, perColumn * cols, perRow * rows);
-    const Window in = windowOf(box, w, h, x0, cols, r0, rows);
-    std::string body;
-    body.reserve(tail.size());
-    size_t from = tailFrom;
-    // The underlay's rectangles are the first parts.
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const SvgPart& p = parts[i];
-        if (i >= underlay.rects.size() && in.reaches(p)) continue;
-        body.append(original, from, p.begin - from);
-        from = p.end;
-    }
-    body.append(original, from, std::string::npos);
-    return head + attrs + " width=\"" + std::to_string(cols) + "\" height=\"" + std::to_string(rows) +
-           "\" viewBox=\"" + view + "\" preserveAspectRatio=\"none\"" + body;
-}
-
-std::vector<std::pair<int, int>> SvgDoc::bandsOf(int w, int h, int x0, int cols) const {
-    const double perRow = static_cast<double>(box[3]) / h;
-    const Window column = windowOf(box, w, h, x0, cols, 0, h);
-    std::vector<std::pair<int, int>> rows;
-    for (size_t i = underlay.rects.size(); i < parts.size(); ++i) {
-        const SvgPart& p = parts[i];
-        if (!column.reaches(p)) continue;
-        if (!p.bounded) return {{0, h}};
-        const int a = std::max(0, static_cast<int>(std::floor((p.y0 - box[1]) / perRow)) - 1);
-        const int b = std::min(h, static_cast<int>(std::ceil((p.y1 - box[1]) / perRow)) + 1);
-        if (a < b) rows.emplace_back(a, b);
-    }
-    std::sort(rows.begin(), rows.end());
-    // Bands close together are one: each band costs a pass of its own.
-    constexpr int kJoinWithin = 32;
-    std::vector<std::pair<int, int>> bands;
-    for (const auto& r : rows) {
-        if (!bands.empty() && r.first <= bands.back().second + kJoinWithin)
-            bands.back().second = std::max(bands.back().second, r.second);
-        else
-            bands.push_back(r);
-    }
-    return bands;
+                  static_cast<double>(box[1]), perColumn * cols, static_cast<double>(box[3]));
+    return head + attrs + " width=\"" + std::to_string(cols) + "\" height=\"" + std::to_string(h) +
+           "\" viewBox=\"" + view + "\" preserveAspectRatio=\"none\"" + tail;
 }
 
 bool rasteriseSvg(const SvgDoc& doc, int w, int rows, int x0, int cols, uint8_t* out, int pitch) {
@@ -200,25 +137,8 @@ bool rasteriseSvg(const SvgDoc& doc, int w, int rows, int x0, int cols, uint8_t*
         IMG_SetError("not an SVG picture: it has no <svg> element");
         return false;
     }
-    if (doc.underlay.rects.empty())
-        return rasteriseInto(cols == w ? doc.sizedTo(w, rows) : doc.columnOf(w, rows, x0, cols), cols, rows,
-                             out, pitch);
-    SvgMapping m;
-    std::copy(std::begin(doc.box), std::end(doc.box), m.box);
-    m.w = w;
-    m.h = rows;
-    paintUnderlay(doc.underlay, m, x0, cols, out, pitch);
-    // The rest band by band: each holds whole parts, so no edge crosses its top
-    // and nanosvg steps every edge as it would in the whole picture.
-    for (const auto& [r0, r1] : doc.bandsOf(w, rows, x0, cols)) {
-        const int n = r1 - r0;
-        SDL_Surface* surf = nanosvgPicture(doc.pieceOf(w, rows, x0, cols, r0, n), cols, n);
-        if (!surf) return false;
-        layOver(static_cast<const uint8_t*>(surf->pixels), surf->pitch,
-                out + static_cast<size_t>(r0) * static_cast<size_t>(pitch), pitch, cols, n);
-        SDL_FreeSurface(surf);
-    }
-    return true;
+    return rasteriseInto(cols == w ? doc.sizedTo(w, rows) : doc.columnOf(w, rows, x0, cols), cols, rows, out,
+                         pitch);
 }
 
 }  // namespace platform

@@ -747,7 +747,8 @@ TEST_F(RenderTest, AnOpaquePictureCopiedAsItIsMatchesItDrawnAsAPicture) {
 
 // A large picture is rasterised in columns on several threads: it comes out as the
 // picture rasterised whole, sloped edges, strokes and gradients across the seams
-// included (to a level of a channel where an edge's antialiasing meets a seam).
+// included (to a few levels of a channel: nanosvg steps gradients in 256ths from
+// each column's own origin, and an edge's antialiasing may meet a seam).
 TEST_F(RenderTest, APictureRasterisedInColumnsMatchesItRasterisedWhole) {
     auto b = open(1080, 1920);
     ASSERT_TRUE(b);
@@ -771,7 +772,7 @@ TEST_F(RenderTest, APictureRasterisedInColumnsMatchesItRasterisedWhole) {
             worst = std::max(worst, d);
             off += d > 0;
         }
-    EXPECT_LE(worst, 2) << "a column's pixels differ from the whole picture's";
+    EXPECT_LE(worst, 3) << "a column's pixels differ from the whole picture's";
     EXPECT_LT(off, 600 * 600 / 200) << "pixels differ in " << off << " places";
 }
 
