@@ -91,7 +91,8 @@ void renderFrames(benchmark::State& state, Change change, int labelsChanging) {
         state.SkipWithError("no offscreen back end");
         return;
     }
-    s.backend->renderer().render(s.world);  // fills the caches
+    s.backend->pumpEvents(s.world);
+    s.backend->renderer().render(s.world.frameList());  // fills the caches
     const uint64_t before = s.renderer->textRasterisations;
     if (before < s.labels.size()) {
         state.SkipWithError("the labels were not drawn (fonts missing?)");
@@ -100,7 +101,8 @@ void renderFrames(benchmark::State& state, Change change, int labelsChanging) {
     int frame = 0;
     for (auto _ : state) {
         change(s, ++frame);
-        s.backend->renderer().render(s.world);
+        s.backend->pumpEvents(s.world);
+        s.backend->renderer().render(s.world.frameList());
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);

@@ -45,7 +45,7 @@ private:
 class NullRenderer : public Renderer {
 public:
     int frames = 0;  // render() calls
-    void render(World&) override { ++frames; }
+    void render(const DrawList&) override { ++frames; }
 };
 
 class NullCapture : public FrameCapture {

@@ -14,6 +14,7 @@
 namespace eng {
 
 class World;
+struct DrawList;
 
 // A list of handlers, each owned by an object; a handler whose owner has been
 // destroyed, or is marked for destruction this frame, is skipped, never called.
@@ -159,10 +160,12 @@ public:
 };
 
 // Draws the world's current frame. The null renderer draws nothing.
+// Draws frames: it is handed each frame's draw list, laid out by the world for the
+// screen size the back end reported, and changes nothing of the world.
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    virtual void render(World& world) = 0;
+    virtual void render(const DrawList& list) = 0;
 };
 
 // The set a world talks to. Pointers are never null: the world fills gaps with

@@ -140,6 +140,11 @@ public:
     // Sizes every canvas to the screen and syncs every rect; the renderer and hit
     // tests call it, behaviours may too (an immediate update of all canvases).
     void updateLayout();
+    // Lays the world out and builds the frame's draw list (into memory the world
+    // keeps, valid until the next call): what step() hands the renderer.
+    const DrawList& frameList();
+    // Hands the renderer the frame as step() does, outside a step (tests, tools).
+    void renderNow();
     // World rectangle (corners) of an interface object, or of a sprite/collider.
     bool worldQuad(const GameObject* o, Vec2 corners[4]) const;
     Camera* mainCamera() const;  // the camera of "Main Camera", else the first one

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/draw_list.h"
 #include "engine/null_services.h"
 #include "engine/world.h"
 
@@ -30,6 +31,7 @@ struct RoutineTask {
 struct World::Internal {
     explicit Internal(World& world) : w(world) {}
     World& w;
+    DrawListBuilder frameList;  // the frame's draw list, memory kept from frame to frame
 
     // --- objects
     struct Slot {

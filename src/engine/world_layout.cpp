@@ -15,6 +15,13 @@ void World::setScreenSize(int widthPx, int heightPx) {
     screenH_ = heightPx > 0 ? heightPx : 1;
 }
 
+const DrawList& World::frameList() {
+    updateLayout();
+    return in_->frameList.build(*this, true);
+}
+
+void World::renderNow() { services_.renderer->render(frameList()); }
+
 void World::updateLayout() {
     // 1920 reference units fill the view's height and the width follows the screen;
     // on screens narrower than 9:16 the canvas keeps 1080 units of width and grows

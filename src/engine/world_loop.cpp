@@ -160,7 +160,7 @@ void World::step(float unscaledDt) {
     in.runRoutines(false);
 
     // (6) render, (7) after-render
-    services_.renderer->render(*this);
+    renderNow();
     for (size_t i = 0, n = in.behaviours.size(); i < n && i < in.behaviours.size(); ++i) {
         Behaviour* b = in.behaviours[i];
         if (!b->started_ || !in.stepping(b)) continue;

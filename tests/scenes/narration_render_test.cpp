@@ -13,6 +13,7 @@
 #include "level/levels_file.h"
 #include "render/view_mapping.h"
 #include "scenes/level_scene.h"
+#include "support/draw_frame.h"
 #include "support/render_world.h"
 #include "tutorial/typewriter.h"
 
@@ -81,7 +82,7 @@ TEST(NarrationRender, TheLastSentenceStandsOnTwoLinesInsideTheCloudOnEveryScreen
         auto* text = label->get<eng::Text>();
         text->text = kLast;  // typed to its end
         text->color = eng::Color::hex(0xFF00FF);
-        rw.backend->renderer().render(world);
+        test::drawFrame(*rw.backend, world);
 
         // The game's frame, as the capture reads it (a landscape window's frame
         // stands between side bars).

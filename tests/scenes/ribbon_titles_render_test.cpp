@@ -14,6 +14,7 @@
 #include "scenes/level_scene.h"
 #include "scenes/map_scene.h"
 #include "scenes/menu_scene.h"
+#include "support/draw_frame.h"
 #include "support/render_world.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST(RibbonTitles, EveryTitleStandsBetweenItsRibbonsSeams) {
         if (std::string(c.text) == "Canvas/ribbon/levelnumber") label->get<eng::Text>()->text = "Level 80";
         label->get<eng::Text>()->color = eng::Color::hex(0x00FF00);
         world.step(1.0f / 60);
-        rw.backend->renderer().render(world);
+        test::drawFrame(*rw.backend, world);
         std::vector<uint8_t> px;
         ASSERT_TRUE(rw.backend->capture().readPixels(0, 0, kW, kH, px));
 

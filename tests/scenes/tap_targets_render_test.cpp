@@ -14,6 +14,7 @@
 #include "scenes/map_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/scene_kit.h"
+#include "support/draw_frame.h"
 #include "support/render_world.h"
 #include "support/test_world.h"
 
@@ -76,7 +77,7 @@ TEST(TapTargets, EveryButtonIsDrawnAtLeastAFingerWide) {
     });
     world.loadSceneNow("probe");
     world.step(1.0f / 60);
-    rw.backend->renderer().render(world);
+    test::drawFrame(*rw.backend, world);
     std::vector<uint8_t> px;
     ASSERT_TRUE(rw.backend->capture().readPixels(0, 0, kW, kH, px));
 

@@ -223,7 +223,7 @@ void SdlRenderer::writeSpriteFiles() {
     unwritten_.clear();
 }
 
-void SdlRenderer::render(eng::World& world) {
+void SdlRenderer::render(const eng::DrawList& drawList) {
     // The pictures the last frame made go to disk now that it is out, so that
     // writing them does not slow the frame that needed them.
     writeSpriteFiles();
@@ -246,9 +246,15 @@ void SdlRenderer::render(eng::World& world) {
     }
     SDL_GetRendererOutputSize(sdl_, &ow, &oh);
     const FrameRect fr = fitFrame(ow, oh);
-    if (world.screenWidth() != fr.w || world.screenHeight() != fr.h) world.setScreenSize(fr.w, fr.h);
-    world.updateLayout();
-    const eng::DrawList& list = builder_.build(world, true);
+    // Kept, so that a frame drawn when it is read is this one whatever the world
+    // does meanwhile; copied into the memory of earlier frames.
+    list_.background = drawList.background;
+    list_.cameraCentre = drawList.cameraCentre;
+    list_.viewHeight = drawList.viewHeight;
+    if (list_.items.size() < drawList.count) list_.items.resize(drawList.count);
+    for (size_t i = 0; i < drawList.count; ++i) list_.items[i] = drawList.items[i];
+    list_.count = drawList.count;
+    const eng::DrawList& list = list_;
     mapping_.frame = fr;
     mapping_.output = {0, 0, ow, oh};
     mapping_.centre = list.cameraCentre;
@@ -287,7 +293,7 @@ void SdlRenderer::spritePixels(const eng::DrawItem& it, float ppu, int& w, int& 
 void SdlRenderer::drawFrame() {
     framePending_ = false;
     ++framesDrawn;
-    const eng::DrawList& list = builder_.list();
+    const eng::DrawList& list = list_;
     const FrameRect fr = mapping_.frame;
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdl_, &ow, &oh);
@@ -836,7 +842,7 @@ SdlRenderer::SpriteCopy SdlRenderer::placeSprite(const eng::DrawItem& it) {
 }
 
 void SdlRenderer::prepareSprites() {
-    const eng::DrawList& list = builder_.list();
+    const eng::DrawList& list = list_;
     const float ppu = mapping_.pixelsPerUnit();
     const bool direct = drawsDirect();
     std::vector<SpriteJob> jobs;
@@ -1007,7 +1013,7 @@ SdlRenderer::CachedTexture* SdlRenderer::labelText(const eng::DrawItem& it, floa
 }
 
 void SdlRenderer::prepareLabels() {
-    const eng::DrawList& list = builder_.list();
+    const eng::DrawList& list = list_;
     for (size_t i = 0; i < list.count; ++i) {
         const eng::DrawItem& it = list.items[i];
         if (it.kind != eng::DrawItem::Label) continue;

@@ -28,11 +28,11 @@
 #include "engine/services.h"
 #include "engine/world.h"
 #include "platform/sdl/svg_doc.h"
+#include "render/draw_walk.h"
 #include "render/frame_pixels.h"
+#include "render/frame_signature.h"
 #include "render/sprite_store.h"
 #include "render/task_pool.h"
-#include "render/draw_walk.h"
-#include "render/frame_signature.h"
 #include "render/view_mapping.h"
 
 struct SDL_Renderer;
@@ -53,10 +53,10 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Lays out the world, sets its screen size to the frame and draws the frame
-    // into the renderer's current target (or, when drawing only on demand, keeps
-    // what it shows until the frame is read).
-    void render(eng::World& world) override;
+    // Draws the frame into the renderer's current target (or, when drawing only on
+    // demand, keeps what it shows until the frame is read). The world was laid out
+    // for the size the back end reported from its event pump.
+    void render(const eng::DrawList& list) override;
     // Offscreen, nothing needs a frame's pixels unless they are read: with this on,
     // render() only lays out and takes the frame's draw list, and the frame is drawn
     // when readOutput() (a capture, a screenshot) first asks for it, exactly as it
@@ -273,7 +273,7 @@ private:
     std::unordered_map<TextKey, int, TextHash, TextEq> widths_;  // measured labels (wrap 0)
     std::unordered_map<std::string, int> spriteIds_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-    eng::DrawListBuilder builder_;
+    eng::DrawList list_;  // the frame's, as render() was given it
     bool drawOnlyWhenRead_ = false;
     render::RepeatFrames repeats_;
     bool unshown_ = false;  // this frame repeats the one shown: not drawn, not presented

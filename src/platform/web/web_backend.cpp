@@ -55,13 +55,10 @@ std::unique_ptr<Backend> Backend::create(const BackendOptions& opts) {
 
 void WebRenderer::outputSize(int& w, int& h) const { oi_canvas_size(&w, &h); }
 
-void WebRenderer::render(eng::World& world) {
+void WebRenderer::render(const eng::DrawList& list) {
     int ow = 0, oh = 0;
     outputSize(ow, oh);
     const FrameRect fr = fitFrame(ow, oh);
-    if (world.screenWidth() != fr.w || world.screenHeight() != fr.h) world.setScreenSize(fr.w, fr.h);
-    world.updateLayout();
-    const eng::DrawList list = eng::buildDrawList(world);
     mapping_.frame = fr;
     mapping_.output = {0, 0, ow, oh};
     mapping_.centre = list.cameraCentre;
@@ -75,7 +72,7 @@ void WebRenderer::render(eng::World& world) {
         oi_clear(channel(bar.r), channel(bar.g), channel(bar.b));
     oi_fill(fr.x + fr.w * 0.5f, fr.y + fr.h * 0.5f, static_cast<float>(fr.w), static_cast<float>(fr.h), 0,
             channel(list.background.r), channel(list.background.g), channel(list.background.b), 1);
-    for (const eng::DrawItem& it : list.items) drawItem(it);
+    for (size_t i = 0; i < list.count; ++i) drawItem(list.items[i]);
     oi_clip(0, 0, 0, 0);
 }
 

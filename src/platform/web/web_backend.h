@@ -22,7 +22,7 @@ namespace platform {
 
 class WebRenderer : public eng::Renderer {
 public:
-    void render(eng::World& world) override;
+    void render(const eng::DrawList& list) override;
     // The canvas's size in pixels, matched to its shown size on this screen.
     void outputSize(int& w, int& h) const;
     const ViewMapping& lastMapping() const { return mapping_; }

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "platform/sdl/svg_doc.h"
 #include "platform_fixture.h"
+#include "support/draw_frame.h"
 
 using namespace platform_test;
 
@@ -39,7 +40,7 @@ TEST_F(RenderTest, SpriteDrawnAtItsWorldPlaceOverTheBackground) {
     ASSERT_TRUE(b);
     addCamera(world, {0, 0}, kBackground);
     addSprite(world, "square", "red_square", {1, 2}, {2, 2});
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
     Frame f(*b);
     ASSERT_EQ(f.w, 540);
     ASSERT_EQ(f.h, 960);
@@ -62,7 +63,7 @@ TEST_F(RenderTest, CameraPositionAndSizeSetTheView) {
     cam->orthographicSize = 10;  // 48 pixels per unit
     addSprite(world, "square", "red_square", {3, -1}, {1, 1});
     addSprite(world, "square2", "red_square", {5, 3}, {1, 1});
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
     Frame f(*b);
     EXPECT_TRUE(near(f.at(270, 480), kRed));
     EXPECT_TRUE(near(f.at(270 + 96, 480 - 192), kRed));
@@ -85,7 +86,7 @@ TEST_F(RenderTest, SpriteColourTintsAndBlends) {
     auto* s = addSprite(world, "bar", "white_bar", {0, 0}, {4, 1});
     for (const Case& c : cases) {
         s->color = c.tint;
-        b->renderer().render(world);
+        test::drawFrame(*b, world);
         Frame f(*b);
         EXPECT_TRUE(near(f.at(270, 480), c.want, 8))
             << "tint " << c.tint.r << "," << c.tint.g << "," << c.tint.a;
@@ -97,7 +98,7 @@ TEST_F(RenderTest, RotationIsCounterClockwise) {
     ASSERT_TRUE(b);
     addCamera(world, {0, 0}, kBackground);
     addSprite(world, "bar", "white_bar", {0, 0}, {4, 0.5f}, 30);
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
     Frame f(*b);
     const platform::ViewMapping& m = b->sdlRenderer().lastMapping();
     const float r = 1.6f, a = 30 * 3.14159265f / 180;
@@ -115,7 +116,7 @@ TEST_F(RenderTest, RotatedSquareLeavesItsCornersEmpty) {
     ASSERT_TRUE(b);
     addCamera(world, {0, 0}, kBackground);
     addSprite(world, "square", "red_square", {0, 0}, {2, 2}, 45);
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
     Frame f(*b);
     const platform::ViewMapping& m = b->sdlRenderer().lastMapping();
     EXPECT_TRUE(near(f.at(m.toPixel({0.9f, 0.9f})), kBg));
@@ -130,7 +131,7 @@ TEST_F(RenderTest, ArtStretchesToFillItsQuad) {
     addCamera(world, {0, 0}, kBackground);
     addSprite(world, "wide", "white_bar", {-1.5f, 2}, {2, 2});  // 4:1 art on a square
     addSprite(world, "half", "left_half", {0, -2}, {4, 1});     // square art on a 4:1 bar
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
     Frame f(*b);
     const platform::ViewMapping& m = b->sdlRenderer().lastMapping();
     const Rgba white{255, 255, 255, 255}, green{0, 255, 0, 255};
@@ -147,7 +148,7 @@ TEST_F(RenderTest, ArtTallerThanATextureStillDraws) {
     ASSERT_TRUE(b);
     addCamera(world, {0, 0}, kBackground);
     addSprite(world, "map", "red_square", {0, 0}, {2, 60});  // 5760 pixels tall
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
     Frame f(*b);
     EXPECT_TRUE(near(f.at(270, 480), kRed));
     EXPECT_TRUE(near(f.at(270, 5), kRed));
@@ -160,8 +161,8 @@ TEST_F(RenderTest, MissingSpriteShowsMagentaAndIsReportedOnce) {
     addCamera(world, {0, 0}, kBackground);
     addSprite(world, "ghost", "no_such_art", {0, 0}, {1, 1});
     eng::clearLog();
-    b->renderer().render(world);
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
+    test::drawFrame(*b, world);
     Frame f(*b);
     EXPECT_TRUE(near(f.at(270, 480), {255, 0, 255, 255}));
     const auto& lines = eng::logLines();
@@ -177,8 +178,8 @@ TEST_F(RenderTest, UnreadableSpriteIsReportedOnceWithItsReason) {
     addSprite(world, "bad", "unreadable", {0, 0}, {1, 1});
     addSprite(world, "good", "red_square", {2, 2}, {1, 1});
     eng::clearLog();
-    b->renderer().render(world);
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
+    test::drawFrame(*b, world);
     Frame f(*b);
     EXPECT_TRUE(near(f.at(270, 480), {255, 0, 255, 255}));
     const std::string prefix = "unreadable sprite unreadable: ";
@@ -200,7 +201,7 @@ TEST_F(RenderTest, CanvasImagesFollowReferenceUnits) {
     eng::GameObject* button = addPanel(world, canvas, "play", {200, -500}, {160, 160});
     button->add<eng::Image>()->sprite = "red_square";
     button->add<eng::Button>();
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
     Frame f(*b);
     const Rgba green = rgbOf(eng::Color::hex(0x4CAF50));
     EXPECT_TRUE(near(f.at(270 - 150, 480 - 300), green));
@@ -220,7 +221,7 @@ TEST_F(RenderTest, ImageKeepsItsPicturesShapeWhenAsked) {
     kept->sprite = "white_bar";
     kept->preserveAspect = true;
     addPanel(world, canvas, "stretched", {250, 0}, {400, 400})->add<eng::Image>()->sprite = "white_bar";
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
     Frame f(*b);
     const Rgba white{255, 255, 255, 255};
     EXPECT_TRUE(near(f.at(270 - 125, 480), white));
@@ -248,18 +249,18 @@ TEST_F(RenderTest, UnchangedLabelsAreRasterisedOnce) {
 
     platform::SdlRenderer& r = b->sdlRenderer();
     const uint64_t before = r.textRasterisations;
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
     EXPECT_EQ(r.textRasterisations - before, 2u);
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
     EXPECT_EQ(r.textRasterisations - before, 2u);
     // A new text or colour is rasterised once; fading (alpha) is not.
     text->color = eng::Color::hex(0x800000);
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
     EXPECT_EQ(r.textRasterisations - before, 3u);
     text->color.a = 0.5f;
     wt->text = "Ahoy!";
-    b->renderer().render(world);
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
+    test::drawFrame(*b, world);
     EXPECT_EQ(r.textRasterisations - before, 4u);
 
     // Ink shows where the texts stand and nowhere near the corners.
@@ -297,7 +298,7 @@ TEST_F(RenderTest, LabelsWrapAndAlignInTheirBox) {
     for (const Case& c : cases) {
         text->align = c.h;
         text->valign = c.v;
-        b->renderer().render(world);
+        test::drawFrame(*b, world);
         Frame f(*b);
         int minX = 10000, maxX = -1, minY = 10000, maxY = -1;
         for (int y = 0; y < f.h; ++y)
@@ -358,7 +359,7 @@ TEST_F(RenderTest, WorldTextsShrinkToTheirWidthLimitKeepingTheirAnchor) {
         wt->align = c.align;
         wt->maxWidth = c.maxWidth;
         o->localScale = {c.scale, c.scale, 1};
-        b->renderer().render(world);
+        test::drawFrame(*b, world);
         Frame f(*b);
         int minX = 10000, maxX = -1, minY = 10000, maxY = -1;
         for (int y = 0; y < f.h; ++y)
@@ -398,7 +399,7 @@ TEST_F(RenderTest, ScrollViewClipsItsContent) {
     sv->content = content;
     addPanel(world, content, "tall", {0, 0}, {400, 1600})->add<eng::Image>()->color =
         eng::Color::hex(0xFF0000);
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
     Frame f(*b);
     // The viewport is 300 pixels square around the centre.
     EXPECT_TRUE(near(f.at(270, 480 - 140), kRed));
@@ -420,7 +421,7 @@ TEST_P(AspectTest, FrameFitsTheOutputAndPixelsMapBackToTheWorld) {
     ASSERT_TRUE(b);
     addCamera(world, {1.5f, -2}, kBackground);
     addSprite(world, "square", "red_square", {1.5f, -2}, {1, 1});
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
     const platform::FrameRect fr = b->sdlRenderer().frame();
     EXPECT_EQ(fr.x, c.frame.x);
     EXPECT_EQ(fr.y, c.frame.y);
@@ -474,7 +475,7 @@ TEST_F(RenderTest, CaptureReadsFromTheLowerLeftAndEncodesPng) {
     addCamera(world, {0, 0}, kBackground);
     // A red square in the frame's lower-left corner: world x -3.75 .. -2.75, y -5 .. -4.
     addSprite(world, "square", "red_square", {-3.25f, -4.5f}, {1, 1});
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
     std::vector<uint8_t> px;
     ASSERT_TRUE(b->capture().readPixels(0, 0, 40, 20, px));
     ASSERT_EQ(px.size(), 40u * 20u * 4u);
@@ -514,7 +515,7 @@ TEST_F(RenderTest, ScreenshotFileHoldsTheWholeFrame) {
     ASSERT_TRUE(b);
     addCamera(world, {0, 0}, kBackground);
     addSprite(world, "square", "red_square", {0, 0}, {2, 2});
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
     const fs::path path = fs::path(OI_BUILD_DIR) / "test-platform-shot.png";
     fs::remove(path);
     ASSERT_TRUE(b->saveScreenshot(path.string()));
@@ -555,8 +556,8 @@ TEST(DrawOnDemandTest, ReadFramesMatchFramesDrawnEveryTime) {
     auto& lazy = onDemand.sdlRenderer();
     for (int frame = 0; frame < 12; ++frame) {
         for (int i = 0; i < 2; ++i) grow[i]->size = {1 + 0.1f * frame, 1 + 0.1f * frame};
-        every->renderer().render(a);
-        onDemand.renderer().render(b);
+        test::drawFrame(*every, a);
+        test::drawFrame(onDemand, b);
         if (frame == 5 || frame == 11) {
             EXPECT_EQ(lazy.framesDrawn, frame == 5 ? 0u : 1u) << "frames nobody read were drawn";
             std::vector<uint8_t> want, got;
@@ -601,8 +602,8 @@ TEST(HiddenPixelsTest, FramesMatchDrawingEverything) {
         image("badge", {0.5f, 0.5f}, {0.6f, 0.55f})->color = eng::Color{0.2f, 0.9f, 0.3f, 0.7f};
     }
     for (int frame = 0; frame < 2; ++frame) {
-        skipping->renderer().render(a);
-        everything->renderer().render(b);
+        test::drawFrame(*skipping, a);
+        test::drawFrame(*everything, b);
         std::vector<uint8_t> want, got;
         int ww = 0, wh = 0, gw = 0, gh = 0;
         ASSERT_TRUE(everything->lastFrame(want, ww, wh));
@@ -629,7 +630,7 @@ TEST(SpriteDiskCacheTest, ASecondStartReadsTheSameSpritesFromDisk) {
         addCamera(w, {0, 0}, kBackground);
         addSprite(w, "plain", "red_square", {-1, 1}, {1.5f, 1.5f});
         addSprite(w, "mirrored", "red_square", {1, -1}, {-1, 2});
-        b->renderer().render(w);
+        test::drawFrame(*b, w);
         int fw = 0, fh = 0;
         ASSERT_TRUE(b->lastFrame(pixels, fw, fh));
         rasterised = b->sdlRenderer().spriteRasterisations;
@@ -678,7 +679,7 @@ TEST_F(RenderTest, TheFirstFrameRasterisesEachStillSpriteOnceAtItsSize) {
     addSprite(w, "mirrored", "left_half", {1, 2}, {-1.37f, 1.37f});
     auto& r = b->sdlRenderer();
     for (int frame = 1; frame <= 3; ++frame) {
-        b->renderer().render(w);
+        test::drawFrame(*b, w);
         EXPECT_EQ(r.spriteRasterisations, 2u) << "frame " << frame;
     }
     Frame f(*b);
@@ -701,11 +702,11 @@ TEST_F(RenderTest, SpritesBesideTheFrameAreNotRasterised) {
     addSprite(w, "left", "red_square", {-2.8125f - 1.0f, 1}, {2, 2});
     addSprite(w, "above", "left_half", {0, 5 + 0.75f}, {1.5f, 1.5f});
     addSprite(w, "below", "white_bar", {0, -5 - 0.25f}, {3, 0.5f});
-    b->renderer().render(w);
+    test::drawFrame(*b, w);
     EXPECT_EQ(b->sdlRenderer().spriteRasterisations, 0u);
     // One pixel over the edge is drawn.
     addSprite(w, "peeking", "red_square", {2.8125f + 0.5f - 1.0f / 96, -2}, {1, 1});
-    b->renderer().render(w);
+    test::drawFrame(*b, w);
     EXPECT_EQ(b->sdlRenderer().spriteRasterisations, 1u);
     Frame f(*b);
     EXPECT_TRUE(near(f.at(539, 480 + 192), kRed));
@@ -729,14 +730,14 @@ TEST_F(RenderTest, AnOpaquePictureCopiedAsItIsMatchesItDrawnAsAPicture) {
     clipped->sprite = "seams";
     std::vector<uint8_t> frames[2];
     for (int pass = 0; pass < 2; ++pass) {
-        b->renderer().render(world);
+        test::drawFrame(*b, world);
         int fw = 0, fh = 0;
         ASSERT_TRUE(b->lastFrame(frames[pass], fw, fh));
         if (pass == 0) {
             // Tinted once: from then on both are drawn as Pictures.
             corner->color = eng::Color{0.5f, 1, 1, 1};
             clipped->color = eng::Color{1, 1, 1, 0.5f};
-            b->renderer().render(world);
+            test::drawFrame(*b, world);
             corner->color = eng::Color{1, 1, 1, 1};
             clipped->color = eng::Color{1, 1, 1, 1};
         }
@@ -754,7 +755,7 @@ TEST_F(RenderTest, APictureRasterisedInColumnsMatchesItRasterisedWhole) {
     ASSERT_TRUE(b);
     addCamera(world, {0, 0}, kBackground);
     addSprite(world, "large", "seams", {0, 0}, {3.125f, 3.125f});  // 600 pixels square
-    b->renderer().render(world);
+    test::drawFrame(*b, world);
     Frame f(*b);
     // The same picture made whole, on one thread.
     std::ifstream in(assetDir() + "/art/seams.svg");
@@ -797,7 +798,7 @@ TEST(WindowBackendTest, DrawsPresentsAndKeepsTheFrame) {
     eng::World world;
     addCamera(world, {0, 0}, kBackground);
     addSprite(world, "square", "red_square", {0, 0}, {2, 2});
-    b.renderer().render(world);
+    test::drawFrame(b, world);
     std::vector<uint8_t> px;
     ASSERT_TRUE(b.capture().readPixels(175, 315, 10, 10, px));  // as after-render would
     EXPECT_TRUE(near({px[0], px[1], px[2], 255}, kRed));
@@ -820,7 +821,7 @@ TEST(WindowBackendTest, DrawsPresentsAndKeepsTheFrame) {
     // the frame's size once the resize arrives.
     SDL_SetWindowSize(b.window(), 800, 600);
     b.pumpEvents(world);
-    b.renderer().render(world);
+    test::drawFrame(b, world);
     EXPECT_EQ(world.screenWidth(), 450);
     EXPECT_EQ(world.screenHeight(), 600);
     const eng::Vec2 mid2 = b.pixelToWorld(world, 400, 300);
