@@ -92,8 +92,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, std::string assetDir)
 
 SdlRenderer::~SdlRenderer() {
     writeSpriteFiles();
-    clear(sprites_);
-    clear(texts_);
+    sprites_.clear();
+    texts_.clear();
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
     if (frameTex_) SDL_DestroyTexture(frameTex_);
@@ -112,38 +112,17 @@ size_t SdlRenderer::TextHash::operator()(const TextKeyOf<S>& k) const {
     return v * 31 + k.rgb;
 }
 
-template <class L, class K>
-SdlRenderer::CachedTexture* SdlRenderer::lookup(L& lru, const K& key) {
-    auto it = lru.items.find(key);
-    if (it == lru.items.end()) return nullptr;
-    lru.order.splice(lru.order.begin(), lru.order, it->second.second);
-    return &it->second.first;
+void SdlRenderer::release(CachedTexture& t) {
+    if (t.tex) SDL_DestroyTexture(t.tex);
+    delete t.picture;
+    t = {};
 }
 
-template <class L, class K>
-void SdlRenderer::insert(L& lru, const K& key, CachedTexture t, size_t maxItems, size_t maxBytes) {
-    while (!lru.order.empty() && (lru.items.size() + 1 > maxItems || lru.bytes + t.bytes > maxBytes)) {
-        auto victim = lru.items.find(lru.order.back());
-        lru.bytes -= victim->second.first.bytes;
-        if (victim->second.first.tex) SDL_DestroyTexture(victim->second.first.tex);
-        delete victim->second.first.picture;
-        lru.items.erase(victim);
-        lru.order.pop_back();
-    }
-    lru.order.push_front(key);
-    lru.bytes += t.bytes;
-    lru.items.emplace(key, std::make_pair(t, lru.order.begin()));
-}
-
-template <class L>
-void SdlRenderer::clear(L& lru) {
-    for (auto& [key, v] : lru.items) {
-        if (v.first.tex) SDL_DestroyTexture(v.first.tex);
-        delete v.first.picture;
-    }
-    lru.items.clear();
-    lru.order.clear();
-    lru.bytes = 0;
+template <class C, class K>
+SdlRenderer::CachedTexture* SdlRenderer::keep(C& cache, const K& key, CachedTexture t, size_t maxItems,
+                                              size_t maxBytes) {
+    cache.setBudget(maxBytes, maxItems);  // the limits may have changed since
+    return &cache.insert(key, t, t.bytes);
 }
 
 void SdlRenderer::outputSize(int& w, int& h) const {
@@ -363,9 +342,9 @@ float SdlRenderer::Facts::aspect(const std::string& sprite) {
 
 bool SdlRenderer::Facts::opaqueCore(const eng::DrawItem& it, const render::Step& s, render::Box& core) {
     const SpriteKey key = r->spriteKey(it.sprite, s.picture.w, s.picture.h, s.flip, r->drawsDirect());
-    const auto found = r->sprites_.items.find(key);
-    if (found == r->sprites_.items.end()) return false;
-    const CachedTexture& t = found->second.first;
+    const CachedTexture* found = r->sprites_.find(key);
+    if (!found) return false;
+    const CachedTexture& t = *found;
     if (t.w != s.picture.w || t.h != s.picture.h) return false;
     // An opaque picture kept as it is covers all of its box.
     const PixelBox c = t.picture ? t.picture->core() : (t.opaque ? PixelBox{0, 0, t.w, t.h} : t.core);
@@ -782,18 +761,17 @@ SdlRenderer::CachedTexture* SdlRenderer::keepPicture(const SpriteJob& job, Sprit
         if (!t.opaque) t.core = opaqueCoreOf(pic.pixels.get(), pic.w, pic.h, static_cast<size_t>(pic.w) * 4);
     }
     const SpriteKey key = spriteKey(job.name, job.w, job.h, job.flip, job.asPicture);
-    insert(sprites_, key, t, spriteCacheLimit, spriteCacheBytesLimit);
-    return lookup(sprites_, key);
+    return keep(sprites_, key, t, spriteCacheLimit, spriteCacheBytesLimit);
 }
 
 SdlRenderer::CachedTexture* SdlRenderer::spriteTexture(const std::string& name, int w, int h, int flip,
                                                        bool asPicture) {
     const SpriteKey key = spriteKey(name, w, h, flip, asPicture);
-    if (CachedTexture* t = lookup(sprites_, key)) return t;
+    if (CachedTexture* t = sprites_.find(key)) return t;
     const SvgDoc* data = svg(name);
     if (!data) return nullptr;
     makePictures({SpriteJob{data, name, w, h, flip & 3, asPicture}});
-    return lookup(sprites_, key);
+    return sprites_.find(key);
 }
 
 Picture* SdlRenderer::pictureOf(CachedTexture& t) {
@@ -858,7 +836,7 @@ void SdlRenderer::prepareSprites() {
         SpriteCopy cp;
         if (!spriteCopy(it, PixelBox{clip.x, clip.y, clip.x + clip.w, clip.y + clip.h}, cp)) continue;
         const SpriteKey key = spriteKey(it.sprite, cp.rw, cp.rh, cp.flip, direct);
-        if (sprites_.items.count(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        if (sprites_.contains(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
         const SvgDoc* doc = svg(it.sprite);
         if (!doc) continue;
         keys.push_back(key);
@@ -946,7 +924,7 @@ TTF_Font* SdlRenderer::font(const std::string& name, int px) {
 SdlRenderer::CachedTexture* SdlRenderer::textTexture(const std::string& text, const std::string& fontName,
                                                      int px, int wrap, eng::HAlign align, uint32_t rgb) {
     const TextView view{text, fontName, px, wrap, static_cast<int>(align), rgb};
-    if (CachedTexture* t = lookup(texts_, view)) return t;
+    if (CachedTexture* t = texts_.find(view)) return t;
     const TextKey key{text, fontName, px, wrap, static_cast<int>(align), rgb};
     TTF_Font* f = font(fontName, px);
     if (!f) return nullptr;
@@ -961,8 +939,7 @@ SdlRenderer::CachedTexture* SdlRenderer::textTexture(const std::string& text, co
     if (!surf) return nullptr;
     CachedTexture t = makeTexture(surf);
     if (!t.tex) return nullptr;
-    insert(texts_, key, t, textCacheLimit, static_cast<size_t>(256) << 20);
-    return lookup(texts_, key);
+    return keep(texts_, key, t, textCacheLimit, textCacheBytesLimit);
 }
 
 int SdlRenderer::measuredWidth(const std::string& text, const std::string& fontName, int px, TTF_Font* f) {

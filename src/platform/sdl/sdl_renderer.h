@@ -31,6 +31,7 @@
 #include "render/draw_walk.h"
 #include "render/frame_pixels.h"
 #include "render/frame_signature.h"
+#include "render/picture_cache.h"
 #include "render/sprite_store.h"
 #include "render/task_pool.h"
 #include "render/view_mapping.h"
@@ -120,6 +121,7 @@ public:
     // this keeps every scene at a couple of window sizes.
     uint64_t spriteDiskCacheBytes = uint64_t{128} << 20;
     size_t textCacheLimit = 400;
+    size_t textCacheBytesLimit = size_t{256} << 20;
 
     // Offscreen, pixels that a later opaque picture covers wholly are not drawn
     // (the frame is the same either way); off, everything is drawn.
@@ -173,13 +175,6 @@ private:
                    std::string_view(a.text) == std::string_view(b.text) &&
                    std::string_view(a.font) == std::string_view(b.font);
         }
-    };
-    template <class K, class Hash = std::hash<K>, class Eq = std::equal_to<>>
-    struct Lru {
-        std::list<K> order;  // most recent first
-        std::unordered_map<K, std::pair<CachedTexture, typename std::list<K>::iterator>, Hash, Eq> items;
-        size_t bytes = 0;
-        size_t size() const { return items.size(); }
     };
 
     void drawFrame();
@@ -258,18 +253,17 @@ private:
     CachedTexture makeTexture(SDL_Surface* surf, int knownOpaque = -1);
     TTF_Font* font(const std::string& name, int px);
     int spriteId(const std::string& name);
-    template <class L, class K>
-    CachedTexture* lookup(L& lru, const K& key);
-    template <class L, class K>
-    void insert(L& lru, const K& key, CachedTexture t, size_t maxItems, size_t maxBytes);
-    template <class L>
-    void clear(L& lru);
+    // Keeps a picture in a cache within the given limits (its oldest going first).
+    template <class C, class K>
+    CachedTexture* keep(C& cache, const K& key, CachedTexture t, size_t maxItems, size_t maxBytes);
+    static void release(CachedTexture& t);
 
     SDL_Renderer* sdl_;
     std::string assetDir_;
     ViewMapping mapping_;
-    Lru<SpriteKey> sprites_;
-    Lru<TextKey, TextHash, TextEq> texts_;
+    render::PictureCache<SpriteKey, CachedTexture> sprites_{spriteCacheBytesLimit, &SdlRenderer::release};
+    render::PictureCache<TextKey, CachedTexture, TextHash, TextEq> texts_{textCacheBytesLimit,
+                                                                          &SdlRenderer::release};
     std::unordered_map<TextKey, int, TextHash, TextEq> widths_;  // measured labels (wrap 0)
     std::unordered_map<std::string, int> spriteIds_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
