@@ -322,6 +322,9 @@ void windowBenchmark(benchmark::State& state, const FrameScene& scene, Size size
         state.SkipWithError("no window");
         return;
     }
+    // Every frame drawn, as if something in it moved: what a frame costs, not
+    // what leaving a still one undrawn saves.
+    g.renderer->skipRepeats = false;
     scene.open(g);
     const std::string sceneName = g.world.activeSceneName();
     const CounterTotals totals = counterTotals();

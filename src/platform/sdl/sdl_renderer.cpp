@@ -243,7 +243,7 @@ void SdlRenderer::render(const eng::DrawList& drawList) {
     // A window showing this very frame already keeps it: nothing is drawn or shown
     // (a capture still gets it drawn when it reads).
     unshown_ = false;
-    if (!drawOnlyWhenRead_ && !target_ && !frameTex_ &&
+    if (skipRepeats && !drawOnlyWhenRead_ && !target_ && !frameTex_ &&
         repeats_.repeats(render::frameSignature(list, mapping_))) {
         unshown_ = true;
         return;

@@ -126,6 +126,9 @@ public:
     // Offscreen, pixels that a later opaque picture covers wholly are not drawn
     // (the frame is the same either way); off, everything is drawn.
     bool skipHidden = true;
+    // A window leaves a frame that repeats the one it shows undrawn; off, every
+    // frame is drawn (benchmarks timing what a changing frame costs).
+    bool skipRepeats = true;
 
     size_t spriteCacheSize() const { return sprites_.size(); }
     size_t textCacheSize() const { return texts_.size(); }
