@@ -156,9 +156,11 @@ runs = {}
 for prefix in ("game", "window"):
     for r in range(1, rounds + 1):
         path = os.path.join(work, f"{prefix}_{r}.json")
-        if not os.path.exists(path):
-            continue
-        for b in json.load(open(path))["benchmarks"]:
+        try:
+            benchmarks = json.load(open(path))["benchmarks"]
+        except (OSError, ValueError, KeyError):
+            continue  # no case matched the filter, or the run failed
+        for b in benchmarks:
             if b.get("error_occurred"):
                 print(f"{b['name']}: {b.get('error_message')}")
                 continue
