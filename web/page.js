@@ -2,6 +2,7 @@
 // fonts and sounds out of its assets, and passes the address's settings to it:
 //   ?script=PATH  run a scenario script (fetched from PATH) and report on the console
 //   ?seed=N       the random seed       ?scene=NAME  start in that scene
+//   ?prefs=player a script plays on the player's stored progress
 'use strict';
 (function () {
   var params = new URLSearchParams(location.search);
@@ -74,6 +75,14 @@
     }));
   }
 
+  // The player's store, or with a script a store of its own, emptied first (a
+  // script starts from a fresh device) unless ?prefs=player asks for the player's.
+  function openStore() {
+    var player = !script || params.get('prefs') === 'player';
+    return OIStore.open(player ? 'operator-isle' : 'operator-isle-script', player ? 'operator-isle:' : '')
+      .then(function () { if (!player) return OIStore.clear(); });
+  }
+
   function scriptText() {
     if (!script) return Promise.resolve(null);
     return fetch(script, {cache: 'no-store'}).then(function (r) {
@@ -96,7 +105,7 @@
     },
     onRuntimeInitialized: function () {
       fill.style.width = '100%';
-      Promise.all([loadFonts(), loadArt(), loadSounds(), scriptText()]).then(function (done) {
+      Promise.all([loadFonts(), loadArt(), loadSounds(), scriptText(), openStore()]).then(function (done) {
         var args = [];
         var text = done[3];
         if (text !== null) {

@@ -29,7 +29,6 @@ namespace {
 
 constexpr const char* kAssets = "/assets";
 constexpr const char* kData = "/data";
-constexpr const char* kScriptPrefs = "operator-isle-script:";
 
 struct Game {
     explicit Game(const app::Options& o)
@@ -39,7 +38,6 @@ struct Game {
           appInfo(config::kAppId, config::kVersion, kData),
           url(!scripted),
           share(!scripted),
-          prefs(scripted ? kScriptPrefs : platform::LocalStoragePrefs::kPrefix),
           backend(!scripted && !o.headless) {}
 
     bool scripted;
@@ -48,7 +46,7 @@ struct Game {
     platform::DesktopAppInfo appInfo;
     platform::WebUrlOpener url;
     platform::WebShareSheet share;
-    platform::LocalStoragePrefs prefs;
+    platform::BrowserPrefs prefs;
     platform::WebBackend backend;
     eng::World world;
     double lastFrame = 0;
@@ -124,7 +122,6 @@ int main(int argc, char** argv) {
 
     game = std::make_unique<Game>(opt);
     Game& g = *game;
-    if (g.scripted) g.prefs.clearStored();  // a script starts from a fresh device
     g.backend.ignoreFocus = g.scripted;
     eng::Services s;
     s.renderer = &g.backend.renderer();

@@ -30,6 +30,9 @@ public:
     // adding to a counter never lose either's change. `change` may run more than
     // once and must do nothing but compute.
     virtual int32_t modifyInt(const std::string& key, const std::function<int32_t(int32_t)>& change);
+    // False when the device refused to keep what is written (blocked or full
+    // storage): the game plays on from memory and the menu says so.
+    virtual bool keepsProgress() const { return true; }
     bool has(const std::string& key) const { return values_.count(key) != 0; }
     const std::map<std::string, int32_t>& values() const { return values_; }
 

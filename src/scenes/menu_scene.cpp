@@ -9,6 +9,7 @@
 #include "menus/audiocontinue.h"
 #include "menus/main_menu.h"
 #include "menus/settings.h"
+#include "menus/storage_note.h"
 #include "menus/version.h"
 #include "progress/player_prefs.h"
 #include "scenes/coins_window.h"
@@ -156,6 +157,14 @@ void buildMenuScene(World& w) {
     verText->color = kPaper;
     verText->align = eng::HAlign::Left;
     ver->add<menus::version>();
+
+    // Said only when the device refuses to keep progress: a line of its own above the links.
+    GameObject* note =
+        uiObject(w, "storage_note", canvas, {0.5f, 0}, {0, kLinkY + kLinkButton * 0.5f + 50}, {940, 60});
+    auto* noteText = note->add<eng::Text>();
+    noteText->fontSize = 40;
+    noteText->color = kPaper;
+    note->add<menus::storage_note>();
 
     // --- the windows, over the overlay
     GameObject* black = overlay(w, canvas);

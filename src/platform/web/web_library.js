@@ -451,50 +451,25 @@ mergeInto(LibraryManager.library, {
     fallback();
   },
 
-  // --- preferences: one localStorage entry per key, under a prefix.
-  oi_pref_count: function (prefixPtr) {
-    var prefix = UTF8ToString(prefixPtr);
-    var n = 0;
-    try {
-      for (var i = 0; i < localStorage.length; i++)
-        if (localStorage.key(i).indexOf(prefix) === 0) n++;
-    } catch (err) {}
-    return n;
+  // --- preferences: the page's store shared by every tab (web/store.js).
+  // The value of a key as this tab knows it; *found is 0 when it has none.
+  oi_pref_get: function (keyPtr, foundPtr) {
+    var v = window.OIStore ? OIStore.get(UTF8ToString(keyPtr)) : undefined;
+    HEAP32[foundPtr >> 2] = v === undefined ? 0 : 1;
+    return v === undefined ? 0 : v;
   },
-  // Writes the index-th stored key (prefix removed) and value text into the
-  // buffers; 0 when there is none.
-  oi_pref_entry: function (prefixPtr, index, keyBuf, keyLen, valueBuf, valueLen) {
-    var prefix = UTF8ToString(prefixPtr);
-    var keys = [];
-    try {
-      for (var i = 0; i < localStorage.length; i++) {
-        var k = localStorage.key(i);
-        if (k.indexOf(prefix) === 0) keys.push(k);
-      }
-    } catch (err) { return 0; }
-    keys.sort();
-    if (index >= keys.length) return 0;
-    stringToUTF8(keys[index].slice(prefix.length), keyBuf, keyLen);
-    stringToUTF8(String(localStorage.getItem(keys[index])), valueBuf, valueLen);
-    return 1;
+  oi_pref_set: function (keyPtr, value) {
+    if (window.OIStore) OIStore.set(UTF8ToString(keyPtr), value);
   },
-  oi_pref_store: function (keyPtr, valuePtr) {
-    try {
-      localStorage.setItem(UTF8ToString(keyPtr), UTF8ToString(valuePtr));
-      return 1;
-    } catch (err) {
-      return 0;
-    }
+  // Runs the game's change `handle` on the copy now and on the stored value in
+  // the store's turn; the change is released when the turn is over.
+  oi_pref_modify: function (keyPtr, handle) {
+    var change = function (v) { return Module['_oi_pref_change'](handle, v); };
+    var release = function () { Module['_oi_pref_release'](handle); };
+    if (!window.OIStore) { var v = change(0); release(); return v; }
+    return OIStore.modify(UTF8ToString(keyPtr), change, release);
   },
-  oi_pref_clear: function (prefixPtr) {
-    var prefix = UTF8ToString(prefixPtr);
-    try {
-      var drop = [];
-      for (var i = 0; i < localStorage.length; i++)
-        if (localStorage.key(i).indexOf(prefix) === 0) drop.push(localStorage.key(i));
-      drop.forEach(function (k) { localStorage.removeItem(k); });
-    } catch (err) {}
-  },
+  oi_pref_refused: function () { return window.OIStore && OIStore.refused ? 1 : 0; },
 });
 
 // Every function above uses the shared state.

@@ -1,51 +1,59 @@
 #include "platform/web/web_services.h"
 
-#include <charconv>
+#include <emscripten.h>
+
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "engine/log.h"
 #include "platform/share_request.h"
 
 extern "C" {
-int oi_pref_count(const char* prefix);
-int oi_pref_entry(const char* prefix, int index, char* key, int keyLen, char* value, int valueLen);
-int oi_pref_store(const char* key, const char* value);
-void oi_pref_clear(const char* prefix);
+int32_t oi_pref_get(const char* key, int* found);
+void oi_pref_set(const char* key, int32_t value);
+int32_t oi_pref_modify(const char* key, int handle);
+int oi_pref_refused();
 int oi_online();
 void oi_open_url(const char* url);
 void oi_share(const char* subject, const char* text, const char* paths, const char* types);
+int32_t oi_pref_change(int handle, int32_t stored);
+void oi_pref_release(int handle);
 }
 
 namespace platform {
 
-LocalStoragePrefs::LocalStoragePrefs(std::string prefix) : prefix_(std::move(prefix)) {
-    const int n = oi_pref_count(prefix_.c_str());
-    std::vector<char> key(4096), value(64);
-    for (int i = 0; i < n; ++i) {
-        if (!oi_pref_entry(prefix_.c_str(), i, key.data(), static_cast<int>(key.size()), value.data(),
-                           static_cast<int>(value.size())))
-            break;
-        const std::string k = key.data(), v = value.data();
-        int32_t parsed = 0;
-        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), parsed);
-        if (ec != std::errc() || end != v.data() + v.size() || v.empty()) {
-            eng::log("prefs: stored value of " + k + " is not a whole number, left out");
-            continue;
-        }
-        values_[k] = parsed;
-    }
+// The changes of modifyInt calls whose turn in the store is still to come, by handle.
+static std::map<int, std::function<int32_t(int32_t)>>& waitingChanges() {
+    static std::map<int, std::function<int32_t(int32_t)>> changes;
+    return changes;
 }
 
-void LocalStoragePrefs::setInt(const std::string& key, int32_t value) {
+int32_t BrowserPrefs::getInt(const std::string& key) const {
+    int found = 0;
+    const int32_t v = oi_pref_get(key.c_str(), &found);
+    if (found)
+        values_[key] = v;
+    else
+        values_.erase(key);
+    return found ? v : 0;
+}
+
+void BrowserPrefs::setInt(const std::string& key, int32_t value) {
     Prefs::setInt(key, value);
-    if (!oi_pref_store((prefix_ + key).c_str(), std::to_string(value).c_str()))
-        eng::log("prefs: the browser refused to store " + key);
+    oi_pref_set(key.c_str(), value);
 }
 
-void LocalStoragePrefs::clearStored() {
-    oi_pref_clear(prefix_.c_str());
-    values_.clear();
+int32_t BrowserPrefs::modifyInt(const std::string& key, const std::function<int32_t(int32_t)>& change) {
+    static int next = 1;
+    const int handle = next++;
+    waitingChanges()[handle] = change;
+    const int32_t value = oi_pref_modify(key.c_str(), handle);
+    values_[key] = value;
+    return value;
 }
+
+bool BrowserPrefs::keepsProgress() const { return oi_pref_refused() == 0; }
 
 void WebUrlOpener::open(const std::string& url) {
     eng::log("Open URL: " + url);
@@ -73,3 +81,13 @@ void WebShareSheet::share(const Shared& what) {
 }
 
 }  // namespace platform
+
+extern "C" {
+// Called by the store (web/store.js) to run a waiting change, and when its turn is over.
+EMSCRIPTEN_KEEPALIVE int32_t oi_pref_change(int handle, int32_t stored) {
+    auto& changes = platform::waitingChanges();
+    auto it = changes.find(handle);
+    return it == changes.end() ? stored : it->second(stored);
+}
+EMSCRIPTEN_KEEPALIVE void oi_pref_release(int handle) { platform::waitingChanges().erase(handle); }
+}

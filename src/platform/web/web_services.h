@@ -1,4 +1,4 @@
-// Device services of the browser build: preferences in localStorage, links in a
+// Device services of the browser build: preferences in the page's store, links in a
 // new tab, reachability from navigator.onLine and the system share dialog.
 #pragma once
 
@@ -12,22 +12,19 @@
 
 namespace platform {
 
-// Preferences kept in the page's localStorage, one entry per key named
-// "<prefix><key>" holding the value in decimal. Every write is handed to
-// localStorage before setInt returns, so a reload (or a later visit) reads it;
-// the browser writes its storage to disk shortly after, on its own schedule. A
-// write lost to a crash in that moment loses only that one value. An entry that
-// is not a whole 32-bit number is left out with a log line.
-class LocalStoragePrefs : public eng::Prefs {
+// The preferences of the page, in the store every tab of it shares (web/store.js:
+// IndexedDB, with a copy in the page that other tabs' changes reach within a few
+// milliseconds). A read returns the newest value this tab has seen; a write is
+// seen by the next read and stored in the background, and modifyInt's change runs
+// again on the stored value in the store's own turn, so a change made by another
+// tab meanwhile is kept. When the browser refuses storage the game plays on with
+// the copy alone and keepsProgress() turns false.
+class BrowserPrefs : public eng::Prefs {
 public:
-    static constexpr const char* kPrefix = "operator-isle:";
-    explicit LocalStoragePrefs(std::string prefix = kPrefix);
+    int32_t getInt(const std::string& key) const override;
     void setInt(const std::string& key, int32_t value) override;
-    // Removes every entry under the prefix (a scripted run starts from none).
-    void clearStored();
-
-private:
-    std::string prefix_;
+    int32_t modifyInt(const std::string& key, const std::function<int32_t(int32_t)>& change) override;
+    bool keepsProgress() const override;
 };
 
 // Opens links in a new tab; with openExternally off (scripts) it only writes the
