@@ -32,6 +32,25 @@ add_custom_command(OUTPUT ${OI_ICON_PNGS}
           ${OI_PKG_DIR}/icon.svg ${OI_PKG_OUT}/icons ${OI_ICON_SIZES}
   DEPENDS iconrender ${OI_PKG_DIR}/icon.svg
   COMMENT "Rendering the application icons")
+# The browser's icons (tools/web.sh puts them on the site): 192 and 512 as they
+# are and, on the sea's colour with the picture inside the middle circle, for a
+# system that cuts icons to its own shape; the home-screen icon of an iPhone is
+# opaque too, as its system rounds it.
+set(OI_WEB_ICON_DIR ${CMAKE_BINARY_DIR}/web-icons)
+set(OI_WEB_ICONS ${OI_WEB_ICON_DIR}/icon-192.png ${OI_WEB_ICON_DIR}/icon-512.png
+    ${OI_WEB_ICON_DIR}/icon-maskable-192.png ${OI_WEB_ICON_DIR}/icon-maskable-512.png
+    ${OI_WEB_ICON_DIR}/apple-touch-icon-180.png)
+add_custom_command(OUTPUT ${OI_WEB_ICONS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${OI_WEB_ICON_DIR}
+  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy $<TARGET_FILE:iconrender>
+          --prefix icon- ${OI_PKG_DIR}/icon.svg ${OI_WEB_ICON_DIR} 192 512
+  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy $<TARGET_FILE:iconrender>
+          --fill 0b4f8a --inner 0.72 --prefix icon-maskable- ${OI_PKG_DIR}/icon.svg ${OI_WEB_ICON_DIR} 192 512
+  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy $<TARGET_FILE:iconrender>
+          --fill 0b4f8a --inner 0.9 --prefix apple-touch-icon- ${OI_PKG_DIR}/icon.svg ${OI_WEB_ICON_DIR} 180
+  DEPENDS iconrender ${OI_PKG_DIR}/icon.svg
+  COMMENT "Rendering the browser's icons")
+add_custom_target(oi_web_icons DEPENDS ${OI_WEB_ICONS})
 find_program(GZIP gzip REQUIRED)
 add_custom_command(OUTPUT ${OI_PKG_OUT}/operator-isle.6.gz ${OI_PKG_OUT}/changelog.gz
   COMMAND ${GZIP} -9nkf ${OI_PKG_OUT}/operator-isle.6 ${OI_PKG_OUT}/changelog

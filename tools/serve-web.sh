@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Serves build-web/ on http://localhost:${PORT:-8080}/ (after tools/web.sh).
+# Serves the site tools/web.sh made (build-web/site/) on http://localhost:${PORT:-8080}/
+# as a static host does: precompressed (brotli or gzip) by the browser's
+# Accept-Encoding, hashed files cached for good.
 set -euo pipefail
-cd "$(dirname "$0")/../build-web"
-exec python3 -m http.server "${PORT:-8080}" --bind 127.0.0.1
+cd "$(dirname "$0")/.."
+exec node tools/serve-web.mjs build-web/site "${PORT:-8080}"

@@ -91,8 +91,46 @@
     });
   }
 
+  // The service worker keeps the site for offline play. A new version waiting
+  // takes over at a start when this page is the only one open: the page then
+  // starts again on it, before the game is under way.
+  var worker = navigator.serviceWorker;
+  if (worker && location.protocol !== 'file:') {
+    var asked = false;
+    worker.addEventListener('controllerchange', function () {
+      if (asked && !started) location.reload();
+    });
+    worker.getRegistration().then(function (reg) {
+      if (reg && reg.waiting && worker.controller) {
+        asked = true;
+        reg.waiting.postMessage('take-over-if-alone');
+      }
+    }).catch(function () {});
+  }
+  var started = false;
+  function registerWorker() {
+    if (worker && location.protocol !== 'file:')
+      worker.register('sw.js').catch(function (e) { console.log('no offline play: ' + e); });
+  }
+
+  // The closing screen, once the game has stopped: the canvas goes, and a tap on
+  // its button starts the game again.
+  function showClosed() {
+    Module.canvas.style.display = 'none';
+    loading.style.display = 'none';
+    var closed = document.getElementById('closed');
+    closed.className = 'shown';
+    var again = document.getElementById('again');
+    again.onclick = function () { location.replace(location.pathname + location.search); };
+    again.focus();
+    console.log('page closed');
+  }
+
   window.Module = {
+    showClosed: showClosed,
     canvas: document.getElementById('game'),
+    // This version's files, by the names the site gave them (tools/web_site.mjs).
+    locateFile: function (p, dir) { return (dir || '') + ((window.OI_FILES && OI_FILES[p]) || p); },
     noInitialRun: true,
     scripted: !!script,
     soundClips: new Map(),
@@ -116,7 +154,9 @@
         if (params.get('scene')) args.push('--scene', params.get('scene'));
         loading.style.display = 'none';
         Module.canvas.focus();
+        started = true;
         Module.callMain(args);
+        requestAnimationFrame(function () { setTimeout(registerWorker, 0); });
       }).catch(function (e) { fail(String(e && e.message || e)); });
     },
     onAbort: function (what) { fail('The game stopped: ' + what); },

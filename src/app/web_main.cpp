@@ -25,6 +25,8 @@
 #include "platform/web/web_backend.h"
 #include "platform/web/web_services.h"
 
+extern "C" void oi_leave();
+
 namespace {
 
 constexpr const char* kAssets = "/assets";
@@ -58,7 +60,13 @@ std::unique_ptr<Game> game;
 void frame() {
     Game& g = *game;
     if (g.appInfo.quitRequested()) {
-        if (!g.stopped) emscripten_cancel_main_loop();
+        if (!g.stopped) {
+            // The page leaves as an app does, or shows its closing screen: never a
+            // last frame that looks alive.
+            emscripten_cancel_main_loop();
+            g.backend.audio().pauseAll(true);
+            oi_leave();
+        }
         g.stopped = true;
         return;
     }

@@ -91,7 +91,13 @@ mergeInto(LibraryManager.library, {
       // in front of the page and is put back after every back.
       if (!Module['scripted']) {
         history.pushState({game: true}, '');
+        OI.pushed = true;
         window.addEventListener('popstate', function () {
+          if (OI.leaving) {
+            // Leaving an installed app: on past the page's own first entry.
+            if (OI.leaving === 'app') { OI.leaving = 'gone'; history.back(); }
+            return;
+          }
           OI.events.push([4, 0, 0]);
           OI.events.push([5, 0, 0]);
           history.pushState({game: true}, '');
@@ -404,6 +410,28 @@ mergeInto(LibraryManager.library, {
   oi_sound_pause: function (paused) {
     if (!OI.audio) return;
     if (paused) OI.audio.suspend(); else OI.audio.resume();
+  },
+
+  // --- quitting. An installed app (its own window) leaves through history, as
+  // the system's back does; where nothing lies behind it, or in a browser's tab,
+  // which a page cannot close, the page shows its closing screen instead.
+  oi_leave: function () {
+    if (OI.leaving) return;
+    var standalone = ['standalone', 'fullscreen', 'minimal-ui'].some(function (m) {
+      return window.matchMedia && matchMedia('(display-mode: ' + m + ')').matches;
+    }) || navigator.standalone === true;
+    var closing = function () { if (Module['showClosed']) Module['showClosed'](); };
+    OI.leaving = standalone ? 'app' : 'tab';
+    if (!OI.pushed) { closing(); return; }
+    if (standalone) {
+      history.back();
+      // Still here: nothing lay behind the page.
+      setTimeout(function () { if (document.visibilityState === 'visible') closing(); }, 800);
+    } else {
+      // Our entry is taken back, so the next back leaves the page.
+      history.back();
+      closing();
+    }
   },
 
   // --- device services
