@@ -53,7 +53,15 @@ export function siteHandler(dir, extra = []) {
     let body = file;
     if (accepts(req, 'br') && existsSync(file + '.br')) { body = file + '.br'; headers['Content-Encoding'] = 'br'; }
     else if (accepts(req, 'gzip') && existsSync(file + '.gz')) { body = file + '.gz'; headers['Content-Encoding'] = 'gzip'; }
-    const bytes = readFileSync(body);
+    let bytes;
+    try {
+      bytes = readFileSync(body);
+    } catch (e) {
+      // Gone since it was found (a new version being written): as if never there.
+      res.writeHead(404, {'Content-Type': 'text/plain'});
+      res.end('not found');
+      return;
+    }
     headers['Content-Length'] = bytes.length;
     res.writeHead(200, headers);
     res.end(req.method === 'HEAD' ? undefined : bytes);

@@ -17,6 +17,7 @@ bash tools/smoke.sh build
 if command -v emcc >/dev/null && command -v chromium >/dev/null && [ -d tests/web/node_modules ]; then
   bash tools/web.sh
   node tests/web/browser_test.mjs --desktop build/operator-isle
+  node tests/web/site_test.mjs
 else
   echo "browser test skipped: emscripten, chromium or tests/web/node_modules missing"
 fi

@@ -108,9 +108,14 @@
     }).catch(function () {});
   }
   var started = false;
+  var registered = false;
   function registerWorker() {
+    if (registered) return;
+    registered = true;
     if (worker && location.protocol !== 'file:')
-      worker.register('sw.js').catch(function (e) { console.log('no offline play: ' + e); });
+      // A new version, if any, installs beside this one and waits for the next start.
+      worker.getRegistration().then(function (reg) { return reg ? reg.update() : worker.register('sw.js'); })
+        .catch(function (e) { console.log('no offline play: ' + e); });
   }
 
   // The closing screen, once the game has stopped: the canvas goes, and a tap on
@@ -156,7 +161,9 @@
         Module.canvas.focus();
         started = true;
         Module.callMain(args);
+        // After the first frame (or a moment, where frames wait for the page to show).
         requestAnimationFrame(function () { setTimeout(registerWorker, 0); });
+        setTimeout(registerWorker, 1500);
       }).catch(function (e) { fail(String(e && e.message || e)); });
     },
     onAbort: function (what) { fail('The game stopped: ' + what); },

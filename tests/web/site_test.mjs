@@ -225,6 +225,8 @@ cases['update'] = async (browser, base, site) => {
   try {
     const a = await openGame(context, base, 'index.html?scene=3');
     await controlled(a.page);
+    // The first visit's own update check is over before the next version comes.
+    await sleep(3000);
     const v1 = await a.page.evaluate(() => OI_FILES);
     deployNewVersion(site);
     const v2names = Object.values(JSON.parse(/var OI_FILES = (\{.*?\});/.exec(readFileSync(path.join(site, 'index.html'), 'utf8'))[1]));
@@ -242,8 +244,10 @@ cases['update'] = async (browser, base, site) => {
     const bFiles = await b.page.evaluate(() => OI_FILES);
     if (JSON.stringify(bFiles) !== JSON.stringify(v1)) return 'a page opened beside the old one got new files';
     if (b.w.urls.some((u) => v2names.some((n) => !v1names.includes(n) && u.endsWith(n)))) return 'the old version\'s page fetched a new file';
+    await sleep(3000);
+    // (Headless Chromium holds this page's update check back for half a minute or so.)
     await until('the new version to be waiting', () => b.page.evaluate(() =>
-      navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting))), 30000);
+      navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting))), 120000);
     await a.page.close();
     await b.page.close();
     // The next start, alone: the new version.
@@ -278,6 +282,7 @@ cases['installable'] = async (browser, base) => {
     if (manifest.errors && manifest.errors.length) return 'manifest errors: ' + JSON.stringify(manifest.errors);
     const r = await cdp.send('Page.getInstallabilityErrors');
     if (r.installabilityErrors.length) return 'installability errors: ' + JSON.stringify(r.installabilityErrors);
+    await cdp.send('PWA.install', {manifestId: `${base}/`});
     const icons = await page.evaluate(() => Promise.all(['icon-192.png', 'icon-512.png', 'icon-maskable-192.png',
       'icon-maskable-512.png', 'apple-touch-icon.png'].map((f) => fetch(f).then((r) => r.blob())
       .then((b) => createImageBitmap(b)).then((i) => `${f} ${i.width}x${i.height}`))));
@@ -324,14 +329,20 @@ cases['quit in a tab'] = async (browser, base) => {
 
 // In an installed app: "Leave" and back on the splash leave through history,
 // to what was open before the game.
+// (Headless Chromium shows even an installed app in the "browser" display mode,
+// and its media emulation has no display mode: the page is told it is an app's
+// through matchMedia.)
 cases['quit in an app'] = async (browser, base) => {
   const context = await browser.newContext(phone);
+  await context.addInitScript(() => {
+    const real = window.matchMedia.bind(window);
+    window.matchMedia = (q) => /display-mode:\s*standalone/.test(q)
+      ? {matches: true, media: q, addEventListener() {}, removeEventListener() {}} : real(q);
+  });
   try {
     const before = `${base}/site/setup_level3.txt`;
     for (const how of ['back on the splash', 'Leave']) {
       const page = await context.newPage();
-      const cdp = await context.newCDPSession(page);
-      await cdp.send('Emulation.setEmulatedMedia', {features: [{name: 'display-mode', value: 'standalone'}]});
       await page.goto(before);
       await page.goto(`${base}/`);
       await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', null, {timeout: 60000});
