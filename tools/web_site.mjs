@@ -15,7 +15,7 @@ if (!build || !site) throw new Error('usage: node tools/web_site.mjs BUILD_DIR S
 
 // Files a page of one version asks for by name, renamed NAME.HASH.EXT so that a
 // browser never pairs one version's file with another's.
-const hashed = ['operator-isle.js', 'operator-isle.wasm', 'operator-isle.data', 'operator-isle-late.data',
+const hashed = ['operator-isle.js', 'operator-isle.wasm', 'operator-isle.data', 'menu_music.ogg', 'level_music.ogg',
   'page.js', 'store.js'];
 // Files found at fixed addresses: the page itself, what the system reads to
 // install it, and the service worker.

@@ -83,6 +83,24 @@
       .then(function () { if (!player) return OIStore.clear(); });
   }
 
+  // The music: not in the game's package, fetched once the first frame is up and
+  // decoded off the main thread; a loop asked for before it arrives starts then.
+  var lateSounds = ['menu_music', 'level_music'];
+  function loadLateSounds() {
+    var Ctx = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    if (!Ctx) return;
+    var ctx = new Ctx(1, 1, 44100);
+    lateSounds.forEach(function (name) {
+      fetch(Module.locateFile(name + '.ogg', '')).then(function (r) {
+        if (!r.ok) throw new Error(r.status);
+        return r.arrayBuffer();
+      }).then(function (bytes) { return ctx.decodeAudioData(bytes); }).then(function (buf) {
+        Module.soundClips.set(name, buf);
+        if (Module.clipArrived) Module.clipArrived(name);
+      }).catch(function () { console.log('unreadable sound ' + name + '.ogg'); });
+    });
+  }
+
   function scriptText() {
     if (!script) return Promise.resolve(null);
     return fetch(script, {cache: 'no-store'}).then(function (r) {
@@ -109,9 +127,10 @@
   }
   var started = false;
   var registered = false;
-  function registerWorker() {
+  function afterFirstFrame() {
     if (registered) return;
     registered = true;
+    if (!script) loadLateSounds();
     if (worker && location.protocol !== 'file:')
       // A new version, if any, installs beside this one and waits for the next start.
       worker.getRegistration().then(function (reg) { return reg ? reg.update() : worker.register('sw.js'); })
@@ -139,6 +158,7 @@
     noInitialRun: true,
     scripted: !!script,
     soundClips: new Map(),
+    lateClips: new Set(lateSounds),
     art: new Map(),
     print: function (t) { console.log(t); },
     printErr: function (t) { console.log(t); },
@@ -162,8 +182,8 @@
         started = true;
         Module.callMain(args);
         // After the first frame (or a moment, where frames wait for the page to show).
-        requestAnimationFrame(function () { setTimeout(registerWorker, 0); });
-        setTimeout(registerWorker, 1500);
+        requestAnimationFrame(function () { setTimeout(afterFirstFrame, 0); });
+        setTimeout(afterFirstFrame, 1500);
       }).catch(function (e) { fail(String(e && e.message || e)); });
     },
     onAbort: function (what) { fail('The game stopped: ' + what); },

@@ -25,7 +25,10 @@
 #include "platform/web/web_backend.h"
 #include "platform/web/web_services.h"
 
-extern "C" void oi_leave();
+extern "C" {
+void oi_leave();
+void oi_scene_shown(const char* name);
+}
 
 namespace {
 
@@ -53,6 +56,7 @@ struct Game {
     eng::World world;
     double lastFrame = 0;
     bool stopped = false;
+    std::string shownScene;
 };
 
 std::unique_ptr<Game> game;
@@ -77,6 +81,11 @@ void frame() {
     g.backend.pumpEvents(g.world);
     g.world.step(dt);
     g.backend.present();
+    if (g.world.activeSceneName() != g.shownScene) {
+        // Marked on the page's timeline (tools/web_speed.mjs reads it).
+        g.shownScene = g.world.activeSceneName();
+        oi_scene_shown(g.shownScene.c_str());
+    }
 }
 
 int runScript(Game& g, const app::Options& opt, const app::Script& script) {

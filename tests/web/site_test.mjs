@@ -105,6 +105,9 @@ cases['two tabs'] = async (browser, base) => {
   try {
     const setup = await runScript(context, base, '/site/setup_level3.txt', '&prefs=player');
     if (setup.code !== 0) return 'the set-up script failed';
+    // Its writes are in the store once their turns are over.
+    await until('the set-up to be stored', async () => String(await freshRead(context, base,
+      ['targetlevelnumber', 'totalcoins'])) === '3,510');
     await setup.page.close();
     const a = await openGame(context, base, 'index.html?scene=3');
     await until('tab A to see level 3', async () => (await stored(a.page, 'targetlevelnumber')) === 3);
@@ -207,7 +210,7 @@ cases['offline'] = async (browser, base) => {
 function deployNewVersion(site) {
   const tmp = mkdtempSync(path.join(os.tmpdir(), 'oi-v2-'));
   for (const f of ['index.html', 'page.js', 'store.js', 'sw.js', 'manifest.webmanifest', 'icon.svg', 'operator-isle.js',
-    'operator-isle.wasm', 'operator-isle.data', 'operator-isle-late.data', 'icon-192.png', 'icon-512.png',
+    'operator-isle.wasm', 'operator-isle.data', 'menu_music.ogg', 'level_music.ogg', 'icon-192.png', 'icon-512.png',
     'icon-maskable-192.png', 'icon-maskable-512.png', 'apple-touch-icon.png']) {
     if (existsSync(path.join(built, f))) cpSync(path.join(built, f), path.join(tmp, f));
   }
@@ -387,6 +390,32 @@ cases['refused storage'] = async (browser, base) => {
     });
     const g = await openGame(context, base, 'index.html?scene=Main_Menu');
     await until('a full store to be noticed', () => g.page.evaluate(() => OIStore.refused), 5000);
+    return null;
+  } finally {
+    await context.close();
+  }
+};
+
+// A phone with a notch and a gesture bar: the game is drawn inside the safe area,
+// so none of its controls sit under either.
+cases['safe area'] = async (browser, base) => {
+  const context = await browser.newContext({...phone, isMobile: true, hasTouch: true});
+  try {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    const insets = {top: 47, bottom: 34, left: 0, right: 0};
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets});
+    await page.goto(`${base}/index.html?scene=3`);
+    await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', null, {timeout: 60000});
+    await sleep(1000);
+    const r = await page.evaluate(() => {
+      const c = document.getElementById('game'), b = c.getBoundingClientRect();
+      return {top: b.top, bottom: innerHeight - b.bottom, left: b.left, right: innerWidth - b.right,
+        pixels: c.height, shown: Math.round(b.height * devicePixelRatio)};
+    });
+    for (const side of ['top', 'bottom', 'left', 'right'])
+      if (Math.abs(r[side] - insets[side]) > 0.5) return `the game reaches ${r[side]} px from the ${side}, not ${insets[side]}`;
+    if (r.pixels !== r.shown) return `the canvas has ${r.pixels} rows for ${r.shown} shown`;
     return null;
   } finally {
     await context.close();

@@ -115,8 +115,18 @@ mergeInto(LibraryManager.library, {
       if (!Ctx) return;
       OI.audio = new Ctx();
       OI.audio.resume();
-      OI.music.forEach(function (m, voice) { OI.startVoice(voice, m.clip, true, m.volume); });
-      OI.music.clear();
+      OI.startWaiting(null);
+    },
+    // Starts the looping voices that wait (for the first tap, or for their clip
+    // to arrive after the first frame): all of them, or those of one clip.
+    startWaiting: function (clip) {
+      if (!OI.audio) return;
+      OI.music.forEach(function (m, voice) {
+        if ((clip === null || m.clip === clip) && OI.clips.has(m.clip)) {
+          OI.music.delete(voice);
+          OI.startVoice(voice, m.clip, true, m.volume);
+        }
+      });
     },
     startVoice: function (voice, clip, loop, volume) {
       var buffer = OI.clips.get(clip);
@@ -205,6 +215,8 @@ mergeInto(LibraryManager.library, {
   oi_web_init: function (audible) {
     OI.audible = !!audible;
     OI.init();
+    // A clip fetched after the first frame starts the loops waiting for it.
+    Module['clipArrived'] = function (name) { OI.startWaiting(name); };
   },
 
   // Sets the canvas's pixel size to its shown size on this screen.
@@ -386,15 +398,21 @@ mergeInto(LibraryManager.library, {
   },
 
   // --- sound: voices are tracked by the C++ side; these make them heard.
+  // A clip's length in seconds; 0 for one still on its way (the music, fetched
+  // after the first frame), -1 for one that does not exist.
   oi_clip_seconds: function (namePtr) {
-    var b = OI.clips.get(UTF8ToString(namePtr));
-    return b ? b.duration : -1;
+    var name = UTF8ToString(namePtr);
+    var b = OI.clips.get(name);
+    if (b) return b.duration;
+    var late = Module['lateClips'];
+    return late && late.has(name) ? 0 : -1;
   },
   oi_sound_play: function (voice, namePtr, loop, volume) {
     if (!OI.audible) return;
     var clip = UTF8ToString(namePtr);
-    if (!OI.audio) {
-      // Browsers start sound only after a tap: music waits for it, effects are lost.
+    if (!OI.audio || !OI.clips.has(clip)) {
+      // Browsers start sound only after a tap, and the music comes after the first
+      // frame: a loop waits for both, an effect is lost.
       if (loop) OI.music.set(voice, {clip: clip, volume: volume});
       return;
     }
@@ -410,6 +428,11 @@ mergeInto(LibraryManager.library, {
   oi_sound_pause: function (paused) {
     if (!OI.audio) return;
     if (paused) OI.audio.suspend(); else OI.audio.resume();
+  },
+
+  // A scene's first frame drawn: a mark on the page's performance timeline.
+  oi_scene_shown: function (namePtr) {
+    try { performance.mark('oi-scene:' + UTF8ToString(namePtr)); } catch (err) {}
   },
 
   // --- quitting. An installed app (its own window) leaves through history, as

@@ -1,0 +1,148 @@
+// How fast the browser build starts on a mid-range phone, measured two ways on a
+// site folder served as tools/serve-web.sh serves it (or, with --plain, served
+// as it is with no compression, the way the build tree used to be):
+//
+// - Lighthouse (tests/web's lock file pins 12.2.3) with its mobile defaults:
+//   performance score, total blocking time, time to interactive, the longest
+//   main-thread task and the text-compression audit;
+// - the page driven in Chromium over CDP with slow 4G (562.5 ms latency,
+//   180 kB/s down) and a 4x slower CPU: the first frame, the menu's first frame,
+//   and a repeat visit's first frame (from the service worker).
+//
+//   node tools/web_speed.mjs [--plain] [--runs N] [SITE_DIR]   (default build-web/site)
+//   bash tools/web_speed.sh ...                                 (the same)
+//
+// Times are medians over the runs (3 by default), each in a fresh profile.
+import {existsSync, mkdtempSync, rmSync} from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+import {readFileSync, statSync} from 'node:fs';
+import {serveSite} from './serve-web.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..');
+const modules = path.join(root, 'tests/web/node_modules');
+const load = (p) => import(pathToFileURL(path.join(modules, p)).href);
+const {chromium} = await load('playwright-core/index.mjs');
+const lighthouse = (await load('lighthouse/core/index.js')).default;
+const chromeLauncher = await load('chrome-launcher/dist/index.js');
+
+const args = process.argv.slice(2);
+const plain = args.includes('--plain');
+const runsAt = args.indexOf('--runs');
+const runs = runsAt >= 0 ? Number(args[runsAt + 1]) : 3;
+const dir = path.resolve(args.filter((a, i) => !a.startsWith('--') && args[i - 1] !== '--runs')[0] ||
+  path.join(root, 'build-web/site'));
+if (!existsSync(path.join(dir, 'index.html'))) throw new Error(`${dir} holds no site: run tools/web.sh`);
+
+const chromePath = process.env.CHROMIUM || '/usr/bin/chromium';
+const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--mute-audio'];
+
+// The folder as it is: every file whole, no compression, no cache headers.
+function servePlain(folder) {
+  const server = http.createServer((req, res) => {
+    let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (p.endsWith('/')) p += 'index.html';
+    const file = path.join(folder, p);
+    if (!file.startsWith(folder) || !existsSync(file) || !statSync(file).isFile()) { res.writeHead(404); res.end(); return; }
+    const type = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
+      '.webmanifest': 'application/manifest+json'}[path.extname(file)] || 'application/octet-stream';
+    res.writeHead(200, {'Content-Type': type});
+    res.end(readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+
+async function runLighthouse(url) {
+  const chrome = await chromeLauncher.launch({chromePath, chromeFlags: flags});
+  try {
+    const r = await lighthouse(url, {port: chrome.port, output: 'json', logLevel: 'error', onlyCategories: ['performance']});
+    const a = r.lhr.audits;
+    const tasks = (a['long-tasks'] && a['long-tasks'].details && a['long-tasks'].details.items) || [];
+    return {
+      score: r.lhr.categories.performance.score,
+      tbt: a['total-blocking-time'].numericValue,
+      tti: a.interactive.numericValue,
+      longest: tasks.reduce((m, t) => Math.max(m, t.duration || 0), 0),
+      work: a['mainthread-work-breakdown'].numericValue,
+      compression: a['uses-text-compression'].score,
+      wasted: (a['uses-text-compression'].details && a['uses-text-compression'].details.overallSavingsBytes) || 0,
+    };
+  } finally {
+    await chrome.kill();
+  }
+}
+
+// One throttled start in a fresh profile, then a repeat visit: ms from the
+// navigation's start to the first frame, and to the menu's first frame.
+async function throttledStart(browser, url) {
+  const context = await browser.newContext({viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625,
+    isMobile: true, hasTouch: true});
+  try {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 562.5,
+      downloadThroughput: 180 * 1000, uploadThroughput: 84 * 1000});
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+    const marks = async (name) => {
+      await page.waitForFunction((n) => performance.getEntriesByName(n).length > 0, name, {timeout: 120000, polling: 50});
+      return page.evaluate((n) => performance.getEntriesByName(n)[0].startTime, name);
+    };
+    // The first frame: the frame after the page hides its loading screen and
+    // starts the game (builds with no scene marks are timed so too).
+    await context.addInitScript(() => {
+      new MutationObserver((_, obs) => {
+        const l = document.getElementById('loading');
+        if (l && l.style.display === 'none') {
+          obs.disconnect();
+          requestAnimationFrame(() => performance.mark('oi-first-frame'));
+        }
+      }).observe(document, {subtree: true, attributes: true, attributeFilter: ['style']});
+    });
+    await page.goto(url, {waitUntil: 'commit'});
+    const first = await marks('oi-first-frame');
+    const menu = await marks('oi-scene:Main_Menu').catch(() => NaN);
+    let repeat = NaN;
+    const sw = await page.evaluate(() => navigator.serviceWorker ? navigator.serviceWorker.ready.then(() => true) : false)
+      .catch(() => false);
+    if (sw && !plain) {
+      await page.waitForFunction(() => navigator.serviceWorker.controller, null, {timeout: 60000});
+      await page.goto(url, {waitUntil: 'commit'});
+      repeat = await marks('oi-first-frame');
+    }
+    return {first, menu, repeat};
+  } finally {
+    await context.close();
+  }
+}
+
+const server = plain ? await servePlain(dir) : await serveSite(dir, 0);
+const url = `http://127.0.0.1:${server.address().port}/`;
+try {
+  const lh = [];
+  for (let i = 0; i < runs; i++) lh.push(await runLighthouse(url));
+  const browser = await chromium.launch({executablePath: chromePath, args: flags});
+  const starts = [];
+  try {
+    for (let i = 0; i < runs; i++) starts.push(await throttledStart(browser, url));
+  } finally {
+    await browser.close();
+  }
+  const m = (f) => median(lh.map(f));
+  const s = (f) => median(starts.map(f));
+  console.log(`site ${dir}${plain ? ' (served plain)' : ''}, ${runs} runs, medians:`);
+  console.log(`lighthouse mobile: performance ${m((r) => r.score).toFixed(2)}, TBT ${m((r) => r.tbt).toFixed(0)} ms, ` +
+    `TTI ${(m((r) => r.tti) / 1000).toFixed(2)} s, longest task ${m((r) => r.longest).toFixed(0)} ms, ` +
+    `main-thread work ${(m((r) => r.work) / 1000).toFixed(2)} s, text compression ${m((r) => r.compression) === 1 ? 'passed' : 'FAILED'}` +
+    ` (${(m((r) => r.wasted) / 1024).toFixed(0)} KiB to save)`);
+  console.log(`slow 4G + 4x CPU: first frame ${(s((r) => r.first) / 1000).toFixed(2)} s, menu ${(s((r) => r.menu) / 1000).toFixed(2)} s` +
+    (plain ? '' : `, repeat visit's first frame ${(s((r) => r.repeat) / 1000).toFixed(2)} s`));
+} finally {
+  server.close();
+}
