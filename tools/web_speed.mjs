@@ -13,6 +13,7 @@
 //   bash tools/web_speed.sh ...                                 (the same)
 //
 // Times are medians over the runs (3 by default), each in a fresh profile.
+import {spawn} from 'node:child_process';
 import {existsSync, mkdtempSync, rmSync} from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -27,7 +28,6 @@ const modules = path.join(root, 'tests/web/node_modules');
 const load = (p) => import(pathToFileURL(path.join(modules, p)).href);
 const {chromium} = await load('playwright-core/index.mjs');
 const lighthouse = (await load('lighthouse/core/index.js')).default;
-const chromeLauncher = await load('chrome-launcher/dist/index.js');
 
 const args = process.argv.slice(2);
 const plain = args.includes('--plain');
@@ -58,8 +58,31 @@ function servePlain(folder) {
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 
+function freePort() {
+  return new Promise((resolve) => {
+    const s = http.createServer();
+    s.listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => resolve(p)); });
+  });
+}
+
+// Chromium with its DevTools port open, for Lighthouse to drive.
+async function launchChromium(profile) {
+  const port = await freePort();
+  // (As root, Chromium runs only without its sandbox, as playwright starts it too.)
+  const sandbox = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
+  const proc = spawn(chromePath, [...flags, ...sandbox, `--remote-debugging-port=${port}`, `--user-data-dir=${profile}`, 'about:blank'],
+    {stdio: ['ignore', 'ignore', 'pipe']});
+  await new Promise((resolve, reject) => {
+    let err = '';
+    proc.stderr.on('data', (d) => { err += d; if (/DevTools listening/.test(err)) resolve(); });
+    proc.on('exit', () => reject(new Error('chromium ended: ' + err)));
+  });
+  return {port, kill: () => new Promise((r) => { proc.on('exit', r); proc.kill(); })};
+}
+
 async function runLighthouse(url) {
-  const chrome = await chromeLauncher.launch({chromePath, chromeFlags: flags});
+  const profile = mkdtempSync(path.join(os.tmpdir(), 'oi-lh-'));
+  const chrome = await launchChromium(profile);
   try {
     const r = await lighthouse(url, {port: chrome.port, output: 'json', logLevel: 'error', onlyCategories: ['performance']});
     const a = r.lhr.audits;
@@ -75,6 +98,7 @@ async function runLighthouse(url) {
     };
   } finally {
     await chrome.kill();
+    rmSync(profile, {recursive: true, force: true});
   }
 }
 
@@ -90,8 +114,8 @@ async function throttledStart(browser, url) {
     await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 562.5,
       downloadThroughput: 180 * 1000, uploadThroughput: 84 * 1000});
     await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
-    const marks = async (name) => {
-      await page.waitForFunction((n) => performance.getEntriesByName(n).length > 0, name, {timeout: 120000, polling: 50});
+    const marks = async (name, timeout = 120000) => {
+      await page.waitForFunction((n) => performance.getEntriesByName(n).length > 0, name, {timeout, polling: 50});
       return page.evaluate((n) => performance.getEntriesByName(n)[0].startTime, name);
     };
     // The first frame: the frame after the page hides its loading screen and
@@ -107,7 +131,9 @@ async function throttledStart(browser, url) {
     });
     await page.goto(url, {waitUntil: 'commit'});
     const first = await marks('oi-first-frame');
-    const menu = await marks('oi-scene:Main_Menu').catch(() => NaN);
+    // (A build that marks no scenes has no menu time.)
+    const marked = await marks('oi-scene:Splash', 5000).then(() => true, () => false);
+    const menu = marked ? await marks('oi-scene:Main_Menu') : NaN;
     let repeat = NaN;
     const sw = await page.evaluate(() => navigator.serviceWorker ? navigator.serviceWorker.ready.then(() => true) : false)
       .catch(() => false);

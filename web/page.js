@@ -27,36 +27,65 @@
     }));
   }
 
-  // Every SVG picture, decoded once as a vector image that the game then draws
-  // into bitmaps at whatever size it needs, stretched to fill them.
-  function loadArt() {
+  // The pictures the splash, the menu and its windows show: decoded before the
+  // first frame. The others are decoded after it, a few at a time between frames,
+  // long before a player reaches the map or a level; one drawn sooner is left out
+  // of the frames until it is ready.
+  var firstArt = ['splash_bg', 'logo_game', 'logo_studio', 'btn_play', 'btn_round', 'btn_small', 'btn_wide',
+    'chest_open', 'coin', 'deck_bg', 'icon_close', 'icon_coins', 'icon_exit', 'icon_music', 'icon_privacy',
+    'icon_rate', 'icon_resume', 'icon_settings', 'icon_social', 'icon_sound', 'icon_tutorial', 'icon_video',
+    'panel', 'pill_coin', 'pirate', 'pirate_eyes_closed', 'price_badge', 'star_rate', 'tick', 'tick_box',
+    'title_ribbon', 'title_sign', 'icon_music_off', 'icon_sound_off'];
+
+  // One SVG picture, decoded as a vector image that the game then draws into
+  // bitmaps at whatever size it needs, stretched to fill them.
+  function decodeArt(n) {
     var dir = '/assets/art';
-    var art = Module.art;
-    var names = FS.readdir(dir).filter(function (n) { return /\.svg$/.test(n); });
-    return Promise.all(names.map(function (n) {
-      var name = n.replace(/\.svg$/, '');
-      var doc = new DOMParser().parseFromString(FS.readFile(dir + '/' + n, {encoding: 'utf8'}), 'image/svg+xml');
-      var root = doc.documentElement;
-      if (!root || root.nodeName !== 'svg') { console.log('unreadable sprite ' + name); return null; }
-      var box = root.getAttribute('viewBox');
-      var w0 = parseFloat(root.getAttribute('width')), h0 = parseFloat(root.getAttribute('height'));
-      if (!box && w0 > 0 && h0 > 0) box = '0 0 ' + w0 + ' ' + h0;
-      var v = (box || '').replace(/,/g, ' ').trim().split(/\s+/).map(parseFloat);
-      var aspect = v.length === 4 && v[2] > 0 && v[3] > 0 ? v[2] / v[3] : 0;
-      if (box) root.setAttribute('viewBox', box);
-      root.setAttribute('preserveAspectRatio', 'none');
-      if (aspect > 0) {
-        // A generous intrinsic size; the picture is drawn from its vectors at any size.
-        root.setAttribute('width', String(v[2]));
-        root.setAttribute('height', String(v[3]));
-      }
-      var url = URL.createObjectURL(new Blob([new XMLSerializer().serializeToString(root)], {type: 'image/svg+xml'}));
-      var img = new Image();
-      img.src = url;
-      return img.decode().then(function () {
-        art.set(name, {image: img, aspect: aspect});
-      }).catch(function () { console.log('unreadable sprite ' + name); });
-    }));
+    var name = n.replace(/\.svg$/, '');
+    var doc = new DOMParser().parseFromString(FS.readFile(dir + '/' + n, {encoding: 'utf8'}), 'image/svg+xml');
+    var root = doc.documentElement;
+    if (!root || root.nodeName !== 'svg') {
+      console.log('unreadable sprite ' + name);
+      Module.artLater.delete(name);
+      return Promise.resolve();
+    }
+    var box = root.getAttribute('viewBox');
+    var w0 = parseFloat(root.getAttribute('width')), h0 = parseFloat(root.getAttribute('height'));
+    if (!box && w0 > 0 && h0 > 0) box = '0 0 ' + w0 + ' ' + h0;
+    var v = (box || '').replace(/,/g, ' ').trim().split(/\s+/).map(parseFloat);
+    var aspect = v.length === 4 && v[2] > 0 && v[3] > 0 ? v[2] / v[3] : 0;
+    if (box) root.setAttribute('viewBox', box);
+    root.setAttribute('preserveAspectRatio', 'none');
+    if (aspect > 0) {
+      // A generous intrinsic size; the picture is drawn from its vectors at any size.
+      root.setAttribute('width', String(v[2]));
+      root.setAttribute('height', String(v[3]));
+    }
+    var url = URL.createObjectURL(new Blob([new XMLSerializer().serializeToString(root)], {type: 'image/svg+xml'}));
+    var img = new Image();
+    img.src = url;
+    return img.decode().then(function () {
+      Module.art.set(name, {image: img, aspect: aspect});
+    }).catch(function () { console.log('unreadable sprite ' + name); }).then(function () {
+      Module.artLater.delete(name);
+    });
+  }
+
+  var laterArt = [];
+  function loadArt() {
+    var names = FS.readdir('/assets/art').filter(function (n) { return /\.svg$/.test(n); });
+    var first = new Set(firstArt);
+    // A script checks every picture from its first frame: all come first.
+    var now = names.filter(function (n) { return !!script || first.has(n.replace(/\.svg$/, '')); });
+    laterArt = names.filter(function (n) { return now.indexOf(n) < 0; });
+    laterArt.forEach(function (n) { Module.artLater.add(n.replace(/\.svg$/, '')); });
+    return Promise.all(now.map(decodeArt));
+  }
+
+  function loadLaterArt() {
+    var next = laterArt.splice(0, 4);
+    if (!next.length) return;
+    Promise.all(next.map(decodeArt)).then(function () { setTimeout(loadLaterArt, 0); });
   }
 
   function loadSounds() {
@@ -131,6 +160,7 @@
     if (registered) return;
     registered = true;
     if (!script) loadLateSounds();
+    loadLaterArt();
     if (worker && location.protocol !== 'file:')
       // A new version, if any, installs beside this one and waits for the next start.
       worker.getRegistration().then(function (reg) { return reg ? reg.update() : worker.register('sw.js'); })
@@ -160,6 +190,7 @@
     soundClips: new Map(),
     lateClips: new Set(lateSounds),
     art: new Map(),
+    artLater: new Set(),
     print: function (t) { console.log(t); },
     printErr: function (t) { console.log(t); },
     setStatus: function (t) {

@@ -148,6 +148,7 @@ void WebRenderer::drawSprite(const eng::DrawItem& it) {
         bh = std::clamp(static_cast<int>(bh * f), 1, kMaxBitmap);
     }
     const int id = oi_sprite(it.sprite.c_str(), bw, bh);
+    if (id == -2) return;  // not decoded yet: shown from a later frame
     if (id < 0) {
         if (missing_.insert(it.sprite).second) eng::log("missing sprite " + it.sprite);
         eng::DrawItem magenta = it;

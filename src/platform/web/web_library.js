@@ -279,14 +279,18 @@ mergeInto(LibraryManager.library, {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
   },
 
-  // The bitmap of an SVG picture at w x h pixels (its id), or -1 when the
-  // picture is missing or unreadable.
+  // The bitmap of an SVG picture at w x h pixels (its id), -2 while the picture
+  // is still being decoded, or -1 when it is missing or unreadable.
   oi_sprite: function (namePtr, w, h) {
     var name = UTF8ToString(namePtr);
     var key = name + '|' + w + '|' + h;
     if (OI.spriteIds.has(key)) return OI.touch(OI.spriteIds, key);
     var svg = OI.svg(name);
-    if (!svg) return -1;
+    if (!svg) {
+      // Still being decoded (the first scenes' pictures come first): nothing yet.
+      var later = Module['artLater'];
+      return later && later.has(name) ? -2 : -1;
+    }
     var bmp = document.createElement('canvas');
     bmp.width = w;
     bmp.height = h;
