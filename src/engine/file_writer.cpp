@@ -1,11 +1,5 @@
 #include "engine/file_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -80,46 +74,10 @@ bool writeInOrder(uint64_t ticket, const std::string& path, const void* data, si
 }
 
 bool writeNow(const std::string& path, std::initializer_list<FilePiece> pieces) {
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("file writer: cannot write " + tmp + ": " + std::strerror(errno));
-        return false;
-    }
-    bool ok = true;
-    for (const FilePiece& piece : pieces) {
-        const char* p = static_cast<const char*>(piece.data);
-        size_t done = 0;
-        while (ok && done < piece.size) {
-            ssize_t n = ::write(fd, p + done, piece.size - done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                ok = false;
-                break;
-            }
-            done += static_cast<size_t>(n);
-        }
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (!ok) {
-        log("file writer: cannot write " + tmp + ": " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        log("file writer: cannot replace " + path + ": " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    const std::string why = replaceFile(path, pieces);
+    if (why.empty()) return true;
+    log("file writer: " + path + " " + why);
+    return false;
 }
 
 // Keeps the worker to be joined.

@@ -1,6 +1,7 @@
 // Writes bytes to a file on a short-lived worker thread. The worker owns copies of
-// the bytes and the path, writes a temporary file and renames it over the old one;
-// a write that fails leaves the old file as it was and ends with a log line.
+// the bytes and the path and replaces the file as engine/files.h does (a temporary
+// file made anew, never through a link, renamed only over a regular file); a write
+// that fails leaves the old file as it was and ends with a log line.
 // joinAll() waits for every worker; the program calls it before it exits.
 #pragma once
 
@@ -12,6 +13,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/files.h"
 
 namespace eng {
 
@@ -37,10 +40,6 @@ void joinFileWriters();
 bool writeFileAtomic(const std::string& path, const void* data, size_t size);
 // A file made of blocks in a row (a header and a picture, say), written the same
 // way without copying them together.
-struct FilePiece {
-    const void* data;
-    size_t size;
-};
 bool writeFileAtomic(const std::string& path, std::initializer_list<FilePiece> pieces);
 
 }  // namespace eng

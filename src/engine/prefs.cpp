@@ -5,13 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <tuple>
 
+#include "engine/files.h"
 #include "engine/log.h"
 
 // File format (text, one entry per line):
@@ -190,56 +194,47 @@ namespace {
 enum class ReadResult { ok, missing, damaged };
 
 ReadResult readFile(const std::string& path, std::string& text, std::string& why) {
-    // Opened without blocking: a FIFO (or a device) in the file's place must not
-    // hold up the start; it is caught by the regular-file check below.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::missing;
-        why = std::string("unreadable: ") + std::strerror(errno);
+    // Opened without waiting, regular files only: a FIFO (or a device) in the
+    // file's place must not hold up the start.
+    std::string fault;
+    OpenedFile f = openForReading(path, fault);
+    if (!f.fd) {
+        if (f.error == ENOENT) return ReadResult::missing;
+        why = f.error != 0 ? "unreadable: " + std::string(std::strerror(f.error)) : "not a regular file";
         return ReadResult::damaged;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        why = "not a regular file";
-        return ReadResult::damaged;
-    }
-    if (static_cast<size_t>(st.st_size) > kMaxFileSize) {
-        ::close(fd);
+    if (f.size > kMaxFileSize) {
         why = "too large";
         return ReadResult::damaged;
     }
     text.clear();
     char buf[8192];
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        ssize_t n = ::read(f.fd.get(), buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
             why = std::string("unreadable: ") + std::strerror(errno);
-            ::close(fd);
             return ReadResult::damaged;
         }
         if (n == 0) break;
         text.append(buf, static_cast<size_t>(n));
         if (text.size() > kMaxFileSize) {
-            ::close(fd);
             why = "too large";
             return ReadResult::damaged;
         }
     }
-    ::close(fd);
     return ReadResult::ok;
+}
+
+// Whether the file at `path` reads back whole, as a store.
+bool readsWhole(const std::string& path, std::map<std::string, int32_t>& values, std::string& why) {
+    std::string text;
+    return readFile(path, text, why) == ReadResult::ok && prefs_file::parse(text, values, why);
 }
 
 bool exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
-}
-
-bool isRegularOrAbsent(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return true;
-    return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
 }
 
 void syncDir(const std::string& dir) {
@@ -278,38 +273,22 @@ bool makeDirs(const std::string& dir) {
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Writes the whole of `data` to `path` and fsyncs it.
-bool writeAll(const std::string& path, const std::string& data, std::string& why) {
-    // Without blocking, like the reads: a FIFO that appeared under this name fails
-    // here (or below) instead of waiting for a reader.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
+// Writes the whole of `data` to a new `path` and fsyncs it. With `replace`,
+// whatever stood under the name is removed first (the caller holds the folder's
+// lock, so it is what a stopped writer left); without, a file already there
+// fails the write: it may be another writer's, halfway through.
+bool writeAll(const std::string& path, const std::string& data, bool replace, std::string& why) {
+    FileHandle fd;
+    if (replace) {
+        fd = createTemporaryFile(path, why);
+    } else {
+        fd = FileHandle(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644));
+        if (!fd) why = errno == EEXIST ? "exists" : std::strerror(errno);
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        why = "not a regular file";
-        return false;
-    }
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            why = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        why = std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) {
+    if (!fd) return false;
+    why = writePieces(fd.get(), {{data.data(), data.size()}});
+    if (!why.empty()) return false;
+    if (!fd.close()) {
         why = std::strerror(errno);
         return false;
     }
@@ -333,7 +312,7 @@ FilePrefs::Stamp stampOf(const std::string& path) {
 // had (the store then works without it, as it did for one game alone).
 int openLock(const std::string& folder) {
     const std::string path = folder + "/prefs.lock";
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
     if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -343,39 +322,66 @@ int openLock(const std::string& folder) {
     return fd;
 }
 
-// One writer's turn: holds the folder's lock until it goes out of scope.
+// One writer's turn: holds the folder's lock until it goes out of scope. The lock
+// is waited for at most `wait`: a copy of the game stopped while it holds it must
+// not stop this one. held() tells whether the turn is this copy's alone.
 class Turn {
 public:
-    explicit Turn(int fd) : fd_(fd) {
+    Turn(int fd, std::chrono::milliseconds wait) : fd_(fd) {
         if (fd_ < 0) return;
-        while (::flock(fd_, LOCK_EX) != 0)
-            if (errno != EINTR) {
-                fd_ = -1;
+        const auto until = std::chrono::steady_clock::now() + wait;
+        auto pause = std::chrono::milliseconds(1);
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                locked_ = true;
                 return;
             }
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                fd_ = -1;  // a lock that cannot be taken at all: as if there were none
+                return;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= until) return;
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, until - now));
+            pause = std::min(pause * 2, std::chrono::milliseconds(50));
+        }
     }
     ~Turn() {
-        if (fd_ >= 0) ::flock(fd_, LOCK_UN);
+        if (locked_) ::flock(fd_, LOCK_UN);
     }
     Turn(const Turn&) = delete;
     Turn& operator=(const Turn&) = delete;
+    bool held() const { return fd_ < 0 || locked_; }
 
 private:
     int fd_;
+    bool locked_ = false;
 };
+
+std::string waitText(std::chrono::milliseconds wait) {
+    const auto ms = wait.count();
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
 
 }  // namespace
 
-FilePrefs::FilePrefs(std::string folder) : folder_(folder.empty() ? "." : std::move(folder)) {
+FilePrefs::FilePrefs(std::string folder, std::chrono::milliseconds lockWait)
+    : folder_(folder.empty() ? "." : std::move(folder)), lockWait_(lockWait) {
     while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
     file_ = folder_ + "/prefs.txt";
     backup_ = folder_ + "/prefs.bak";
+    tmp_ = folder_ + "/prefs.tmp";
     try {
         if (!makeDirs(folder_)) log("prefs: cannot create folder " + folder_ + ": " + std::strerror(errno));
         lockFd_ = openLock(folder_);
         // Not while another game is halfway through replacing the file.
-        Turn turn(lockFd_);
-        load();
+        Turn turn(lockFd_, lockWait_);
+        if (!turn.held()) {
+            log("prefs: prefs.lock has been held by another copy of the game for " + waitText(lockWait_) +
+                "; reading the store without it");
+            lockStuck_ = true;
+        }
+        load(turn.held());
         seen_ = stampOf(file_);
     } catch (...) {
         values_.clear();
@@ -384,41 +390,69 @@ FilePrefs::FilePrefs(std::string folder) : folder_(folder.empty() ? "." : std::m
 }
 
 FilePrefs::~FilePrefs() {
+    try {
+        // Changes still waiting for the lock get one more full wait for it.
+        if (!pending_.empty()) {
+            lockStuck_ = false;
+            writePending();
+            if (!pending_.empty())
+                log("prefs: " + std::to_string(pending_.size()) +
+                    " changes could not be written: another copy of the game holds prefs.lock");
+        }
+    } catch (...) {
+    }
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-void FilePrefs::load() {
-    std::string text, why;
-    ReadResult main = readFile(file_, text, why);
-    std::string mainWhy = why;
-    if (main == ReadResult::ok && prefs_file::parse(text, values_, mainWhy)) return;
+void FilePrefs::load(bool locked) {
+    std::string why;
+    std::map<std::string, int32_t> fromMain, fromBackup, fromTmp;
+    std::string mainWhy, backupWhy, tmpWhy;
+    std::string text;
+    ReadResult main = readFile(file_, text, mainWhy);
+    if (main == ReadResult::ok && prefs_file::parse(text, fromMain, mainWhy)) {
+        values_ = std::move(fromMain);
+        return;
+    }
     if (main == ReadResult::ok) main = ReadResult::damaged;
-
-    why.clear();
-    ReadResult backup = readFile(backup_, text, why);
-    std::string backupWhy = why;
-    if (backup == ReadResult::ok && prefs_file::parse(text, values_, backupWhy)) {
-        std::string line =
-            "prefs: " + baseName(file_) + " is " +
-            (main == ReadResult::missing ? std::string("missing") : "damaged (" + mainWhy + ")") +
-            ", using the last good copy " + baseName(backup_);
-        if (main == ReadResult::damaged) {
+    ReadResult backup = readFile(backup_, text, backupWhy);
+    if (backup == ReadResult::ok && !prefs_file::parse(text, fromBackup, backupWhy)) backup = ReadResult::damaged;
+    // A whole prefs.tmp is the newest state when a writer stopped between making
+    // it and renaming it: it serves when it is newer than the last good copy.
+    const bool tmpWhole = readsWhole(tmp_, fromTmp, tmpWhy);
+    const Stamp tmpStamp = stampOf(tmp_), backupStamp = stampOf(backup_);
+    const bool useTmp = tmpWhole && (backup != ReadResult::ok || std::tie(tmpStamp.sec, tmpStamp.nsec) >
+                                                                      std::tie(backupStamp.sec, backupStamp.nsec));
+    const std::string mainState =
+        main == ReadResult::missing ? std::string("missing") : "damaged (" + mainWhy + ")";
+    if (useTmp || backup == ReadResult::ok) {
+        values_ = useTmp ? std::move(fromTmp) : std::move(fromBackup);
+        std::string line = "prefs: " + baseName(file_) + " is " + mainState + ", using " +
+                           (useTmp ? "the newer whole copy " + baseName(tmp_) : "the last good copy " + baseName(backup_));
+        if (locked && main == ReadResult::damaged) {
             // Keep the damaged file for inspection; the next write must not
             // rotate it over the good copy.
             std::string aside = setAside(file_);
             line += aside.empty() ? "; could not move the damaged file"
                                   : "; damaged file kept as " + baseName(aside);
         }
+        if (locked && useTmp && backup == ReadResult::damaged) {
+            std::string aside = setAside(backup_);
+            line += aside.empty() ? "; could not move the damaged " + baseName(backup_)
+                                  : "; damaged " + baseName(backup_) + " kept as " + baseName(aside);
+        }
+        // The recovered copy becomes the file, so the folder is as a finished write leaves it.
+        if (locked && useTmp && ::access(file_.c_str(), F_OK) != 0 && ::rename(tmp_.c_str(), file_.c_str()) == 0)
+            syncDir(folder_);
         log(line);
         return;
     }
-    if (backup == ReadResult::ok) backup = ReadResult::damaged;
     if (main == ReadResult::missing && backup == ReadResult::missing) return;  // a fresh store
 
     for (auto [path, result, reason] :
          {std::tuple{file_, main, mainWhy}, std::tuple{backup_, backup, backupWhy}}) {
         if (result != ReadResult::damaged) continue;
-        std::string aside = setAside(path);
+        std::string aside = locked ? setAside(path) : "";
         log("prefs: " + baseName(path) + " is damaged (" + reason + "), " +
             (aside.empty() ? "could not move it aside" : "kept as " + baseName(aside)));
     }
@@ -433,11 +467,14 @@ void FilePrefs::refresh() const {
     seen_ = now;
     if (!now.present) return;
     std::string text, why;
-    if (readFile(file_, text, why) == ReadResult::ok) prefs_file::parse(text, values_, why);
+    if (readFile(file_, text, why) != ReadResult::ok || !prefs_file::parse(text, values_, why)) return;
+    // Changes not yet written stay on top of what the other copy wrote.
+    for (const Pending& p : pending_) values_[p.key] = p.change(Prefs::getInt(p.key));
 }
 
 int32_t FilePrefs::getInt(const std::string& key) const {
     try {
+        if (!pending_.empty()) const_cast<FilePrefs*>(this)->writePending();
         refresh();
     } catch (...) {
         // Out of memory reading a newer file: the values held are the best there are.
@@ -446,48 +483,105 @@ int32_t FilePrefs::getInt(const std::string& key) const {
 }
 
 void FilePrefs::setInt(const std::string& key, int32_t value) {
-    Turn turn(lockFd_);
+    change(key, [value](int32_t) { return value; });
+}
+
+int32_t FilePrefs::modifyInt(const std::string& key, const std::function<int32_t(int32_t)>& fn) {
+    return change(key, fn);
+}
+
+int32_t FilePrefs::change(const std::string& key, const std::function<int32_t(int32_t)>& fn) {
+    // Once the lock has been found stuck, later turns look at it without waiting
+    // until it is free again: every write must not cost the whole wait.
+    Turn turn(lockFd_, lockStuck_ ? std::chrono::milliseconds(0) : lockWait_);
     try {
-        // What another game wrote stays; only this key changes.
+        // What another game wrote stays; only this key changes, from what is stored now.
         refresh();
     } catch (...) {
     }
+    const int32_t value = fn(Prefs::getInt(key));
     Prefs::setInt(key, value);
     try {
-        save();
+        if (turn.held()) {
+            lockStuck_ = false;
+            pending_.clear();  // the save below writes them with this change
+            save(true);
+        } else {
+            if (!lockStuck_)
+                log("prefs: prefs.lock has been held by another copy of the game for " + waitText(lockWait_) +
+                    "; writing without it while that is safe");
+            lockStuck_ = true;
+            pending_.push_back({key, fn});
+            // Without the lock only while no other writer is halfway through
+            // (prefs.tmp absent); else the change waits for the next turn.
+            if (save(false)) pending_.clear();
+        }
     } catch (...) {
         log("prefs: could not write " + file_);
     }
+    return value;
 }
 
-// Crash safety: prefs.tmp is complete and synced before any rename. Then the good
-// prefs.txt becomes prefs.bak and prefs.tmp becomes prefs.txt. At every instant
-// either prefs.txt is whole (old or new map) or it is absent and prefs.bak holds
-// the old map, which is what the constructor falls back to.
-void FilePrefs::save() {
+void FilePrefs::writePending() {
+    Turn turn(lockFd_, lockStuck_ ? std::chrono::milliseconds(0) : lockWait_);
+    refresh();
+    if (turn.held()) {
+        // As any write under the lock: one try; a failure is logged and the
+        // values stay in memory.
+        lockStuck_ = false;
+        save(true);
+        pending_.clear();
+    } else if (save(false, /*quiet=*/true)) {
+        pending_.clear();
+    }
+    if (pending_.empty()) log("prefs: the changes that waited for prefs.lock are written");
+}
+
+// Crash safety: prefs.tmp is complete and synced before any rename. Then
+// prefs.txt, if it reads back whole, becomes prefs.bak (a damaged one is set aside
+// instead, so the last good copy survives), and prefs.tmp becomes prefs.txt. At
+// every instant prefs.txt is whole (old or new map), or it is absent and prefs.bak
+// or prefs.tmp holds a whole map, which is what the constructor falls back to.
+bool FilePrefs::save(bool locked, bool quiet) {
     makeDirs(folder_);
-    const std::string tmp = folder_ + "/prefs.tmp";
     std::string why;
-    for (const std::string& path : {tmp, file_, backup_}) {
-        if (isRegularOrAbsent(path)) continue;
+    for (const std::string& path : {tmp_, file_, backup_}) {
+        if (regularOrAbsent(path) || !locked) continue;
         std::string aside = setAside(path);
         log("prefs: " + baseName(path) + " is not a file, " +
             (aside.empty() ? "could not move it aside" : "kept as " + baseName(aside)));
     }
-    if (!writeAll(tmp, prefs_file::serialise(values_), why)) {
-        log("prefs: could not write " + tmp + ": " + why);
-        ::unlink(tmp.c_str());
-        return;
+    if (!writeAll(tmp_, prefs_file::serialise(values_), locked, why)) {
+        if (locked || why != "exists") {
+            log("prefs: could not write " + tmp_ + ": " + why);
+            if (locked) ::unlink(tmp_.c_str());
+        } else if (!quiet) {
+            log("prefs: another copy of the game is halfway through a write; this change waits for prefs.lock");
+        }
+        return false;
     }
-    if (exists(file_) && ::rename(file_.c_str(), backup_.c_str()) != 0) {
-        log("prefs: could not keep the last good copy " + backup_ + ": " + std::strerror(errno));
+    std::map<std::string, int32_t> current;
+    std::string currentWhy;
+    if (regularOrAbsent(file_) && ::access(file_.c_str(), F_OK) == 0) {
+        if (readsWhole(file_, current, currentWhy)) {
+            why = renameOverFile(file_, backup_);
+            if (!why.empty()) log("prefs: could not keep the last good copy " + backup_ + ": " + why);
+        } else {
+            std::string aside = setAside(file_);
+            log("prefs: " + baseName(file_) + " is damaged (" + currentWhy + "), " +
+                (aside.empty() ? "could not move it aside" : "kept as " + baseName(aside)) + "; " +
+                baseName(backup_) + " stays the last good copy");
+        }
     }
-    if (::rename(tmp.c_str(), file_.c_str()) != 0) {
-        log("prefs: could not replace " + file_ + ": " + std::strerror(errno));
-        return;
+    why = renameOverFile(tmp_, file_);
+    if (!why.empty()) {
+        log("prefs: could not replace " + file_ + ": " + why);
+        ::unlink(tmp_.c_str());
+        return false;
     }
     syncDir(folder_);
     seen_ = stampOf(file_);
+    return true;
 }
 
 std::string defaultDataFolder() {

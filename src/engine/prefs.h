@@ -8,14 +8,20 @@
 //
 // The file is the store: a read first takes in a newer file another copy of the
 // game has written to the same folder, and writes take turns under a lock on
-// DIR/prefs.lock, each adding its one key to the file as it stands, so two games
-// on one folder never put back values the other has changed.
+// DIR/prefs.lock, each reading the file as it stands and changing its one key in
+// it, so two games on one folder never put back values the other has changed and
+// two counters added to at once both count. The lock is waited for a few seconds
+// at most: past that (another copy stopped while holding it) a write goes ahead
+// without it when no other write is halfway through, else it is kept and written
+// at the next turn that gets the lock; either way a log line says so.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -52,12 +58,14 @@ private:
 // The store kept in a folder: DIR/prefs.txt and its last good copy DIR/prefs.bak.
 class FilePrefs : public Prefs {
 public:
-    explicit FilePrefs(std::string folder);
+    // lockWait: how long a turn waits for another copy's lock before it goes on.
+    explicit FilePrefs(std::string folder, std::chrono::milliseconds lockWait = std::chrono::seconds(3));
     ~FilePrefs() override;
     FilePrefs(const FilePrefs&) = delete;
     FilePrefs& operator=(const FilePrefs&) = delete;
     int32_t getInt(const std::string& key) const override;
     void setInt(const std::string& key, int32_t value) override;
+    int32_t modifyInt(const std::string& key, const std::function<int32_t(int32_t)>& change) override;
     const std::string& file() const { return file_; }
 
     // Which version of the file this store last read or wrote.
@@ -69,11 +77,23 @@ public:
     };
 
 private:
-    std::string folder_, file_, backup_;
+    // A change made while the lock could not be had and not yet on disk.
+    struct Pending {
+        std::string key;
+        std::function<int32_t(int32_t)> change;
+    };
+    std::string folder_, file_, backup_, tmp_;
+    std::chrono::milliseconds lockWait_;
     int lockFd_ = -1;
+    bool lockStuck_ = false;  // the last turn found the lock held past the wait
+    std::vector<Pending> pending_;
     mutable Stamp seen_;
-    void load();
-    void save();
+    void load(bool locked);
+    // Writes the map; false when it could not. Without the lock it writes only
+    // when no other writer's prefs.tmp is there.
+    bool save(bool locked, bool quiet = false);
+    int32_t change(const std::string& key, const std::function<int32_t(int32_t)>& fn);
+    void writePending();
     // Takes in the file when another writer has replaced it since; a file that
     // does not read leaves the values as they are.
     void refresh() const;

@@ -1,11 +1,12 @@
 #include "engine/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "engine/files.h"
 
 namespace eng {
 namespace {
@@ -16,42 +17,50 @@ std::string sizeText(size_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
+// A pipe that gives nothing for this long is given up on: a writer that never
+// writes must not hold the game for ever.
+constexpr int kPipeWaitMs = 10000;
+
 }  // namespace
 
 std::string readTextFile(const std::string& path, std::string& text, size_t maxBytes) {
     text.clear();
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "is a folder, not a file";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::string("cannot be opened (") + std::strerror(errno) + ")";
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return "is a folder, not a file";
-    }
+    std::string why;
+    OpenedFile f = openForReading(path, why, /*allowPipe=*/true);
+    if (!f.fd) return why;
     const std::string tooLarge = "is larger than " + sizeText(maxBytes);
-    if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        ::close(fd);
-        return tooLarge;
-    }
+    if (f.size > maxBytes) return tooLarge;
     char buf[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = ::read(f.fd.get(), buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            const std::string why = std::strerror(errno);
-            ::close(fd);
+            if (f.pipe && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                // The writer has not written yet: wait for it, within a bound.
+                pollfd p{f.fd.get(), POLLIN, 0};
+                const int ready = ::poll(&p, 1, kPipeWaitMs);
+                if (ready < 0 && errno == EINTR) continue;
+                if (ready <= 0) {
+                    text.clear();
+                    return "cannot be read (a pipe that gave nothing for " + std::to_string(kPipeWaitMs / 1000) +
+                           " s)";
+                }
+                continue;
+            }
+            const std::string reason = std::strerror(errno);
             text.clear();
-            return "cannot be read (" + why + ")";
+            return "cannot be read (" + reason + ")";
         }
         if (n == 0) break;
         if (text.size() + static_cast<size_t>(n) > maxBytes) {
-            ::close(fd);
             text.clear();
             return tooLarge;
         }
         text.append(buf, static_cast<size_t>(n));
     }
-    ::close(fd);
+    // A named pipe nobody writes to reads as ended at once: say so rather than
+    // take it for an empty file.
+    if (f.pipe && text.empty()) return "is a pipe with nothing to read (no writer)";
     return "";
 }
 

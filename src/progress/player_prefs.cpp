@@ -55,7 +55,13 @@ void firstRunInit(eng::Prefs& prefs) {
         prefs.setInt(kMusic, 0);
         prefs.setInt(kSound, 0);
     }
-    prefs.setInt(kGameCount, saturatingAdd(count, 1));
+    // The count goes up in one turn of the store, from what is stored then: two
+    // copies starting their menus at once both count.
+    const bool started = prefs.getInt(kTargetLevelNumber) != 0;
+    prefs.modifyInt(kGameCount, [started](int32_t stored) {
+        const int32_t now = stored < 0 ? (started ? 1 : 0) : stored;
+        return saturatingAdd(now, 1);
+    });
 }
 
 }  // namespace progress
