@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/file_writer.h"
+#include "engine/files.h"
 
 namespace platform {
 
@@ -143,7 +144,7 @@ uint64_t pixelHash(const uint8_t* data, size_t n, int threads) {
     return mix(h);
 }
 
-void pruneSpriteFiles(const std::string& dir, uint64_t maxBytes) {
+uint64_t pruneSpriteFiles(const std::string& dir, uint64_t maxBytes, uint64_t incoming) {
     namespace fs = std::filesystem;
     struct Entry {
         fs::path path;
@@ -162,25 +163,43 @@ void pruneSpriteFiles(const std::string& dir, uint64_t maxBytes) {
             return name.size() > n && name.compare(name.size() - n, n, tail) == 0;
         };
         std::error_code e;
-        const auto used = fs::last_write_time(p, e);
-        if (e || !it->is_regular_file(e)) continue;
+        // The entry itself, not what a link points at: a link is removed, never followed.
+        const auto status = it->symlink_status(e);
+        if (e || !(fs::is_regular_file(status) || fs::is_symlink(status))) continue;
+        const auto used = fs::is_symlink(status) ? fs::file_time_type::min() : fs::last_write_time(p, e);
+        if (e) continue;
         if (ends(".sp.tmp")) {
             if (now - used > std::chrono::hours(1)) fs::remove(p, e);
             continue;
         }
         if (!ends(".sp")) continue;
-        const uint64_t bytes = it->file_size(e);
+        const uint64_t bytes = fs::is_symlink(status) ? 0 : it->file_size(e);
         if (e) continue;
         files.push_back({p, used, bytes});
         total += bytes;
     }
-    if (total <= maxBytes) return;
+    if (total + incoming <= maxBytes) return total;
     std::sort(files.begin(), files.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    const uint64_t target = maxBytes / 4 * 3;
     for (const Entry& f : files) {
-        if (total <= maxBytes / 4 * 3) break;
+        if (total + incoming <= target) break;
         std::error_code e;
         if (fs::remove(f.path, e)) total -= f.bytes;
     }
+    return total;
+}
+
+uint64_t writeSpriteFilesWithin(const std::string& dir, uint64_t maxBytes, const std::vector<SpriteFileToWrite>& files) {
+    uint64_t incoming = 0;
+    for (const SpriteFileToWrite& f : files) incoming += kHeader + pictureBytes(f.key.w, f.key.h);
+    uint64_t held = pruneSpriteFiles(dir, maxBytes, incoming);
+    for (const SpriteFileToWrite& f : files) {
+        const uint64_t bytes = kHeader + pictureBytes(f.key.w, f.key.h);
+        // What does not fit even after pruning is not kept: the bound holds.
+        if (held + bytes > maxBytes) continue;
+        if (writeSpriteFile(f.path, f.key, f.rgba, f.opaque)) held += bytes;
+    }
+    return held;
 }
 
 bool allOpaque(const uint8_t* rgba, int w, int h, size_t pitch) {
@@ -229,33 +248,26 @@ bool writeSpriteFile(const std::string& path, const SpriteFileKey& key, const ui
 bool readSpriteFile(const std::string& path, const SpriteFileKey& key, SpritePicture& pic) {
     if (key.w <= 0 || key.h <= 0) return false;
     const size_t n = pictureBytes(key.w, key.h);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    void* m = MAP_FAILED;
-    if (::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) == kHeader + n)
-        m = ::mmap(nullptr, kHeader + n, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (m == MAP_FAILED) {
-        ::close(fd);
+    // The file is copied into memory the game owns before anything is checked or
+    // drawn: another process may cut or rewrite it at any moment, and a mapping of
+    // it would then fault on the next touch.
+    std::string why;
+    eng::OpenedFile f = eng::openForReading(path, why);
+    if (!f.fd || f.size != kHeader + n) return false;
+    std::array<uint8_t, kHeader> header{};
+    if (!eng::readAt(f.fd.get(), header.data(), kHeader, 0)) return false;
+    const uint8_t* b = header.data();
+    if (std::memcmp(b, kMagic, 4) != 0 || get32(b + 4) != kVersion || get32(b + 8) != static_cast<uint32_t>(key.w) ||
+        get32(b + 12) != static_cast<uint32_t>(key.h) || get32(b + 16) != static_cast<uint32_t>(key.flip) ||
+        get32(b + 20) > 1 || get64(b + 24) != key.source || get64(b + 40) != n)
         return false;
-    }
-    const auto* b = static_cast<const uint8_t*>(m);
-    const bool ok = std::memcmp(b, kMagic, 4) == 0 && get32(b + 4) == kVersion &&
-                    get32(b + 8) == static_cast<uint32_t>(key.w) &&
-                    get32(b + 12) == static_cast<uint32_t>(key.h) &&
-                    get32(b + 16) == static_cast<uint32_t>(key.flip) && get32(b + 20) <= 1 &&
-                    get64(b + 24) == key.source && get64(b + 40) == n &&
-                    get64(b + 32) == pixelHash(b + kHeader, n, checkThreads());
-    // Used now, if it is the picture: the folder's pruning keeps what is used.
-    if (ok) ::futimens(fd, nullptr);
-    ::close(fd);
-    if (!ok) {
-        ::munmap(m, kHeader + n);
-        return false;
-    }
-    const size_t span = kHeader + n;
-    pic.pixels =
-        std::shared_ptr<const uint8_t>(b + kHeader, [m, span](const uint8_t*) { ::munmap(m, span); });
+    std::shared_ptr<uint8_t> pixels = allocatePixels(n);
+    if (!pixels || !eng::readAt(f.fd.get(), pixels.get(), n, kHeader)) return false;
+    // The copy is what is checked, so what passes is what is drawn.
+    if (get64(b + 32) != pixelHash(pixels.get(), n, checkThreads())) return false;
+    // Used now: the folder's pruning keeps what is used.
+    ::futimens(f.fd.get(), nullptr);
+    pic.pixels = std::move(pixels);
     pic.w = key.w;
     pic.h = key.h;
     pic.opaque = get32(b + 20) == 1;

@@ -1,10 +1,11 @@
 // Pixel memory for rasterised sprites and the files that keep them between starts.
 //
 // A sprite file is a 64-byte header and the picture's RGBA rows (straight alpha,
-// from the top, no padding), so a later start maps it and draws straight from the
-// mapping. The header names what the picture was made from (the SVG file's hash,
-// the size, the mirroring) and carries a hash of the pixels: a file that is short,
-// of another picture, from another version or damaged anywhere reads as a miss.
+// from the top, no padding). A later start copies it into memory of its own and
+// draws from that; the file is never trusted: the header names what the picture
+// was made from (the SVG file's hash, the size, the mirroring) and carries a hash
+// of the pixels, checked on the copy, so a file that is short, of another picture,
+// from another version, damaged anywhere or cut while it is read reads as a miss.
 #pragma once
 
 #include <cstddef>
@@ -48,15 +49,30 @@ std::vector<uint8_t> spriteFileBytes(const SpriteFileKey& key, const uint8_t* rg
 // Writes one durably (as eng::writeFileAtomic does) straight from the picture's
 // memory, with no copy of it; false when the write failed.
 bool writeSpriteFile(const std::string& path, const SpriteFileKey& key, const uint8_t* rgba, bool opaque);
-// Reads (maps) a sprite file; false, with pic untouched, unless it holds exactly
-// the picture key asks for, intact. A file read is marked as used now.
+// Reads a sprite file into memory of its own; false, with pic untouched, unless it
+// holds exactly the picture key asks for, intact. A regular file only (a pipe or
+// a device in its place is a miss at once). A file read is marked as used now.
 bool readSpriteFile(const std::string& path, const SpriteFileKey& key, SpritePicture& pic);
 
-// Keeps a folder of sprite files within maxBytes: when it holds more, the files
-// used least lately (by modification time, which a successful read renews) go
-// first, down to three quarters of it. Besides sprite files ("*.sp") it removes
-// only what a writer stopped by a crash left ("*.sp.tmp" older than an hour).
-void pruneSpriteFiles(const std::string& dir, uint64_t maxBytes);
+// Keeps a folder of sprite files within maxBytes, counting `incoming` bytes about
+// to be written: when the two come to more, the files used least lately (by
+// modification time, which a successful read renews) go first, until they come
+// to three quarters of it. Besides sprite files ("*.sp") it removes only what a
+// writer stopped by a crash left ("*.sp.tmp" older than an hour). Returns the
+// bytes of sprite files the folder then holds.
+uint64_t pruneSpriteFiles(const std::string& dir, uint64_t maxBytes, uint64_t incoming = 0);
+
+// One picture to keep.
+struct SpriteFileToWrite {
+    std::string path;
+    SpriteFileKey key;
+    const uint8_t* rgba;
+    bool opaque;
+};
+// Writes pictures into a folder and keeps it within maxBytes as it does: the
+// folder is pruned for all of them first, and one that would still take it past
+// the bound is not written. Returns the bytes the folder then holds.
+uint64_t writeSpriteFilesWithin(const std::string& dir, uint64_t maxBytes, const std::vector<SpriteFileToWrite>& files);
 
 // True when no pixel of a w by h RGBA picture (rows pitch bytes apart) is transparent.
 bool allOpaque(const uint8_t* rgba, int w, int h, size_t pitch);

@@ -3,9 +3,14 @@
 #include "render/sprite_store.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -60,7 +65,7 @@ TEST_F(SpriteFileTest, AKeptPictureReadsBackExactly) {
     EXPECT_FALSE(pic.opaque);
     ASSERT_TRUE(pic.pixels);
     EXPECT_EQ(std::memcmp(pic.pixels.get(), pixels.data(), pixels.size()), 0);
-    // The mapping outlives the file's replacement and removal.
+    // The picture outlives the file's replacement and removal.
     fs::remove(path);
     EXPECT_EQ(std::memcmp(pic.pixels.get(), pixels.data(), pixels.size()), 0);
 }
@@ -85,7 +90,7 @@ TEST_F(SpriteFileTest, DamagedOrForeignFilesAreMisses) {
         {"one bit of the last byte", [](auto& b) { b.back() ^= 0x80; }},
         {"cut short", [](auto& b) { b.resize(b.size() - 4); }},
         {"cut to its header", [](auto& b) { b.resize(64); }},
-        {"grown by a byte", [](auto& b) { b.push_back(0); }},
+        {"grown by a byte", [](auto& b) { b.resize(b.size() + 1); }},
         {"empty", [](auto& b) { b.clear(); }},
         {"another magic", [](auto& b) { b[0] = 'X'; }},
         {"another version", [](auto& b) { b[4] += 1; }},
@@ -116,6 +121,124 @@ TEST_F(SpriteFileTest, AFileOfAnotherPictureIsAMiss) {
     }
     SpritePicture pic;
     EXPECT_FALSE(platform::readSpriteFile((dir / "missing.sp").string(), key, pic));
+}
+
+// A cache file is not trusted data: another process may cut it in place at any
+// moment. What was read stays whole after the file is cut, and reads racing a
+// writer that cuts and rewrites the file either miss or give the exact picture.
+TEST_F(SpriteFileTest, AFileCutWhileReadNeverCrashesTheReader) {
+    SpritePicture pic;
+    ASSERT_TRUE(platform::readSpriteFile(path.string(), key, pic));
+    fs::resize_file(path, 0);
+    EXPECT_EQ(std::memcmp(pic.pixels.get(), pixels.data(), pixels.size()), 0) << "the picture read is the game's own";
+
+    const SpriteFileKey big{77, 512, 256, 0};
+    const std::vector<uint8_t> px = picture(big.w, big.h);
+    const std::vector<uint8_t> whole = platform::spriteFileBytes(big, px.data(), false);
+    const fs::path racy = dir / "racy.sp";
+    writeAll(racy, whole);
+    const pid_t cutter = fork();
+    if (cutter == 0) {
+        alarm(30);
+        for (int i = 0; i < 400; ++i) {
+            // In place, as `truncate` or another copy of the game rewriting would.
+            if (::truncate(racy.c_str(), static_cast<off_t>(whole.size() / (2 + i % 3))) != 0) _exit(2);
+            const int fd = ::open(racy.c_str(), O_WRONLY);
+            if (fd < 0 || ::pwrite(fd, whole.data(), whole.size(), 0) != static_cast<ssize_t>(whole.size())) _exit(3);
+            ::close(fd);
+        }
+        _exit(0);
+    }
+    ASSERT_GT(cutter, 0);
+    int hits = 0, misses = 0;
+    for (int i = 0; i < 300; ++i) {
+        SpritePicture got;
+        if (!platform::readSpriteFile(racy.string(), big, got)) {
+            ++misses;
+            continue;
+        }
+        ++hits;
+        ASSERT_EQ(std::memcmp(got.pixels.get(), px.data(), px.size()), 0) << "a hit is the exact picture";
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(cutter, &status, 0), cutter);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    SpritePicture after;
+    EXPECT_TRUE(platform::readSpriteFile(racy.string(), big, after)) << "whole again, it reads again";
+    RecordProperty("hits", hits);
+    RecordProperty("misses", misses);
+}
+
+// A pipe (or a device) in place of a cache file is a miss at once: a plain open()
+// of a pipe nobody writes to would wait for ever on the helper that reads it.
+TEST_F(SpriteFileTest, APipeInPlaceOfACacheFileIsAMissWithoutWaiting) {
+    fs::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    const pid_t reader = fork();
+    if (reader == 0) {
+        alarm(10);
+        SpritePicture pic;
+        _exit(platform::readSpriteFile(path.string(), key, pic) ? 1 : 0);
+    }
+    ASSERT_GT(reader, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFEXITED(status)) << "the read waited until its alarm";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    SpritePicture pic;
+    EXPECT_FALSE(platform::readSpriteFile("/dev/zero", key, pic));
+}
+
+// Writing into the cache: a link planted under the temporary name is not written
+// through, and the folder never passes its bound, counting what is written.
+TEST_F(SpriteFileTest, WritingNeverGoesThroughALinkNorPastTheBound) {
+    const fs::path outside = dir.parent_path() / ("sprite-victim-" + std::to_string(::getpid()));
+    writeAll(outside, {1, 2, 3});
+    fs::create_symlink(outside, dir / "b.sp.tmp");
+    EXPECT_TRUE(platform::writeSpriteFile((dir / "b.sp").string(), key, pixels.data(), false));
+    EXPECT_EQ(readAll(outside), (std::vector<uint8_t>{1, 2, 3}));
+    SpritePicture pic;
+    EXPECT_TRUE(platform::readSpriteFile((dir / "b.sp").string(), key, pic));
+    fs::remove(outside);
+
+    const SpriteFileKey k{5, 100, 100, 0};  // 40,064 bytes a file
+    const uint64_t fileBytes = 64 + 100 * 100 * 4;
+    const std::vector<uint8_t> px = picture(k.w, k.h);
+    const struct {
+        const char* what;
+        int kept, batch;  // files there before, files in the batch
+        uint64_t bound;
+    } cases[] = {
+        {"a full folder and a batch", 9, 3, 10 * fileBytes},
+        {"an empty folder and a batch larger than the bound", 0, 12, 10 * fileBytes},
+        {"nearly full, one more fits", 8, 1, 10 * fileBytes},
+        {"a bound below one file", 2, 2, fileBytes - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const auto now = fs::file_time_type::clock::now();
+        for (int i = 0; i < c.kept; ++i) {
+            const fs::path p = dir / ("old" + std::to_string(i) + ".sp");
+            writeAll(p, platform::spriteFileBytes(k, px.data(), false));
+            fs::last_write_time(p, now - std::chrono::hours(10 + i));
+        }
+        std::vector<platform::SpriteFileToWrite> batch;
+        for (int i = 0; i < c.batch; ++i)
+            batch.push_back({(dir / ("new" + std::to_string(i) + ".sp")).string(), k, px.data(), false});
+        const uint64_t held = platform::writeSpriteFilesWithin(dir.string(), c.bound, batch);
+        uint64_t total = 0;
+        int written = 0;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            total += e.file_size();
+            written += e.path().filename().string().rfind("new", 0) == 0;
+        }
+        EXPECT_LE(total, c.bound);
+        EXPECT_EQ(held, total);
+        EXPECT_EQ(static_cast<uint64_t>(written), std::min<uint64_t>(c.batch, c.bound / fileBytes))
+            << "as many of the new pictures as the bound holds are kept";
+    }
 }
 
 // The folder keeps to its bound: what was used least lately goes first, down to

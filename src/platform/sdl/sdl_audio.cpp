@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "platform/voice_clock.h"
 
@@ -41,9 +41,9 @@ SdlAudio::~SdlAudio() {
 }
 
 double oggSeconds(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return -1;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!eng::readRegularFile(path, text, size_t{64} << 20).empty()) return -1;
+    const std::vector<unsigned char> bytes(text.begin(), text.end());
     // The identification header opens the first page: "\x01vorbis", version,
     // channels, then the sample rate.
     static const unsigned char kId[] = {0x01, 'v', 'o', 'r', 'b', 'i', 's'};

@@ -13,12 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <utility>
 
 #include "engine/file_writer.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "render/frame_signature.h"
 
@@ -31,13 +30,13 @@ Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(c * 255.0f));
 }
 
+// Far above any picture the game ships (a few hundred kilobytes).
+constexpr size_t kMaxArtBytes = size_t{64} << 20;
+
 std::string readFile(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    if (!ok) return {};
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text;
+    ok = eng::readRegularFile(path, text, kMaxArtBytes).empty();
+    return text;
 }
 
 // The widest line of a text ("\n" breaks lines) in pixels at a font.
@@ -187,18 +186,17 @@ void SdlRenderer::writeSpriteFiles() {
     if (unwritten_.empty()) return;
     // One after another on a helper, each straight from the picture's memory: a
     // level's first frame makes a score of them, and a copy of each at once would
-    // double their memory. The folder keeps to its bound, checked once a run as
-    // it is about to grow.
-    pool().addInBackground(
-        [dir = diskCache_, prune = !pruned_, limit = spriteDiskCacheBytes, files = std::move(unwritten_)] {
-            std::error_code ec;
-            std::filesystem::create_directories(dir, ec);
-            if (ec) return;
-            if (prune) pruneSpriteFiles(dir, limit);
-            for (const UnwrittenSprite& u : files)
-                writeSpriteFile(u.path, u.key, u.pic.pixels.get(), u.pic.opaque);
-        });
-    pruned_ = true;
+    // double their memory. The folder keeps to its bound at every batch, counting
+    // what the batch is about to add.
+    pool().addInBackground([dir = diskCache_, limit = spriteDiskCacheBytes, files = std::move(unwritten_)] {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec) return;
+        std::vector<SpriteFileToWrite> batch;
+        batch.reserve(files.size());
+        for (const UnwrittenSprite& u : files) batch.push_back({u.path, u.key, u.pic.pixels.get(), u.pic.opaque});
+        writeSpriteFilesWithin(dir, limit, batch);
+    });
     unwritten_.clear();
 }
 
@@ -540,7 +538,13 @@ const SvgDoc* SdlRenderer::svg(const std::string& name) {
     return &svgData_.emplace(name, SvgDoc::parse(std::move(bytes))).first->second;
 }
 
-void SdlRenderer::setSpriteDiskCache(std::string dir) { diskCache_ = std::move(dir); }
+void SdlRenderer::setSpriteDiskCache(std::string dir) {
+    diskCache_ = std::move(dir);
+    // A folder left over its bound (by an older version, or a bound since made
+    // smaller) comes back within it even when this run writes nothing.
+    if (!diskCache_.empty())
+        pool().addInBackground([dir = diskCache_, limit = spriteDiskCacheBytes] { pruneSpriteFiles(dir, limit); });
+}
 
 std::string SdlRenderer::defaultSpriteDiskCache() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");

@@ -293,7 +293,6 @@ private:
     };
     std::vector<UnwrittenSprite> unwritten_;
     void writeSpriteFiles();  // hands them to a helper, which writes them one after another
-    bool pruned_ = false;     // the disk cache kept to its bound this run
     bool useFrameTexture_ = false;
     uint32_t textureFormat_ = 0;
     int maxTextureSize_ = 4096;
