@@ -36,12 +36,15 @@ ParseStatus parseOptions(const std::vector<std::string>& args, Options& out, std
             return ParseStatus::Version;
         } else if (a == "--scene") {
             if (!value(out.scene)) return ParseStatus::Error;
-        } else if (a == "--data-dir") {
-            if (!value(out.dataDir)) return ParseStatus::Error;
-        } else if (a == "--script") {
-            if (!value(out.script)) return ParseStatus::Error;
-        } else if (a == "--levels") {
-            if (!value(out.levels)) return ParseStatus::Error;
+        } else if (a == "--data-dir" || a == "--script" || a == "--levels") {
+            std::string& path = a == "--data-dir" ? out.dataDir : a == "--script" ? out.script : out.levels;
+            if (!value(path)) return ParseStatus::Error;
+            // An empty value is a mistake (an unset variable, say), not "not given":
+            // taken as absent it would quietly use the player's own folder.
+            if (path.empty()) {
+                error = a + " needs a " + (a == "--data-dir" ? "folder" : "file") + ", got an empty value";
+                return ParseStatus::Error;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return ParseStatus::Error;
             uint64_t s = 0;

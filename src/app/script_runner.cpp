@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -664,10 +663,9 @@ std::string ScriptRunner::screenshot(const ScriptCommand& c) {
 
 std::string ScriptRunner::dump(const ScriptCommand& c) {
     makeParentFolders(c.arg);
-    std::ofstream out(c.arg, std::ios::binary | std::ios::trunc);
-    out << dumpWorldJson(world_) << "\n";
-    out.close();
-    if (!out) return "expected the dump written to " + quote(c.arg) + ", got a failure";
+    const std::string text = dumpWorldJson(world_) + "\n";
+    if (!eng::writeFileAtomic(c.arg, text.data(), text.size()))
+        return "expected the dump written to " + quote(c.arg) + ", got a failure";
     return "";
 }
 

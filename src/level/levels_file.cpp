@@ -1,9 +1,12 @@
 #include "level/levels_file.h"
 
 #include <climits>
+#include <set>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "board/equation.h"
+#include "engine/files.h"
 #include "engine/text_file.h"
 
 namespace level {
@@ -12,7 +15,9 @@ namespace {
 using nlohmann::json;
 
 [[noreturn]] void fail(const std::string& file, const std::string& fault) {
-    throw LevelFileError(file + ": " + fault);
+    // Whatever the file holds, the message prints as text: bytes that are not
+    // UTF-8 (and control bytes) show as \xHH rather than reach the terminal raw.
+    throw LevelFileError(eng::printable(file + ": " + fault));
 }
 
 [[noreturn]] void failLevel(const std::string& file, int n, const std::string& fault) {
@@ -118,7 +123,93 @@ std::string boardFault(const LevelData& level) {
 
 namespace {
 
+// Finds the first key that appears twice in one object, which the parser would
+// silently resolve to the last one (a typo'd copy of "equation" would win). Stops
+// at the first syntax fault, which the parse proper then reports.
+class DuplicateKeys : public nlohmann::json_sax<json> {
+public:
+    std::string fault;  // "" when every object's keys differ
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override {
+        value();
+        frames_.push_back({true, -1});
+        keys_.emplace_back();
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (!keys_.back().insert(k).second) {
+            fault = place() + "duplicate key " + level::quoted(k) + (frames_.size() == 1 ? " at the top level" : "");
+            return false;
+        }
+        if (frames_.size() == 1) topKey_ = k;
+        return true;
+    }
+    bool end_object() override {
+        frames_.pop_back();
+        keys_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        value();
+        frames_.push_back({false, -1});
+        return true;
+    }
+    bool end_array() override {
+        frames_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    struct Frame {
+        bool object;
+        long index;  // in an array: the element now being read
+    };
+    std::vector<Frame> frames_;                 // small: a file may nest deep
+    std::vector<std::set<std::string>> keys_;  // the keys so far of each open object
+    std::string topKey_;                        // the top level's key now being read
+
+    bool value() {
+        if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+        return true;
+    }
+    // "level N: " inside an entry of "levels", else "".
+    std::string place() const {
+        if (frames_.size() >= 3 && topKey_ == "levels" && !frames_[1].object)
+            return "level " + std::to_string(frames_[1].index + 1) + ": ";
+        return "";
+    }
+};
+
+// Line and column (from 1) of a byte of the text, for messages.
+std::string placeOf(const std::string& text, size_t at) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < at && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 LevelSet parseChecked(const std::string& jsonText, const std::string& file) {
+    // The parser takes a NUL byte for the end of the text and would ignore all
+    // that follows it; a levels file is text and holds none.
+    if (const size_t nul = jsonText.find('\0'); nul != std::string::npos)
+        fail(file, "not valid JSON: a NUL byte at " + placeOf(jsonText, nul));
+    DuplicateKeys keys;
+    json::sax_parse(jsonText, &keys);
+    if (!keys.fault.empty()) fail(file, keys.fault);
     json root;
     try {
         root = json::parse(jsonText);

@@ -47,6 +47,10 @@ TEST(Options, RefusesWhatItDoesNotKnow) {
         {{"--height", "0"}, "--height needs a size"},
         {{"--offline", "--online"}, "exclude each other"},
         {{"--ads-fail", "--ads-never"}, "exclude each other"},
+        // An empty path is no path: never the player's own folder or the shipped levels.
+        {{"--data-dir", ""}, "--data-dir needs a folder, got an empty value"},
+        {{"--levels", ""}, "--levels needs a file, got an empty value"},
+        {{"--script", ""}, "--script needs a file, got an empty value"},
     };
     for (const Case& c : cases) {
         app::Options o;

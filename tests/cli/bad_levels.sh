@@ -10,7 +10,7 @@ trap 'rm -rf "$tmp"' EXIT
 fail=0
 
 check() {  # file, text the message must hold
-  "$game" --headless --data-dir "$tmp/prefs" --levels "$1" >"$tmp/out" 2>"$tmp/err"
+  timeout 60 "$game" --headless --data-dir "$tmp/prefs" --levels "$1" >"$tmp/out" 2>"$tmp/err"
   rc=$?
   lines=$(grep -c . "$tmp/err")
   if [ "$rc" -eq 0 ] || ! grep -qF "$1" "$tmp/err" || ! grep -qF "$2" "$tmp/err" || [ "$lines" -ne 1 ]; then
@@ -43,8 +43,17 @@ check "$tmp/huge_number.json" "a number out of range"
 printf '{"levels":[{"equation":"3+2","lines":[1],"time":60,"x":-1e309}]}\n' >"$tmp/huge_unknown.json"
 check "$tmp/huge_unknown.json" "a number out of range"
 
-# A folder, and a device that never ends.
+# A folder, a device that never ends, and a named pipe nobody writes to (a
+# plain open() would wait for ever; every run is cut off after 60 s).
 check "$data" "is a folder, not a file"
-check /dev/zero "is larger than"
+check /dev/zero "is not a regular file (a device)"
+mkfifo "$tmp/fifo.json"
+check "$tmp/fifo.json" "is a pipe with nothing to read (no writer)"
+
+# A key given twice, a NUL after the JSON.
+printf '{"levels":[{"equation":"3+2","equation":"9x9","lines":[1],"time":60}]}\n' >"$tmp/twice.json"
+check "$tmp/twice.json" 'level 1: duplicate key "equation"'
+printf '{"levels":[{"equation":"3+2","lines":[1],"time":60}]}\0' >"$tmp/nul.json"
+check "$tmp/nul.json" "a NUL byte at line 1"
 
 exit $fail

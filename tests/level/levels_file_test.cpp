@@ -136,11 +136,48 @@ TEST(LevelsFile, FoldersDevicesAndHugeFilesAreRefusedWithAReason) {
     }
     const std::pair<std::string, std::string> cases[] = {
         {kData, "is a folder, not a file"},
-        {"/dev/zero", "is larger than 4 MB"},
+        {"/dev/zero", "is not a regular file (a device)"},
         {big, "is larger than 4 MB"},
     };
     for (const auto& [path, fault] : cases) EXPECT_EQ(loadError(path), path + ": " + fault);
     std::remove(big.c_str());
+}
+
+// What the parser alone would let through: a key given twice (the last would
+// win unnoticed), bytes after the JSON, a NUL byte (which it takes for the end).
+// Raw bytes that are not UTF-8 never reach the terminal: they print escaped.
+TEST(LevelsFile, DuplicateKeysTrailingBytesAndRawBytesAreFaultsNamingThePlace) {
+    const std::string entry = R"({"equation": "3+2", "lines": [1], "time": 60})";
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {R"({"levels": [)" + entry + R"(, {"equation": "3+2", "equation": "9x9", "lines": [1], "time": 60}]})",
+         R"(x.json: level 2: duplicate key "equation")"},
+        {R"({"levels": [)" + entry + R"(], "levels": []})", R"(x.json: duplicate key "levels" at the top level)"},
+        {R"({"levels": [{"equation": "3+2", "lines": [1], "time": 60, "time": 99}]})",
+         R"(x.json: level 1: duplicate key "time")"},
+        {R"({"levels": [)" + entry + "]}" + std::string(1, '\0'),
+         "x.json: not valid JSON: a NUL byte at line 1, column 60"},
+        {R"({"levels": [)" + entry + "]}\n\n  " + std::string(1, '\0') + "junk",
+         "x.json: not valid JSON: a NUL byte at line 3, column 3"},
+        {R"({"levels": [)" + entry + "]} {}",
+         "x.json: not valid JSON: parse error at line 1, column 61: syntax error while parsing value - "
+         "unexpected '{'; expected end of input"},
+        {R"({"levels": [)" + entry + "]}\nx", "x.json: not valid JSON: parse error at line 2, column 1"},
+        // A key that is valid JSON but would drive the terminal.
+        {R"({"levels": [{"equation": "3+2", "lines": [1], "time": 60, "k\u001b[2J": 1}]})",
+         R"(x.json: level 1: unknown key "k\x1b[2J")"},
+        // Bytes that are not UTF-8: the parser's message quotes them, escaped.
+        {"{\"levels\": [\"\xc3\x28\"]}", "x.json: not valid JSON: parse error at line 1, column 15"},
+        {"{\"lev\xff" "els\": 1}", "x.json: not valid JSON: parse error at line 1, column 6"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = parseError(c.text);
+        EXPECT_EQ(message.substr(0, c.message.size()), c.message) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        for (unsigned char ch : message) EXPECT_LT(ch, 0x80) << "raw byte in " << message;
+    }
 }
 
 TEST(LevelsFile, MessagesQuoteAtMostAShortPieceOfTheFile) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/file_writer.h"
 #include "engine/log.h"
 #include "render/sprite_store.h"
 
@@ -268,7 +269,8 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
     int w = 0, h = 0;
     if (!lastFrame(rgba, w, h)) return false;
     const std::vector<uint8_t> png = encodeRgbaPng(w, h, rgba);
-    return !png.empty() && writeFileAtomically(path, png);
+    // The careful durable write: never through a link, never over a device.
+    return !png.empty() && eng::writeFileAtomic(path, png.data(), png.size());
 }
 
 }  // namespace platform

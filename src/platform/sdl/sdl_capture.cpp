@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/files.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "render/sprite_store.h"
 
@@ -65,7 +66,11 @@ std::vector<uint8_t> encodeRgbaPng(int w, int h, const uint8_t* rgba, bool fast)
 }
 
 bool pngSize(const std::string& path, int& w, int& h) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    // Read the careful way (a regular file only, never waiting on a pipe), then
+    // decoded from memory.
+    std::string bytes;
+    if (!eng::readRegularFile(path, bytes, size_t{256} << 20).empty()) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw || !IMG_isPNG(rw)) {
         if (rw) SDL_RWclose(rw);
         return false;
@@ -76,19 +81,6 @@ bool pngSize(const std::string& path, int& w, int& h) {
     w = s->w;
     h = s->h;
     SDL_FreeSurface(s);
-    return true;
-}
-
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!wrote || !closed || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
     return true;
 }
 

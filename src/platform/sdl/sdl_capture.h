@@ -38,7 +38,5 @@ private:
 // quickest compression (a capture during play) rather than a smaller file.
 std::vector<uint8_t> encodeRgbaPng(int w, int h, const std::vector<uint8_t>& rgba, bool fast = false);
 std::vector<uint8_t> encodeRgbaPng(int w, int h, const uint8_t* rgba, bool fast = false);
-// Writes bytes to a file through a temporary name, so a reader never sees half a file.
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace platform
