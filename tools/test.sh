@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit suites, scenario scripts and the
 # level checker on the shipped levels, and the installed game in a real window on
-# a private X display of its own; then the tests again under ASan and UBSan and,
-# with clang, the fuzz harnesses (OI_FUZZ_SECONDS each, 20 by default). Needs no
-# display.
+# a private X display of its own; then the tests again under ASan and UBSan with
+# each compiler found (clang and g++) and, with clang, the fuzz harnesses
+# (OI_FUZZ_SECONDS each, 20 by default). Needs no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -22,10 +22,13 @@ else
   echo "browser test skipped: emscripten, chromium or tests/web/node_modules missing"
 fi
 
-# Again under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder
-# of its own. With clang (and its libFuzzer) present that build is clang's, so the
-# second compiler builds the whole project warning-free too, and it also holds the
-# fuzz harnesses, each run for a bounded time from its seed corpus.
+# Again under AddressSanitizer and UndefinedBehaviorSanitizer, once with each
+# compiler there is, so that every compiler builds the sanitizer configuration
+# the README documents warning-free. With clang (and its libFuzzer) present,
+# clang's build holds the fuzz harnesses too and runs every test, and g++'s runs
+# the unit test programs (the scenario scripts and command-line checks, which take
+# longest, run under clang's); each harness then runs for a bounded time from its
+# seed corpus.
 fuzz_seconds=${OI_FUZZ_SECONDS:-20}
 cxx=""
 probe=$(mktemp -d)
@@ -43,6 +46,11 @@ else
 fi
 cmake --build build-asan -j"$(nproc)"
 (cd build-asan && ctest --output-on-failure -j"$(nproc)")
+if [ -n "$cxx" ] && command -v g++ >/dev/null; then
+  cmake -S . -B build-asan-gcc -DCMAKE_CXX_COMPILER=g++ -DSANITIZE=ON >/dev/null
+  cmake --build build-asan-gcc -j"$(nproc)"
+  (cd build-asan-gcc && ctest --output-on-failure -j"$(nproc)" -E '^(script|cli|build|levelcheck)\.')
+fi
 if [ -n "$cxx" ]; then
   for harness in build-asan/fuzz_*; do
     name=${harness#build-asan/fuzz_}
