@@ -137,6 +137,9 @@ FileWrite writeFileAsync(std::string path, std::function<std::vector<uint8_t>()>
     return FileWrite(ended);
 }
 
+FileWritesHeld::FileWritesHeld() { order().mutex.lock(); }
+FileWritesHeld::~FileWritesHeld() { order().mutex.unlock(); }
+
 void joinFileWriters() {
     std::vector<Worker> done;
     {

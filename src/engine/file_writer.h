@@ -36,6 +36,16 @@ FileWrite writeFileAsync(std::string path, std::vector<uint8_t> bytes);
 // leave the old file. The write keeps its place in the order it was asked for.
 FileWrite writeFileAsync(std::string path, std::function<std::vector<uint8_t>()> produce);
 void joinFileWriters();
+// Holds every file write for as long as it lives (they wait, then land in the
+// order they were asked for), as a slow disk would: for tests of what waits on a
+// write. Not in a build without threads, where writes happen as they are asked for.
+class FileWritesHeld {
+public:
+    FileWritesHeld();
+    ~FileWritesHeld();
+    FileWritesHeld(const FileWritesHeld&) = delete;
+    FileWritesHeld& operator=(const FileWritesHeld&) = delete;
+};
 // Synchronous form of the same durable write; true on success.
 bool writeFileAtomic(const std::string& path, const void* data, size_t size);
 // A file made of blocks in a row (a header and a picture, say), written the same

@@ -391,13 +391,15 @@ FilePrefs::FilePrefs(std::string folder, std::chrono::milliseconds lockWait)
 
 FilePrefs::~FilePrefs() {
     try {
-        // Changes still waiting for the lock get one more full wait for it.
+        // Changes still waiting for the lock get one more full wait for it, and
+        // then, rather than be lost, are written without it unless another
+        // writer is halfway through (its prefs.tmp is there).
         if (!pending_.empty()) {
-            lockStuck_ = false;
-            writePending();
+            writePending(lockWait_, /*lastChance=*/true);
             if (!pending_.empty())
                 log("prefs: " + std::to_string(pending_.size()) +
-                    " changes could not be written: another copy of the game holds prefs.lock");
+                    " changes could not be written: another copy of the game holds prefs.lock and is "
+                    "halfway through a write");
         }
     } catch (...) {
     }
@@ -474,7 +476,8 @@ void FilePrefs::refresh() const {
 
 int32_t FilePrefs::getInt(const std::string& key) const {
     try {
-        if (!pending_.empty()) const_cast<FilePrefs*>(this)->writePending();
+        // Changes that waited for the lock go to disk as soon as it is free.
+        if (!pending_.empty()) const_cast<FilePrefs*>(this)->writePending(std::chrono::milliseconds(0), false);
         refresh();
     } catch (...) {
         // Out of memory reading a newer file: the values held are the best there are.
@@ -490,10 +493,15 @@ int32_t FilePrefs::modifyInt(const std::string& key, const std::function<int32_t
     return change(key, fn);
 }
 
+namespace {
+// Once the lock has been found held past the whole wait, later turns wait only
+// this long: a copy stopped while it holds the lock must not cost every write
+// seconds. A turn that misses the lock keeps its change waiting, never lost.
+constexpr std::chrono::milliseconds kStuckWait{20};
+}  // namespace
+
 int32_t FilePrefs::change(const std::string& key, const std::function<int32_t(int32_t)>& fn) {
-    // Once the lock has been found stuck, later turns look at it without waiting
-    // until it is free again: every write must not cost the whole wait.
-    Turn turn(lockFd_, lockStuck_ ? std::chrono::milliseconds(0) : lockWait_);
+    Turn turn(lockFd_, lockStuck_ ? kStuckWait : lockWait_);
     try {
         // What another game wrote stays; only this key changes, from what is stored now.
         refresh();
@@ -503,18 +511,20 @@ int32_t FilePrefs::change(const std::string& key, const std::function<int32_t(in
     Prefs::setInt(key, value);
     try {
         if (turn.held()) {
+            const bool waited = !pending_.empty();
             lockStuck_ = false;
             pending_.clear();  // the save below writes them with this change
             save(true);
+            if (waited) log("prefs: the changes that waited for prefs.lock are written");
         } else {
-            if (!lockStuck_)
-                log("prefs: prefs.lock has been held by another copy of the game for " + waitText(lockWait_) +
-                    "; writing without it while that is safe");
+            // Not written without the lock: the holder may be a live copy in the
+            // middle of its own change, which would then put back the old value.
+            // The change waits in memory (reads see it) for the next turn.
+            if (pending_.empty())
+                log("prefs: prefs.lock is held by another copy of the game; changes wait in memory until it "
+                    "is free");
             lockStuck_ = true;
             pending_.push_back({key, fn});
-            // Without the lock only while no other writer is halfway through
-            // (prefs.tmp absent); else the change waits for the next turn.
-            if (save(false)) pending_.clear();
         }
     } catch (...) {
         log("prefs: could not write " + file_);
@@ -522,8 +532,8 @@ int32_t FilePrefs::change(const std::string& key, const std::function<int32_t(in
     return value;
 }
 
-void FilePrefs::writePending() {
-    Turn turn(lockFd_, lockStuck_ ? std::chrono::milliseconds(0) : lockWait_);
+void FilePrefs::writePending(std::chrono::milliseconds wait, bool lastChance) {
+    Turn turn(lockFd_, wait);
     refresh();
     if (turn.held()) {
         // As any write under the lock: one try; a failure is logged and the
@@ -531,10 +541,15 @@ void FilePrefs::writePending() {
         lockStuck_ = false;
         save(true);
         pending_.clear();
-    } else if (save(false, /*quiet=*/true)) {
+    } else if (lastChance && save(false, /*quiet=*/true)) {
+        log("prefs: prefs.lock is still held by another copy of the game; the waiting changes are written "
+            "without it");
         pending_.clear();
+        return;
+    } else {
+        return;
     }
-    if (pending_.empty()) log("prefs: the changes that waited for prefs.lock are written");
+    log("prefs: the changes that waited for prefs.lock are written");
 }
 
 // Crash safety: prefs.tmp is complete and synced before any rename. Then

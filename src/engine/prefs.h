@@ -11,9 +11,10 @@
 // DIR/prefs.lock, each reading the file as it stands and changing its one key in
 // it, so two games on one folder never put back values the other has changed and
 // two counters added to at once both count. The lock is waited for a few seconds
-// at most: past that (another copy stopped while holding it) a write goes ahead
-// without it when no other write is halfway through, else it is kept and written
-// at the next turn that gets the lock; either way a log line says so.
+// at most: past that (another copy stopped while holding it) changes wait in
+// memory, where reads see them, and are written by the next turn that gets the
+// lock; at the end, after one more wait, they are written without it unless
+// another writer is halfway through. Log lines say so.
 #pragma once
 
 #include <chrono>
@@ -93,7 +94,9 @@ private:
     // when no other writer's prefs.tmp is there.
     bool save(bool locked, bool quiet = false);
     int32_t change(const std::string& key, const std::function<int32_t(int32_t)>& fn);
-    void writePending();
+    // Writes the changes that waited for the lock, waiting `wait` for it; with
+    // lastChance, without it when no other writer is halfway through.
+    void writePending(std::chrono::milliseconds wait, bool lastChance);
     // Takes in the file when another writer has replaced it since; a file that
     // does not read leaves the values as they are.
     void refresh() const;

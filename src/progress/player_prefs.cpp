@@ -57,11 +57,8 @@ void firstRunInit(eng::Prefs& prefs) {
     }
     // The count goes up in one turn of the store, from what is stored then: two
     // copies starting their menus at once both count.
-    const bool started = prefs.getInt(kTargetLevelNumber) != 0;
-    prefs.modifyInt(kGameCount, [started](int32_t stored) {
-        const int32_t now = stored < 0 ? (started ? 1 : 0) : stored;
-        return saturatingAdd(now, 1);
-    });
+    // (A count below 0 reads as `count` did, before the defaults above.)
+    prefs.modifyInt(kGameCount, [count](int32_t stored) { return saturatingAdd(stored < 0 ? count : stored, 1); });
 }
 
 }  // namespace progress

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -80,29 +82,39 @@ TEST_F(FileWriterTest, FailureIsLoggedAndReported) {
 namespace {
 
 // Two pictures of one path asked for one after the other: whichever worker gets
-// to the disk first, the later picture is what stays. A write held up on a pipe
-// keeps both waiting, so that they race for the disk together.
+// to the disk first, the later picture is what stays. A slow disk (every write
+// held) keeps both waiting, so that they race for the disk together.
 TEST_F(FileWriterTest, TheLaterOfTwoWritesOfOnePathWins) {
-    eng::setLogEcho(false);  // the held write fails on its pipe, and says so
     const fs::path held = dir_ / "held";
     for (int round = 0; round < 100; ++round) {
-        ASSERT_EQ(mkfifo((held.string() + ".tmp").c_str(), 0600), 0);
-        eng::writeFileAsync(held.string(), {'x'});
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // it takes the disk and waits
-        eng::writeFileAsync((dir_ / "shot.png").string(), {'o', 'l', 'd'});
-        eng::writeFileAsync((dir_ / "shot.png").string(), {'n', 'e', 'w'});
-        const int fd = ::open((held.string() + ".tmp").c_str(), O_RDONLY);
-        char buf[16];
-        while (fd >= 0 && ::read(fd, buf, sizeof buf) > 0) {
+        {
+            // A slow disk: every write waits, then they go in whatever order
+            // their workers get to it.
+            eng::FileWritesHeld slowDisk;
+            eng::writeFileAsync(held.string(), {'x'});
+            eng::writeFileAsync((dir_ / "shot.png").string(), {'o', 'l', 'd'});
+            eng::writeFileAsync((dir_ / "shot.png").string(), {'n', 'e', 'w'});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // they take their turns and wait
         }
-        if (fd >= 0) ::close(fd);
         eng::joinFileWriters();
-        fs::remove(held.string() + ".tmp");
         ASSERT_EQ(slurp(dir_ / "shot.png"), "new") << "round " << round;
         // A later synchronous write is later too.
         ASSERT_TRUE(eng::writeFileAtomic((dir_ / "shot.png").string(), "sync", 4));
         ASSERT_EQ(slurp(dir_ / "shot.png"), "sync");
     }
+    // And an older write whose bytes come last still loses to a newer one.
+    std::promise<void> go;
+    std::shared_future<void> ready = go.get_future().share();
+    eng::writeFileAsync((dir_ / "shot.png").string(), std::function<std::vector<uint8_t>()>([ready] {
+                            ready.wait();
+                            return std::vector<uint8_t>{'o', 'l', 'd'};
+                        }));
+    const eng::FileWrite newer =
+        eng::writeFileAsync((dir_ / "shot.png").string(), std::vector<uint8_t>{'n', 'e', 'w'});
+    while (!newer.finished()) std::this_thread::yield();
+    go.set_value();
+    eng::joinFileWriters();
+    EXPECT_EQ(slurp(dir_ / "shot.png"), "new");
 }
 
 }  // namespace

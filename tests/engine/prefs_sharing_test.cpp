@@ -202,48 +202,65 @@ TEST_F(PrefsSharing, ALockHeldForEverDelaysOnlyBrieflyAndLosesNothing) {
     ASSERT_TRUE(other.held());
     eng::FilePrefs p(dir_.string(), 200ms);
     EXPECT_EQ(p.getInt("totalcoins"), 500);
-    EXPECT_TRUE(logHas("prefs.lock has been held by another copy of the game for 200 ms"));
+    EXPECT_TRUE(logHas("prefs.lock has been held by another copy of the game for 200 ms; reading"));
 
-    // No other write halfway through: the change is written at once, without the lock.
+    // The changes wait in memory, where reads see them.
     p.modifyInt("totalcoins", [](int32_t v) { return v + 50; });
-    EXPECT_EQ(parsed(dir_ / "prefs.txt").at("totalcoins"), 550);
-
-    // The stopped copy had made its prefs.tmp: writing now could be undone by its
-    // rename, so the change waits, readable in this copy meanwhile.
-    spit(dir_ / "prefs.tmp", "half of a write");
     p.modifyInt("totalcoins", [](int32_t v) { return v + 5; });
     p.setInt("gamecount", 3);
     EXPECT_EQ(p.getInt("totalcoins"), 555);
-    EXPECT_EQ(parsed(dir_ / "prefs.txt").at("totalcoins"), 550);
+    EXPECT_EQ(parsed(dir_ / "prefs.txt").at("totalcoins"), 500);
+    EXPECT_TRUE(logHas("changes wait in memory until it is free"));
 
-    // It comes back, finishes its write (another key) and lets go: the waiting
-    // changes go on top of what it wrote.
+    // The other copy comes back, finishes its own change (coins too) and lets go:
+    // the waiting changes go on top of what it wrote.
     auto theirs = parsed(dir_ / "prefs.txt");
+    theirs["totalcoins"] += 10;
     theirs["music"] = 1;
     spit(dir_ / "prefs.tmp", eng::prefs_file::serialise(theirs));
     fs::rename(dir_ / "prefs.tmp", dir_ / "prefs.txt");
     other.release();
-    EXPECT_EQ(p.getInt("totalcoins"), 555);
+    EXPECT_EQ(p.getInt("totalcoins"), 565);
     const auto now = parsed(dir_ / "prefs.txt");
-    EXPECT_EQ(now.at("totalcoins"), 555);
+    EXPECT_EQ(now.at("totalcoins"), 565);
     EXPECT_EQ(now.at("gamecount"), 3);
     EXPECT_EQ(now.at("music"), 1);
     EXPECT_TRUE(logHas("the changes that waited for prefs.lock are written"));
 }
 
-// Changes still waiting when the game ends are written then, if the lock frees
-// within the wait.
+// Changes still waiting when the game ends: written under the lock if it frees,
+// else without it unless the holder is halfway through a write of its own.
 TEST_F(PrefsSharing, WaitingChangesAreWrittenAtTheEnd) {
-    LockHolder other(dir_);
-    ASSERT_TRUE(other.held());
-    {
-        eng::FilePrefs p(dir_.string(), 100ms);
-        spit(dir_ / "prefs.tmp", "half of a write");
-        p.setInt("totalcoins", 505);
-        EXPECT_FALSE(fs::exists(dir_ / "prefs.txt"));
-        other.release();
+    const struct {
+        const char* what;
+        bool releasedFirst, holderMidWrite;
+        bool written;
+    } cases[] = {
+        {"the lock freed before the end", true, false, true},
+        {"still held, nobody writing", false, false, true},
+        {"still held, the holder halfway through", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        eng::clearLog();
+        LockHolder other(dir_);
+        ASSERT_TRUE(other.held());
+        {
+            eng::FilePrefs p(dir_.string(), 50ms);
+            p.setInt("totalcoins", 505);
+            EXPECT_FALSE(fs::exists(dir_ / "prefs.txt"));
+            if (c.holderMidWrite) spit(dir_ / "prefs.tmp", "half of a write");
+            if (c.releasedFirst) other.release();
+        }
+        EXPECT_EQ(fs::exists(dir_ / "prefs.txt"), c.written);
+        if (c.written) {
+            EXPECT_EQ(parsed(dir_ / "prefs.txt").at("totalcoins"), 505);
+        } else {
+            EXPECT_TRUE(logHas("1 changes could not be written"));
+            EXPECT_EQ(slurp(dir_ / "prefs.tmp"), "half of a write") << "the holder's write is left alone";
+        }
     }
-    EXPECT_EQ(parsed(dir_ / "prefs.txt").at("totalcoins"), 505);
 }
 
 }  // namespace

@@ -88,9 +88,11 @@ TEST_F(SpriteFileTest, DamagedOrForeignFilesAreMisses) {
         {"one bit of the first pixel", [](auto& b) { b[64] ^= 1; }},
         {"one bit of a middle pixel", [](auto& b) { b[64 + 70] ^= 0x10; }},
         {"one bit of the last byte", [](auto& b) { b.back() ^= 0x80; }},
-        {"cut short", [](auto& b) { b.resize(b.size() - 4); }},
-        {"cut to its header", [](auto& b) { b.resize(64); }},
-        {"grown by a byte", [](auto& b) { b.resize(b.size() + 1); }},
+        // Cut by erasing: a resize would have g++ 12 under ASan see a growth by
+        // nearly 2^64 bytes on a path that never runs, and refuse to build.
+        {"cut short", [](auto& b) { b.erase(b.end() - 4, b.end()); }},
+        {"cut to its header", [](auto& b) { b.erase(b.begin() + 64, b.end()); }},
+        {"grown by a byte", [](auto& b) { b.push_back(0); }},
         {"empty", [](auto& b) { b.clear(); }},
         {"another magic", [](auto& b) { b[0] = 'X'; }},
         {"another version", [](auto& b) { b[4] += 1; }},

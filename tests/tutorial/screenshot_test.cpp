@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -279,51 +280,31 @@ TEST_F(ScreenshotTest, ASharePressedInAFrameGoesOutAtTheEndOfThatFrame) {
 }
 
 // A capture whose write has not ended yet: the share waits, a frame at a time, for
-// at most two seconds of real time. The write is held up by a pipe in place of
-// the temporary file: it cannot end before the test reads the pipe.
+// at most two seconds of real time. The write is held up as a slow disk would:
+// it cannot end before the test lets go.
 TEST_F(ScreenshotTest, AShareWaitsForACaptureStillBeingWritten) {
     const struct {
         bool release;  // the write ends after 0.5 s; otherwise it never ends in time
         double sharedAfter;
     } cases[] = {{true, 0.5}, {false, 2.0}};
     for (auto& c : cases) {
-        eng::setLogEcho(false);
-        const fs::path fifo = dir / "ScreenShot.png.tmp";
-        fs::remove(fifo);
-        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        auto slowDisk = std::make_unique<eng::FileWritesHeld>();
         open(c.release ? "4" : "5");
         const size_t before = share().requests.size();
         const double t0 = tw->time().unscaledTime;
         shot()->Challengefriends();
         double sharedAt = -1;
-        std::thread reader;
         for (int f = 0; f < 240 && sharedAt < 0; ++f) {
-            if (c.release && f == 30)
-                reader = std::thread([fifo] {
-                    const int fd = ::open(fifo.c_str(), O_RDONLY);
-                    char buf[4096];
-                    while (fd >= 0 && ::read(fd, buf, sizeof buf) > 0) {
-                    }
-                    if (fd >= 0) ::close(fd);
-                });
-            if (reader.joinable()) {
-                reader.join();
+            if (c.release && f == 30) {
+                slowDisk.reset();
                 eng::joinFileWriters();  // the write has ended
             }
             tw.frames(1);
             if (share().requests.size() > before) sharedAt = tw->time().unscaledTime - t0;
         }
         EXPECT_NEAR(sharedAt, c.sharedAfter, 3.0 / 60) << (c.release ? "released" : "held");
-        if (!c.release) {  // let the held write end
-            const int fd = ::open(fifo.c_str(), O_RDONLY);
-            char buf[4096];
-            while (fd >= 0 && ::read(fd, buf, sizeof buf) > 0) {
-            }
-            if (fd >= 0) ::close(fd);
-        }
+        slowDisk.reset();  // let the held write end
         eng::joinFileWriters();
-        fs::remove(fifo);
-        eng::setLogEcho(true);
     }
 }
 

@@ -82,7 +82,9 @@ const SdlAudio::Clip* SdlAudio::clip(const std::string& name) {
         SDL_AudioSpec format;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (SDL_LoadWAV(path.c_str(), &format, &buf, &len)) {
+        // SDL opens the file itself, and would wait on a pipe: a regular file only.
+        std::string why;
+        if (eng::openForReading(path, why).fd && SDL_LoadWAV(path.c_str(), &format, &buf, &len)) {
             const int bytesPerFrame = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
             if (bytesPerFrame > 0 && format.freq > 0)
                 c.seconds = static_cast<float>(len / static_cast<Uint32>(bytesPerFrame)) /

@@ -915,10 +915,12 @@ TTF_Font* SdlRenderer::font(const std::string& name, int px) {
         fonts_.clear();
     }
     const std::string path = assetDir_ + "/fonts/" + name + ".ttf";
-    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    // SDL_ttf opens the file itself, and would wait on a pipe: a regular file only.
+    std::string why;
+    TTF_Font* f = eng::openForReading(path, why).fd ? TTF_OpenFont(path.c_str(), px) : nullptr;
     if (!f) {
         missing_.insert("font:" + name);
-        eng::log("missing font " + path + ": " + TTF_GetError());
+        eng::log("missing font " + path + ": " + (why.empty() ? std::string(TTF_GetError()) : why));
         return nullptr;
     }
     fonts_.emplace(key, f);
