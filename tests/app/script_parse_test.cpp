@@ -156,7 +156,7 @@ namespace {
 TEST(ScriptParse, FoldersAndEndlessFilesAreRefused) {
     const std::pair<std::string, std::string> cases[] = {
         {OI_SOURCE_DIR, "is a folder, not a file"},
-        {"/dev/zero", "is larger than 4 MB"},
+        {"/dev/zero", "is not a regular file (a device)"},
     };
     for (const auto& [path, fault] : cases) {
         app::Script s;
