@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -663,6 +664,53 @@ TEST(SpriteDiskCacheTest, ASecondStartReadsTheSameSpritesFromDisk) {
     EXPECT_EQ(rasterised, 2u) << "a changed picture was drawn from disk";
     EXPECT_EQ(read, 0u);
     EXPECT_TRUE(first == second);
+    fs::remove_all(dir);
+}
+
+// The folder of kept sprites stays within its bound counting what a frame is
+// about to add, not only what it held before: pictures written into a folder just
+// under its bound make room first, the least used files going.
+TEST(SpriteDiskCacheTest, WritingKeepsTheFolderWithinItsBound) {
+    eng::setLogEcho(false);
+    const fs::path dir = fs::path(OI_BUILD_DIR) / ("test-sprite-bound-" + std::to_string(::getpid()));
+    const auto folderBytes = [&] {
+        uint64_t n = 0;
+        for (const auto& e : fs::directory_iterator(dir)) n += e.file_size();
+        return n;
+    };
+    const auto draw = [&](uint64_t bound) {
+        auto b = offscreen(270, 480, false, dir.string());
+        ASSERT_TRUE(b);
+        if (bound) b->sdlRenderer().spriteDiskCacheBytes = bound;
+        eng::World w;
+        addCamera(w, {0, 0}, kBackground);
+        addSprite(w, "plain", "red_square", {-1, 1}, {1.5f, 1.5f});
+        addSprite(w, "mirrored", "red_square", {1, -1}, {-1, 2});
+        b->renderer().render(w);
+        b.reset();
+        eng::joinFileWriters();
+    };
+    fs::remove_all(dir);
+    draw(0);
+    const uint64_t pictures = folderBytes();  // what one start writes
+    ASSERT_GT(pictures, 0u);
+    // Three files used long ago that fill the folder to just under its bound.
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const uint64_t old = pictures;
+    for (int i = 0; i < 3; ++i) {
+        const fs::path p = dir / ("old" + std::to_string(i) + ".sp");
+        std::ofstream(p, std::ios::binary) << std::string(old, 'o');
+        fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(24 + i));
+    }
+    const uint64_t bound = 3 * old + pictures - 1;
+    draw(bound);
+    EXPECT_LE(folderBytes(), bound);
+    EXPECT_FALSE(fs::exists(dir / "old2.sp")) << "the least used file made room";
+    uint64_t fresh = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("old", 0) != 0) fresh += e.file_size();
+    EXPECT_EQ(fresh, pictures) << "the new pictures are kept";
     fs::remove_all(dir);
 }
 
