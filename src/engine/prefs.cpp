@@ -374,6 +374,9 @@ FilePrefs::FilePrefs(std::string folder, std::chrono::milliseconds lockWait)
     try {
         if (!makeDirs(folder_)) log("prefs: cannot create folder " + folder_ + ": " + std::strerror(errno));
         lockFd_ = openLock(folder_);
+        if (lockFd_ < 0)
+            log("prefs: prefs.lock cannot be used (missing folder, or not a regular file); writes take no turns "
+                "with other copies of the game");
         // Not while another game is halfway through replacing the file.
         Turn turn(lockFd_, lockWait_);
         if (!turn.held()) {
