@@ -686,7 +686,7 @@ TEST(SpriteDiskCacheTest, WritingKeepsTheFolderWithinItsBound) {
         addCamera(w, {0, 0}, kBackground);
         addSprite(w, "plain", "red_square", {-1, 1}, {1.5f, 1.5f});
         addSprite(w, "mirrored", "red_square", {1, -1}, {-1, 2});
-        b->renderer().render(w);
+        test::drawFrame(*b, w);
         b.reset();
         eng::joinFileWriters();
     };
