@@ -39,7 +39,9 @@ if command -v clang++ >/dev/null &&
 fi
 rm -rf "$probe"
 if [ -n "$cxx" ]; then
-  cmake -S . -B build-asan -DCMAKE_CXX_COMPILER="$cxx" -DSANITIZE=ON -DFUZZ=ON >/dev/null
+  # The C compiler too: the fuzzing flags reach the benchmarks' C helper, and only
+  # clang knows them.
+  cmake -S . -B build-asan -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER=clang -DSANITIZE=ON -DFUZZ=ON >/dev/null
 else
   echo "clang++ with libFuzzer not found: the sanitizer build uses the default compiler, no fuzzing"
   cmake -S . -B build-asan -DSANITIZE=ON >/dev/null
@@ -47,7 +49,7 @@ fi
 cmake --build build-asan -j"$(nproc)"
 (cd build-asan && ctest --output-on-failure -j"$(nproc)")
 if [ -n "$cxx" ] && command -v g++ >/dev/null; then
-  cmake -S . -B build-asan-gcc -DCMAKE_CXX_COMPILER=g++ -DSANITIZE=ON >/dev/null
+  cmake -S . -B build-asan-gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DSANITIZE=ON >/dev/null
   cmake --build build-asan-gcc -j"$(nproc)"
   (cd build-asan-gcc && ctest --output-on-failure -j"$(nproc)" -E '^(script|cli|build|levelcheck)\.')
 fi
