@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/file_writer.h"
+#include "engine/focus.h"
 #include "engine/log.h"
 #include "engine/text_file.h"
 #include "platform/png_size.h"
@@ -119,13 +120,34 @@ std::string parseDrag(const Line& l, ScriptCommand& c) {
     return "";
 }
 
-// key back, hold back, release back
+// The keys a script presses, by name.
+struct KeyName {
+    const char* name;
+    int code;
+};
+constexpr KeyName kKeyNames[] = {
+    {"back", eng::kBackKey}, {"tab", eng::kTabKey},   {"enter", eng::kEnterKey}, {"space", eng::kSpaceKey},
+    {"left", eng::kLeftKey}, {"right", eng::kRightKey}, {"up", eng::kUpKey},       {"down", eng::kDownKey},
+    {"shift", eng::kShiftKey},
+};
+constexpr int kShiftTab = -1;  // key shift-tab: tab with shift held
+
+// key KEY, hold KEY, release KEY
 std::string parseKey(const Line& l, ScriptCommand& c) {
     const std::string& cmd = l.w[0];
-    if (std::string e = l.want(1, cmd + " back"); !e.empty()) return e;
-    if (l.w[1] != "back") return "the only key is \"back\", got " + quote(l.w[1]);
+    if (std::string e = l.want(1, cmd + " KEY"); !e.empty()) return e;
     c.kind = cmd == "key" ? Kind::KeyBack : cmd == "hold" ? Kind::HoldBack : Kind::ReleaseBack;
-    return "";
+    if (cmd == "key" && l.w[1] == "shift-tab") {
+        c.number = kShiftTab;
+        return "";
+    }
+    for (const KeyName& k : kKeyNames)
+        if (l.w[1] == k.name) {
+            c.number = k.code;
+            return "";
+        }
+    return "the keys are back, tab, shift-tab (key only), enter, space, left, right, up, down and shift, got " +
+           quote(l.w[1]);
 }
 
 std::string parseApp(const Line& l, ScriptCommand& c) {
@@ -229,6 +251,21 @@ std::string expectSaved(const Line& l, ScriptCommand& c) {
     return "";
 }
 
+// expect focus "NAME", expect said "WORDS"
+std::string expectWords(const Line& l, ScriptCommand& c) {
+    if (l.n != 2) return "\"expect " + l.w[1] + "\" takes one \"TEXT\"";
+    c.kind = l.w[1] == "focus" ? Kind::ExpectFocus : Kind::ExpectSaid;
+    c.text = l.w[2];
+    return "";
+}
+
+std::string expectRing(const Line& l, ScriptCommand& c) {
+    if (l.n != 2 || (l.w[2] != "yes" && l.w[2] != "no")) return "\"expect ring\" takes yes or no";
+    c.kind = Kind::ExpectRing;
+    c.yes = l.w[2] == "yes";
+    return "";
+}
+
 struct Word {
     const char* word;
     Parser parse;
@@ -237,14 +274,15 @@ struct Word {
 constexpr Word kExpectations[] = {
     {"text", expectText}, {"active", expectYesNo}, {"exists", expectYesNo}, {"onscreen", expectYesNo},
     {"pref", expectPref}, {"scene", expectScene},  {"log", expectLog},      {"saved", expectSaved},
+    {"focus", expectWords}, {"said", expectWords}, {"ring", expectRing},
 };
 
 std::string parseExpect(const Line& l, ScriptCommand& c) {
     if (l.n < 1)
-        return "expect needs what to expect: text, active, exists, onscreen, pref, scene, log or saved";
+        return "expect needs what to expect: text, active, exists, onscreen, pref, scene, log, saved, focus, said or ring";
     for (const Word& e : kExpectations)
         if (l.w[1] == e.word) return e.parse(l, c);
-    return "cannot expect " + quote(l.w[1]) + " (text, active, exists, onscreen, pref, scene, log or saved)";
+    return "cannot expect " + quote(l.w[1]) + " (text, active, exists, onscreen, pref, scene, log, saved, focus, said or ring)";
 }
 
 constexpr Word kCommands[] = {
@@ -450,6 +488,12 @@ ScriptRunner::Handler ScriptRunner::handlerFor(Kind kind) {
             return &ScriptRunner::expectLog;
         case Kind::ExpectSaved:
             return &ScriptRunner::expectSaved;
+        case Kind::ExpectFocus:
+            return &ScriptRunner::expectFocus;
+        case Kind::ExpectRing:
+            return &ScriptRunner::expectRing;
+        case Kind::ExpectSaid:
+            return &ScriptRunner::expectSaid;
         case Kind::Screenshot:
             return &ScriptRunner::screenshot;
         case Kind::Dump:
@@ -547,20 +591,24 @@ std::string ScriptRunner::expectOnScreen(const ScriptCommand& c) {
            (seen ? "on screen" : "off the screen");
 }
 
-std::string ScriptRunner::keyBack(const ScriptCommand&) {
-    world_.input().press(eng::kBackKey);
+std::string ScriptRunner::keyBack(const ScriptCommand& c) {
+    const bool shiftTab = c.number == kShiftTab;
+    const int code = shiftTab ? eng::kTabKey : static_cast<int>(c.number);
+    if (shiftTab) world_.input().press(eng::kShiftKey);
+    world_.input().press(code);
     if (std::string e = runFrames(1); !e.empty()) return e;
-    world_.input().release(eng::kBackKey);
+    world_.input().release(code);
+    if (shiftTab) world_.input().release(eng::kShiftKey);
     return "";
 }
 
-std::string ScriptRunner::holdBack(const ScriptCommand&) {
-    world_.input().press(eng::kBackKey);
+std::string ScriptRunner::holdBack(const ScriptCommand& c) {
+    world_.input().press(static_cast<int>(c.number));
     return "";
 }
 
-std::string ScriptRunner::releaseBack(const ScriptCommand&) {
-    world_.input().release(eng::kBackKey);
+std::string ScriptRunner::releaseBack(const ScriptCommand& c) {
+    world_.input().release(static_cast<int>(c.number));
     return "";
 }
 
@@ -641,6 +689,29 @@ std::string ScriptRunner::expectLog(const ScriptCommand& c) {
     return "expected log line " + quote(c.text) + ", got " + got;
 }
 
+std::string ScriptRunner::expectFocus(const ScriptCommand& c) {
+    const eng::Focus& f = world_.focus();
+    const int at = f.focusedIndex();
+    if (at >= 0 && f.items()[static_cast<size_t>(at)].name == c.text) return "";
+    std::string got = at < 0 ? "nothing focused" : quote(f.items()[static_cast<size_t>(at)].name);
+    return "expected focus on " + quote(c.text) + ", got " + got;
+}
+
+std::string ScriptRunner::expectRing(const ScriptCommand& c) {
+    const bool shown = world_.focus().ringShown();
+    if (shown == c.yes) return "";
+    return std::string("expected the focus ring ") + (c.yes ? "shown" : "hidden") + ", got it " +
+           (shown ? "shown" : "hidden");
+}
+
+std::string ScriptRunner::expectSaid(const ScriptCommand& c) {
+    const auto& said = world_.focus().saidLog();
+    for (const std::string& s : said)
+        if (s == c.text) return "";
+    return "expected the words " + quote(c.text) + " said, got " +
+           (said.empty() ? std::string("nothing said") : "last " + quote(said.back()));
+}
+
 // The game's files are written by workers: they are waited for first.
 std::string ScriptRunner::expectSaved(const ScriptCommand& c) {
     eng::joinFileWriters();
@@ -703,6 +774,13 @@ std::string dumpWorldJson(eng::World& world) {
     root["scene"] = world.activeSceneName();
     root["timeScale"] = world.timeScale();
     root["objects"] = std::move(objects);
+    // What the keyboard reaches, in focus order, and every line said for a screen reader.
+    J focus = J::array();
+    const eng::Focus& f = world.focus();
+    for (const eng::FocusItem& it : f.items()) focus.push_back({{"path", it.object->path()}, {"name", it.name}});
+    root["focus"] = std::move(focus);
+    root["focused"] = f.focused() ? J(f.focused()->path()) : J();
+    root["said"] = J(std::vector<std::string>(f.saidLog().begin(), f.saidLog().end()));
     return root.dump(2);
 }
 

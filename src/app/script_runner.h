@@ -19,9 +19,9 @@ struct ScriptCommand {
         Frames,          // frames N
         Tap,             // tap PATH
         Drag,            // drag FROM_X FROM_Y TO_X TO_Y SECONDS
-        KeyBack,         // key back
-        HoldBack,        // hold back
-        ReleaseBack,     // release back
+        KeyBack,         // key KEY (number: its code; shift-tab holds shift around tab)
+        HoldBack,        // hold KEY
+        ReleaseBack,     // release KEY
         AppPause,        // app pause
         AppResume,       // app resume
         PrefSet,         // pref set KEY VALUE
@@ -34,6 +34,9 @@ struct ScriptCommand {
         ExpectScene,     // expect scene NAME
         ExpectLog,       // expect log "LINE"
         ExpectSaved,     // expect saved NAME W H
+        ExpectFocus,     // expect focus "NAME"
+        ExpectRing,      // expect ring yes|no
+        ExpectSaid,      // expect said "WORDS"
         Screenshot,      // screenshot FILE
         Dump,            // dump FILE
         AdWatch,         // ad watch
@@ -112,6 +115,9 @@ private:
     std::string expectScene(const ScriptCommand& c);
     std::string expectLog(const ScriptCommand& c);
     std::string expectSaved(const ScriptCommand& c);
+    std::string expectFocus(const ScriptCommand& c);
+    std::string expectRing(const ScriptCommand& c);
+    std::string expectSaid(const ScriptCommand& c);
     std::string screenshot(const ScriptCommand& c);
     std::string dump(const ScriptCommand& c);
     std::string ad(const ScriptCommand& c);

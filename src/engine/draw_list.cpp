@@ -175,6 +175,7 @@ const DrawList& DrawListBuilder::build(World& world, bool laidOut) {
             it.fitWidth = t->wrap ? 0 : std::max(0.0f, t->maxWidth * std::fabs(s.x));
         }
     }
+    world.focus().appendRing(dl);  // over everything, only while a key is in use
     return dl;
 }
 

@@ -33,8 +33,11 @@ bool worldAlive(const World* w) {
 
 World::World() : in_(std::make_unique<Internal>(*this)), prefs_(&in_->defaultPrefs) {
     setServices({});
+    in_->focus = std::make_unique<Focus>(*this);
     g_liveWorlds.push_back(this);
 }
+
+Focus& World::focus() { return *in_->focus; }
 
 World::~World() {
     g_liveWorlds.erase(std::remove(g_liveWorlds.begin(), g_liveWorlds.end(), this), g_liveWorlds.end());

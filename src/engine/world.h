@@ -46,6 +46,8 @@ struct Time {
     bool inFixedStep = false;
 };
 
+class Focus;
+
 class Input {
 public:
     bool getKeyDown(int key) const;  // went down this frame
@@ -132,6 +134,9 @@ public:
     // or collider), for scripted taps; false when it shows nothing.
     bool screenCentre(const GameObject* o, Vec2& out) const;
     void appPause(bool paused);  // delivers onAppPause to every active behaviour
+
+    // --- keyboard focus and the words for a screen reader (engine/focus.h)
+    Focus& focus();
 
     // --- screen and layout
     void setScreenSize(int widthPx, int heightPx);

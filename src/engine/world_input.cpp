@@ -168,6 +168,7 @@ ScrollView* scrollViewOf(GameObject* o, GameObject** owner) {
 void World::pointerDown(Vec2 p) {
     auto& in = *in_;
     const Internal::Busy busy(in.callbacks);
+    if (!in.focus->synthetic_) in.focus->pointerUsed();
     if (GameObject* prev = in.pressButton.get())
         if (auto* b = prev->get<Button>()) b->pressed_ = false;
     in.pointerIsDown = true;

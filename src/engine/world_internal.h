@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/draw_list.h"
+#include "engine/focus.h"
 #include "engine/null_services.h"
 #include "engine/world.h"
 
@@ -146,6 +147,10 @@ struct World::Internal {
         uint64_t structure = 0;
     };
     mutable std::map<std::string, Found, std::less<>> found;
+    // --- keyboard focus
+    std::unique_ptr<Focus> focus;
+    std::vector<UiEntry> focusUi;
+
     GameObject* hitInterface(Vec2 p) const;
     GameObject* hitCollider(Vec2 p) const;
     void updateScrolls(float dt);

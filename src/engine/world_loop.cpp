@@ -123,6 +123,7 @@ void World::step(float unscaledDt) {
     input_.beginFrame();
     services_.audio->update(unscaledDt);
     services_.ads->update(*this);
+    in.focus->handleKeys(input_);
 
     // (2) starts due
     in.runStarts();
@@ -158,6 +159,7 @@ void World::step(float unscaledDt) {
     // (5) repeating calls, then routines whose wait is over
     in.runInvokes();
     in.runRoutines(false);
+    in.focus->update();
 
     // (6) render, (7) after-render
     renderNow();

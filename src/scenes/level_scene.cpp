@@ -16,6 +16,7 @@
 #include "engine/components.h"
 #include "engine/number_text.h"
 #include "level/game_script.h"
+#include "level/spoken_level.h"
 #include "level/gametime.h"
 #include "progress/player_prefs.h"
 #include "scenes/fit_width.h"
@@ -559,6 +560,10 @@ void buildLevelScene(World& w, const level::LevelData& data) {
     buildLevelWindows(w, parts.camera, canvas);
     buildLevelEndWindows(w, canvas);
     addLevelEffects(w);
+    auto* spoken = parts.camera->add<level::spoken_level>();
+    spoken->board = parts.board;
+    spoken->target = w.findPath("Isle/target");
+    spoken->first = w.findPath("Board/firstnumber/text");
 }
 
 void buildLevelScene(World& w, int n) {

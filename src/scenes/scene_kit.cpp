@@ -2,6 +2,7 @@
 
 #include "rewards/lerpcoin.h"
 #include "rewards/menu_animation.h"
+#include "level/spoken_window.h"
 
 namespace scenes::kit {
 
@@ -68,6 +69,7 @@ GameObject* window(World& w, const std::string& name, GameObject* canvas, const 
     addWindowPop(win);
     if (!look.sound.empty()) win->add<eng::AudioSource>()->clip = look.sound;
     titleRibbon(w, win, title, look);
+    win->add<level::spoken_window>()->words = title;
     win->setActive(false);
     return win;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "scenes/accessible_names.h"
 #include "scenes/level_scene.h"
 #include "scenes/map_scene.h"
 #include "scenes/menu_scene.h"
@@ -26,6 +27,7 @@ int levelCount() {
 }
 
 void registerAll(eng::World& world) {
+    installAccessibleNames(world);
     world.addScene(kSplash, buildSplashScene);
     world.addScene("Main_Menu", buildMenuScene);
     world.addScene("Map", buildMapScene);

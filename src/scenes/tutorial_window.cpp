@@ -4,6 +4,7 @@
 
 #include "effects/button_grow.h"
 #include "engine/components.h"
+#include "level/spoken_window.h"
 #include "progress/sound_effect.h"
 #include "scenes/scene_kit.h"
 #include "tutorial/rest_picture.h"
@@ -132,6 +133,7 @@ GameObject* buildTutorialWindow(World& w, GameObject* canvas) {
     auto* lesson = win->add<tutorial::tutorial>();
 
     titleRibbon(w, win, "How to play", panelLook(kWindowPos, kWindowSize));
+    win->add<level::spoken_window>()->words = "How to play";
 
     // Under the lesson; it shows only while no run has begun (rest_picture).
     GameObject* nap = buildRestPicture(w, win);
