@@ -70,9 +70,9 @@ public:
     // ringGap reference units outside the object's box.
     Color ringColor = Color::hex(0xFFC93C);
     Color ringEdge = Color::hex(0x3B2412);
-    float ringWidth = 14;
-    float ringEdgeWidth = 6;
-    float ringGap = 10;
+    float ringWidth = 12;
+    float ringEdgeWidth = 5;
+    float ringGap = 6;
 
     // Keep the items up to date every frame even while the ring is hidden (the
     // browser's accessible mirror reads them).

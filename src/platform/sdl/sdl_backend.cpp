@@ -3,10 +3,41 @@
 #include <stdexcept>
 
 #include "engine/file_writer.h"
+#include "engine/focus.h"
 #include "engine/log.h"
 #include "render/sprite_store.h"
 
 namespace platform {
+
+namespace {
+
+// The keys that move and use the keyboard focus, as the engine names them; 0 for others.
+int focusKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_TAB:
+            return eng::kTabKey;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return eng::kEnterKey;
+        case SDLK_SPACE:
+            return eng::kSpaceKey;
+        case SDLK_LEFT:
+            return eng::kLeftKey;
+        case SDLK_RIGHT:
+            return eng::kRightKey;
+        case SDLK_UP:
+            return eng::kUpKey;
+        case SDLK_DOWN:
+            return eng::kDownKey;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return eng::kShiftKey;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<Backend> Backend::create(const BackendOptions& opts) {
     try {
@@ -198,6 +229,12 @@ bool SdlBackend::pumpEvents(eng::World& world) {
                         world.input().release(eng::kBackKey);
                     else if (!e.key.repeat)
                         world.input().press(eng::kBackKey);
+                } else if (const int key = focusKey(e.key.keysym.sym); key != 0) {
+                    // Held arrows and Tab repeat, as they do in any list.
+                    if (e.type == SDL_KEYUP)
+                        world.input().release(key);
+                    else
+                        world.input().press(key);
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
