@@ -18,6 +18,7 @@ if command -v emcc >/dev/null && command -v chromium >/dev/null && [ -d tests/we
   bash tools/web.sh
   node tests/web/browser_test.mjs --desktop build/operator-isle
   node tests/web/site_test.mjs
+  node tests/web/access_test.mjs
 else
   echo "browser test skipped: emscripten, chromium or tests/web/node_modules missing"
 fi

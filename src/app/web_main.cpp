@@ -22,6 +22,7 @@
 #include "game_config.h"
 #include "platform/desktop/desktop_ads.h"
 #include "platform/desktop/desktop_services.h"
+#include "platform/web/web_access.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_services.h"
 
@@ -53,6 +54,7 @@ struct Game {
     platform::WebShareSheet share;
     platform::BrowserPrefs prefs;
     platform::WebBackend backend;
+    platform::WebAccess access;
     eng::World world;
     double lastFrame = 0;
     bool stopped = false;
@@ -79,7 +81,9 @@ void frame() {
         g.lastFrame > 0 ? std::min(static_cast<float>((now - g.lastFrame) / 1000.0), 0.1f) : 1.0f / 60;
     g.lastFrame = now;
     g.backend.pumpEvents(g.world);
+    g.access.pump(g.world);
     g.world.step(dt);
+    g.access.publish(g.world);
     g.backend.present();
     if (g.world.activeSceneName() != g.shownScene) {
         // Marked on the page's timeline (tools/web_speed.mjs reads it).
@@ -92,7 +96,9 @@ int runScript(Game& g, const app::Options& opt, const app::Script& script) {
     app::ScriptHost host;
     host.frame = [&] {
         g.backend.pumpEvents(g.world);
+        g.access.pump(g.world);
         g.world.step(app::ScriptRunner::kFrameSeconds);
+        g.access.publish(g.world);
         g.backend.present();
         return true;
     };
@@ -150,6 +156,7 @@ int main(int argc, char** argv) {
     s.network = &g.network;
     s.app = &g.appInfo;
     if (!app::startWorld(g.world, opt, s, g.prefs)) return 1;
+    g.access.attach(g.world);
     if (g.scripted) return runScript(g, opt, script);
     emscripten_set_main_loop(frame, 0, 0);
     return 0;

@@ -137,6 +137,10 @@ public:
 
     // --- keyboard focus and the words for a screen reader (engine/focus.h)
     Focus& focus();
+    // The player asked for less motion: effects calm or leave out shakes, spins
+    // and showers; no timing of the game changes.
+    bool reducedMotion() const { return reducedMotion_; }
+    void setReducedMotion(bool on) { reducedMotion_ = on; }
 
     // --- screen and layout
     void setScreenSize(int widthPx, int heightPx);
@@ -181,6 +185,7 @@ private:
     std::string sceneName_;
     int sceneIndex_ = -1;
     int screenW_ = 1080, screenH_ = 1920;
+    bool reducedMotion_ = false;
 };
 
 }  // namespace eng
