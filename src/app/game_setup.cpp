@@ -51,6 +51,7 @@ bool startWorld(eng::World& world, const Options& opt, const eng::Services& devi
     world.setScreenSize(opt.width, opt.height);
     world.setPrefs(&prefs);
     world.setServices(devices);
+    world.setReducedMotion(opt.reducedMotion);
     world.random().setSeed(
         opt.seed ? *opt.seed
                  : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));

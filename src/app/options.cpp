@@ -63,6 +63,8 @@ ParseStatus parseOptions(const std::vector<std::string>& args, Options& out, std
             (a == "--width" ? out.width : out.height) = n;
         } else if (a == "--headless") {
             out.headless = true;
+        } else if (a == "--reduced-motion") {
+            out.reducedMotion = true;
         } else if (a == "--offline" || a == "--online") {
             const NetworkOverride n = a == "--offline" ? NetworkOverride::Offline : NetworkOverride::Online;
             if (out.network != NetworkOverride::None && out.network != n) {
@@ -96,6 +98,7 @@ std::string usage(const std::string& program) {
            "                    player's data folder\n"
            "  --seed N          seed of the game's random numbers (default: from the clock)\n"
            "  --headless        draw into an offscreen surface, no window, no sound\n"
+           "  --reduced-motion  calm the camera shake, leave out spins and the star shower\n"
            "  --offline         report no network reachability\n"
            "  --online          report a local area network, whatever the device has\n"
            "  --script FILE     run the scenario script FILE and exit with its result\n"

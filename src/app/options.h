@@ -16,6 +16,7 @@ struct Options {
     std::string dataDir;  // empty: the player's data folder (a fresh one for scripts)
     std::optional<uint64_t> seed;
     bool headless = false;
+    bool reducedMotion = false;  // calm shakes, spins and showers
     NetworkOverride network = NetworkOverride::None;
     std::string script;
     std::string levels;  // empty: assets/levels.json beside the executable

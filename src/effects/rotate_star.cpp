@@ -4,6 +4,9 @@
 
 namespace effects {
 
-void rotate_star::onFrame() { gameObject().localRotation += speed * world().time().deltaTime * 20; }
+void rotate_star::onFrame() {
+    if (world().reducedMotion()) return;  // a still star, asked for less motion
+    gameObject().localRotation += speed * world().time().deltaTime * 20;
+}
 
 }  // namespace effects

@@ -1,5 +1,7 @@
 #include "effects/shake_icon.h"
 
+#include "engine/world.h"
+
 namespace effects {
 
 eng::Routine wiggle(eng::ObjRef target) {
@@ -8,7 +10,7 @@ eng::Routine wiggle(eng::ObjRef target) {
         if (i > 0) co_await eng::Seconds{0.1f};
         eng::GameObject* o = target.get();
         if (!o) co_return;
-        o->localRotation += kTurns[i];
+        if (!o->world().reducedMotion()) o->localRotation += kTurns[i];
     }
 }
 

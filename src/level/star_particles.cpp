@@ -34,7 +34,8 @@ void star_particles::spawn() {
 
 void star_particles::onFrame() {
     const float dt = world().time().deltaTime;
-    pending_ += rate * dt;
+    // Asked for less motion, no shower falls.
+    pending_ += world().reducedMotion() ? 0 : rate * dt;
     while (pending_ >= 1) {
         pending_ -= 1;
         if (count() < maxcount) spawn();

@@ -31,7 +31,7 @@ void centre_box_val::victoryparade() {
     // Exact equality: a result one bit off the target is no win, and a target
     // that is not a number is never met.
     const bool won = answer == gs->targetnumber;
-    if (won) gameObject().localRotation += 200 * world().time().fixedDeltaTime;
+    if (won && !world().reducedMotion()) gameObject().localRotation += 200 * world().time().fixedDeltaTime;
     if (!won || victoryparadeshown) return;
     victoryparadeshown = true;
     if (auto* audio = gs->gameObject().get<menus::audio_sound>())
@@ -49,7 +49,9 @@ eng::Routine centre_box_val::Shake(float duration_, float magnitude_) {
     while (elapsed < duration) {
         const float x = world().random().range(-1, 1) * magnitude;
         const float y = world().random().range(-1, 1) * magnitude;
-        if (auto* cam = world().find("Main Camera")) cam->setPosition({x, y, -10});
+        // Asked for less motion, the camera stands still; the shake lasts as long.
+        const bool still = world().reducedMotion();
+        if (auto* cam = world().find("Main Camera")) cam->setPosition({still ? 0 : x, still ? 0 : y, -10});
         elapsed += world().time().deltaTime;
         co_await eng::NextFrame{};
     }

@@ -223,5 +223,50 @@ TEST_F(EndWindows, WithSoundOffNeitherWindowPlays) {
     EXPECT_EQ(tw.audio().count("failure"), 0);
 }
 
+// Asked for less motion, the last level's win keeps every timing (the window, the
+// stars, the reward) while the camera stands still, the result star does not
+// spin and no star shower falls.
+TEST_F(EndWindows, LessMotionCalmsTheWinButKeepsItsTimetable) {
+    struct Run {
+        int won = -1, window = -1, completed = -1;  // frames after the tap
+        float cameraReach = 0, starTurn = 0;
+        int shower = 0;
+    };
+    auto play = [&](bool calm) {
+        Run r;
+        tw->setReducedMotion(calm);
+        progress(80, 500);
+        winLevel("80");
+        for (int f = 0; f < 900 && r.completed < 0; ++f) {
+            tw.frames(1);
+            const eng::Vec3 cam = tw.obj("Main Camera")->position();
+            r.cameraReach = std::max({r.cameraReach, std::fabs(cam.x), std::fabs(cam.y)});
+            if (eng::GameObject* star = tw.obj("Board/line1/centre_number"))
+                r.starTurn = std::max(r.starTurn, std::fabs(star->localRotation));
+            if (r.won < 0 && gs()->victoryachieved) r.won = f;
+            if (r.window < 0 && victoryShown()) r.window = f;
+            if (r.completed < 0 && tw.active("Canvas/victorywindow/completed")) r.completed = f;
+        }
+        settle(120);
+        if (eng::GameObject* p = tw.obj("Main Camera")->child("star_particles"))
+            r.shower = p->get<level::star_particles>()->count();
+        return r;
+    };
+    const Run moving = play(false);
+    const Run calm = play(true);
+    ASSERT_GE(moving.won, 0);
+    ASSERT_GE(calm.won, 0);
+    // Counted from the win. Two runs in one world fall up to a frame apart
+    // whatever the motion (their waits start at other phases of the clock).
+    EXPECT_NEAR(calm.window - calm.won, moving.window - moving.won, 1);
+    EXPECT_NEAR(calm.completed - calm.won, moving.completed - moving.won, 1);
+    EXPECT_GT(moving.cameraReach, 0.0f);
+    EXPECT_EQ(calm.cameraReach, 0.0f);
+    EXPECT_GT(moving.starTurn, 0.0f);
+    EXPECT_EQ(calm.starTurn, 0.0f);
+    EXPECT_GT(moving.shower, 0);
+    EXPECT_EQ(calm.shower, 0);
+}
+
 }  // namespace
 }  // namespace test

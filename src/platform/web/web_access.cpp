@@ -16,7 +16,7 @@ WebAccess::WebAccess() { oi_access_init(); }
 
 void WebAccess::attach(eng::World& world) {
     world.focus().setTracking(true);
-    world.setReducedMotion(oi_reduced_motion() != 0);
+    world.setReducedMotion(world.reducedMotion() || oi_reduced_motion() != 0);
 }
 
 void WebAccess::pump(eng::World& world) {

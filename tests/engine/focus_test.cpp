@@ -1,0 +1,155 @@
+// The keyboard focus: its order over what is on top, the keys, the ring, and the
+// focus a window takes and gives back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/draw_list.h"
+#include "engine/focus.h"
+#include "engine/probe.h"
+#include "support/test_world.h"
+
+namespace {
+
+using test::makeButton;
+using test::makeCanvas;
+using test::makeRect;
+
+class TapCounter : public eng::Behaviour {
+public:
+    int taps = 0;
+    void onTap() override { ++taps; }
+};
+
+struct Scene {
+    test::TestWorld t;
+    int left = 0, right = 0, bottom = 0, ok = 0, cancel = 0, off = 0;
+    eng::GameObject *window = nullptr, *overlay = nullptr;
+    TapCounter* tile = nullptr;
+    Scene() {
+        t->build([&] {
+            t->create("Main Camera")->add<eng::Camera>();
+            eng::GameObject* canvas = makeCanvas(*t);
+            makeButton(*t, "Left", canvas, {-300, 700}, {200, 200}, &left);
+            makeButton(*t, "Right", canvas, {300, 700}, {200, 200}, &right);
+            makeButton(*t, "Bottom", canvas, {0, -700}, {200, 200}, &bottom);
+            makeButton(*t, "Off", canvas, {0, -400}, {200, 200}, &off)->interactable = false;
+            eng::GameObject* o = t->create("Tile");
+            o->add<eng::Collider>()->size = {1, 1};
+            tile = o->add<TapCounter>();
+            overlay = makeRect(*t, "Overlay", canvas, {0, 0}, {0, 0});
+            auto* rt = overlay->get<eng::RectTransform>();
+            rt->anchorMin = {0, 0};
+            rt->anchorMax = {1, 1};
+            overlay->add<eng::Image>();
+            window = makeRect(*t, "Window", canvas, {0, 0}, {800, 600});
+            makeButton(*t, "Cancel", window, {-200, 0}, {200, 200}, &cancel);
+            makeButton(*t, "OK", window, {200, 0}, {200, 200}, &ok);
+            overlay->setActive(false);
+            window->setActive(false);
+        });
+        t.frames(1);
+    }
+    void key(int code, bool shift = false) {
+        if (shift) t->input().press(eng::kShiftKey);
+        t->input().press(code);
+        t.frames(1);
+        t->input().release(code);
+        if (shift) t->input().release(eng::kShiftKey);
+    }
+    std::string focused() {
+        const eng::GameObject* o = t->focus().focused();
+        return o ? o->name : "";
+    }
+    std::vector<std::string> order() {
+        std::vector<std::string> out;
+        for (const eng::FocusItem& it : t->focus().items()) out.push_back(it.name);
+        return out;
+    }
+    void openWindow(bool open) {
+        overlay->setActive(open);
+        window->setActive(open);
+        t.frames(1);
+    }
+};
+
+TEST(Focus, TabWalksTheReadingOrderAndEnterTapsWhatIsFocused) {
+    Scene s;
+    EXPECT_FALSE(s.t->focus().ringShown());
+    s.key(eng::kTabKey);  // the first key only shows the ring
+    EXPECT_TRUE(s.t->focus().ringShown());
+    EXPECT_EQ(s.focused(), "Left");
+    // Rows from the top, left to right; colliders with the interface; a button
+    // that takes no taps is left out.
+    EXPECT_EQ(s.order(), (std::vector<std::string>{"Left", "Right", "Tile", "Bottom"}));
+    const struct {
+        int key;
+        bool shift;
+        const char* then;
+    } steps[] = {
+        {eng::kTabKey, false, "Right"}, {eng::kTabKey, false, "Tile"},  {eng::kTabKey, false, "Bottom"},
+        {eng::kTabKey, false, "Left"},  {eng::kTabKey, true, "Bottom"}, {eng::kUpKey, false, "Tile"},
+        {eng::kUpKey, false, "Left"},   {eng::kRightKey, false, "Right"}, {eng::kLeftKey, false, "Left"},
+        {eng::kDownKey, false, "Tile"},
+    };
+    for (const auto& st : steps) {
+        s.key(st.key, st.shift);
+        EXPECT_EQ(s.focused(), st.then) << "key " << st.key << (st.shift ? " with shift" : "");
+    }
+    s.key(eng::kEnterKey);
+    EXPECT_EQ(s.tile->taps, 1);
+    s.key(eng::kTabKey);
+    s.key(eng::kSpaceKey);
+    EXPECT_EQ(s.bottom, 1);
+    EXPECT_EQ(s.left + s.right + s.off, 0);
+}
+
+TEST(Focus, AWindowTakesTheFocusAndGivesItBackWhenItCloses) {
+    Scene s;
+    s.key(eng::kTabKey);
+    s.key(eng::kTabKey);
+    ASSERT_EQ(s.focused(), "Right");
+    s.openWindow(true);
+    // The overlay hides the scene: only the window's buttons remain.
+    EXPECT_EQ(s.order(), (std::vector<std::string>{"Cancel", "OK"}));
+    EXPECT_EQ(s.focused(), "Cancel");
+    s.key(eng::kTabKey);
+    s.key(eng::kEnterKey);
+    EXPECT_EQ(s.ok, 1);
+    EXPECT_EQ(s.right, 0);
+    s.openWindow(false);
+    EXPECT_EQ(s.focused(), "Right");
+    EXPECT_EQ(s.order().size(), 4u);
+}
+
+TEST(Focus, APointerHidesTheRingAndTheNextKeyOnlyShowsIt) {
+    Scene s;
+    s.key(eng::kTabKey);
+    s.key(eng::kTabKey);
+    ASSERT_TRUE(s.t->focus().ringShown());
+    const size_t withRing = eng::buildDrawList(*s.t).items.size();
+    eng::Vec2 c;
+    ASSERT_TRUE(s.t->screenCentre(s.t->findPath("Canvas/Left"), c));
+    s.t->pointerDown(c);
+    s.t->pointerUp(c);
+    EXPECT_EQ(s.left, 1);
+    EXPECT_FALSE(s.t->focus().ringShown());
+    EXPECT_LT(eng::buildDrawList(*s.t).items.size(), withRing) << "the ring is drawn only while shown";
+    s.key(eng::kEnterKey);
+    EXPECT_TRUE(s.t->focus().ringShown());
+    EXPECT_EQ(s.focused(), "Right");
+    EXPECT_EQ(s.right, 0) << "the key that brings the ring back does nothing else";
+}
+
+TEST(Focus, WordsAreKeptInOrderAndHandedOnOnce) {
+    Scene s;
+    s.t->focus().say("one");
+    s.t->focus().say("");
+    s.t->focus().say("two");
+    EXPECT_EQ(s.t->focus().takeSaid(), (std::vector<std::string>{"one", "two"}));
+    EXPECT_TRUE(s.t->focus().takeSaid().empty());
+    EXPECT_EQ(s.t->focus().saidLog().size(), 2u);
+}
+
+}  // namespace
