@@ -20,7 +20,7 @@ TEST(Options, ReadsEveryOption) {
     const std::vector<std::string> args = {"--scene",  "Map",        "--data-dir", "/tmp/x",   "--seed",
                                            "42",       "--headless", "--offline",  "--script", "a.txt",
                                            "--levels", "l.json",     "--ads-fail", "--width",  "300",
-                                           "--height", "600"};
+                                           "--height", "600",        "--reduced-motion"};
     ASSERT_EQ(app::parseOptions(args, o, error), app::ParseStatus::Ok) << error;
     EXPECT_EQ(o.scene, "Map");
     EXPECT_EQ(o.dataDir, "/tmp/x");
@@ -32,6 +32,8 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.ads, app::AdsMode::Fail);
     EXPECT_EQ(o.width, 300);
     EXPECT_EQ(o.height, 600);
+    EXPECT_TRUE(o.reducedMotion);
+    EXPECT_FALSE(app::Options{}.reducedMotion);
 }
 
 TEST(Options, RefusesWhatItDoesNotKnow) {
@@ -67,7 +69,7 @@ TEST(Options, UsageNamesEveryOption) {
     const std::string u = app::usage("operator-isle");
     for (const char* opt :
          {"--scene", "--data-dir", "--seed", "--headless", "--offline", "--online", "--script", "--levels",
-          "--ads-fail", "--ads-never", "--width", "--height", "--help"})
+          "--ads-fail", "--ads-never", "--width", "--height", "--reduced-motion", "--help"})
         EXPECT_NE(u.find(opt), std::string::npos) << opt;
 }
 
