@@ -97,6 +97,18 @@ void spoken_level::onFrame() {
         words += " Target " + textOf(target.get()) + ".";
         focus.say(words);
     }
+    // A narration's sentence is said once it has stood typed out for half a second.
+    if (const eng::GameObject* c = cloud.get(); c && c->activeInHierarchy()) {
+        const std::string now = textOf(c);
+        steady_ = now == typing_ ? steady_ + 1 : 0;
+        if (now != typing_) typing_ = now;
+        if (steady_ == 30 && !now.empty() && now != spokenSentence_) {
+            spokenSentence_ = now;
+            std::string words = now;
+            std::replace(words.begin(), words.end(), '\n', ' ');
+            focus.say(words);
+        }
+    }
     const game_script* gs = controller(world());
     if (gs && gs->victoryachieved && !won_ && pendingTile_ < 0) {
         won_ = true;

@@ -17,6 +17,7 @@ public:
     eng::ObjRef board;   // "Board": lines "line1".. with their tiles and boxes
     eng::ObjRef target;  // the target's label
     eng::ObjRef first;   // the first number's label
+    eng::ObjRef cloud;   // the narration's label, in a level that has one: each sentence once typed
     void onStart() override;
     void onFrame() override;
 
@@ -34,6 +35,8 @@ private:
     int pendingFrames_ = 0;
     bool won_ = false;
     bool described_ = false;
+    std::string typing_, spokenSentence_;
+    int steady_ = 0;
     int waited_ = 0;
 };
 

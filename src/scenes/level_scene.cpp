@@ -564,6 +564,7 @@ void buildLevelScene(World& w, const level::LevelData& data) {
     spoken->board = parts.board;
     spoken->target = w.findPath("Isle/target");
     spoken->first = w.findPath("Board/firstnumber/text");
+    spoken->cloud = w.findPath("Canvas/cloud/text");
 }
 
 void buildLevelScene(World& w, int n) {

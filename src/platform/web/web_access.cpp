@@ -49,6 +49,8 @@ void WebAccess::pump(eng::World& world) {
 }
 
 void WebAccess::publish(eng::World& world) {
+    // The system's setting may change while the game runs: looked at once a second or so.
+    if (++frames_ % 60 == 0) world.setReducedMotion(oi_reduced_motion() != 0);
     eng::Focus& focus = world.focus();
     // A frame's words in one go: the live region reads the text it ends with.
     std::string words;

@@ -27,6 +27,7 @@ public:
 
 private:
     uint64_t revision_ = 0;
+    uint64_t frames_ = 0;
     bool ring_ = false;
     std::string names_;
     std::vector<eng::ObjRef> shown_;  // the mirror's buttons, in its order
