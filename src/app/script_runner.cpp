@@ -126,9 +126,9 @@ struct KeyName {
     int code;
 };
 constexpr KeyName kKeyNames[] = {
-    {"back", eng::kBackKey}, {"tab", eng::kTabKey},   {"enter", eng::kEnterKey}, {"space", eng::kSpaceKey},
-    {"left", eng::kLeftKey}, {"right", eng::kRightKey}, {"up", eng::kUpKey},       {"down", eng::kDownKey},
-    {"shift", eng::kShiftKey},
+    {"back", eng::kBackKey},   {"tab", eng::kTabKey},   {"enter", eng::kEnterKey},
+    {"space", eng::kSpaceKey}, {"left", eng::kLeftKey}, {"right", eng::kRightKey},
+    {"up", eng::kUpKey},       {"down", eng::kDownKey}, {"shift", eng::kShiftKey},
 };
 constexpr int kShiftTab = -1;  // key shift-tab: tab with shift held
 
@@ -146,7 +146,8 @@ std::string parseKey(const Line& l, ScriptCommand& c) {
             c.number = k.code;
             return "";
         }
-    return "the keys are back, tab, shift-tab (key only), enter, space, left, right, up, down and shift, got " +
+    return "the keys are back, tab, shift-tab (key only), enter, space, left, right, up, down and shift, "
+           "got " +
            quote(l.w[1]);
 }
 
@@ -272,17 +273,19 @@ struct Word {
 };
 
 constexpr Word kExpectations[] = {
-    {"text", expectText}, {"active", expectYesNo}, {"exists", expectYesNo}, {"onscreen", expectYesNo},
-    {"pref", expectPref}, {"scene", expectScene},  {"log", expectLog},      {"saved", expectSaved},
-    {"focus", expectWords}, {"said", expectWords}, {"ring", expectRing},
+    {"text", expectText},   {"active", expectYesNo}, {"exists", expectYesNo}, {"onscreen", expectYesNo},
+    {"pref", expectPref},   {"scene", expectScene},  {"log", expectLog},      {"saved", expectSaved},
+    {"focus", expectWords}, {"said", expectWords},   {"ring", expectRing},
 };
 
 std::string parseExpect(const Line& l, ScriptCommand& c) {
     if (l.n < 1)
-        return "expect needs what to expect: text, active, exists, onscreen, pref, scene, log, saved, focus, said or ring";
+        return "expect needs what to expect: text, active, exists, onscreen, pref, scene, log, saved, focus, "
+               "said or ring";
     for (const Word& e : kExpectations)
         if (l.w[1] == e.word) return e.parse(l, c);
-    return "cannot expect " + quote(l.w[1]) + " (text, active, exists, onscreen, pref, scene, log, saved, focus, said or ring)";
+    return "cannot expect " + quote(l.w[1]) +
+           " (text, active, exists, onscreen, pref, scene, log, saved, focus, said or ring)";
 }
 
 constexpr Word kCommands[] = {
@@ -777,7 +780,8 @@ std::string dumpWorldJson(eng::World& world) {
     // What the keyboard reaches, in focus order, and every line said for a screen reader.
     J focus = J::array();
     const eng::Focus& f = world.focus();
-    for (const eng::FocusItem& it : f.items()) focus.push_back({{"path", it.object->path()}, {"name", it.name}});
+    for (const eng::FocusItem& it : f.items())
+        focus.push_back({{"path", it.object->path()}, {"name", it.name}});
     root["focus"] = std::move(focus);
     root["focused"] = f.focused() ? J(f.focused()->path()) : J();
     root["said"] = J(std::vector<std::string>(f.saidLog().begin(), f.saidLog().end()));

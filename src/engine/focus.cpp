@@ -91,7 +91,8 @@ void Focus::refresh() {
     if (const Camera* cam = w_.mainCamera()) {
         const Vec3 p = cam->gameObject().position();
         const float h = 2 * cam->orthographicSize;
-        const float wd = w_.screenHeight() > 0 ? h * static_cast<float>(w_.screenWidth()) / w_.screenHeight() : h;
+        const float wd =
+            w_.screenHeight() > 0 ? h * static_cast<float>(w_.screenWidth()) / w_.screenHeight() : h;
         view = {p.x - wd / 2, p.y - h / 2, wd, h};
     }
     // The last layer that takes taps over the whole screen hides what lies below it.
@@ -157,8 +158,8 @@ void Focus::refresh() {
         size_t j = i + 1;
         const float top = scratch_[static_cast<size_t>(order_[i])].anchor.y;
         while (j < n && scratch_[static_cast<size_t>(order_[j])].anchor.y >= top - kRowTolerance) ++j;
-        std::sort(order_.begin() + static_cast<std::ptrdiff_t>(i), order_.begin() + static_cast<std::ptrdiff_t>(j),
-                  [&](int a, int b) {
+        std::sort(order_.begin() + static_cast<std::ptrdiff_t>(i),
+                  order_.begin() + static_cast<std::ptrdiff_t>(j), [&](int a, int b) {
                       const FocusItem& p = scratch_[static_cast<size_t>(a)];
                       const FocusItem& q = scratch_[static_cast<size_t>(b)];
                       return p.anchor.x != q.anchor.x ? p.anchor.x < q.anchor.x : p.seq < q.seq;

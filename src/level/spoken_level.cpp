@@ -15,7 +15,9 @@ namespace level {
 namespace {
 
 // A result box's text as words: "--" shows there is none yet.
-std::string resultWords(const std::string& shown) { return shown == "--" || shown.empty() ? "nothing yet" : shown; }
+std::string resultWords(const std::string& shown) {
+    return shown == "--" || shown.empty() ? "nothing yet" : shown;
+}
 
 std::string textOf(const eng::GameObject* o) {
     if (!o) return "";

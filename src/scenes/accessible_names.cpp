@@ -116,7 +116,8 @@ bool firstChoice(eng::World& w, const eng::GameObject& o) {
     // A level starts on its first tile.
     if (o.name == "left_operator" && o.parent() && o.parent()->name == "line1") return true;
     const eng::GameObject* parent = o.parent();
-    if (o.name == "no" && parent && parent->name == "exitwindow") return true;  // leaving is never the default
+    if (o.name == "no" && parent && parent->name == "exitwindow")
+        return true;  // leaving is never the default
     if (o.name == "restart" && parent && parent->name == "failedwindow") return true;
     if (o.name == "rate" && parent && parent->name == "ratewindow") return true;
     for (std::string_view n : kFirstChoices)

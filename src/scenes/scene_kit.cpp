@@ -1,8 +1,8 @@
 #include "scenes/scene_kit.h"
 
+#include "level/spoken_window.h"
 #include "rewards/lerpcoin.h"
 #include "rewards/menu_animation.h"
-#include "level/spoken_window.h"
 
 namespace scenes::kit {
 

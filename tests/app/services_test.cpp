@@ -17,9 +17,9 @@ namespace {
 TEST(Options, ReadsEveryOption) {
     app::Options o;
     std::string error;
-    const std::vector<std::string> args = {"--scene",  "Map",        "--data-dir", "/tmp/x",   "--seed",
-                                           "42",       "--headless", "--offline",  "--script", "a.txt",
-                                           "--levels", "l.json",     "--ads-fail", "--width",  "300",
+    const std::vector<std::string> args = {"--scene",  "Map",        "--data-dir",      "/tmp/x",   "--seed",
+                                           "42",       "--headless", "--offline",       "--script", "a.txt",
+                                           "--levels", "l.json",     "--ads-fail",      "--width",  "300",
                                            "--height", "600",        "--reduced-motion"};
     ASSERT_EQ(app::parseOptions(args, o, error), app::ParseStatus::Ok) << error;
     EXPECT_EQ(o.scene, "Map");

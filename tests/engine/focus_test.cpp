@@ -1,12 +1,13 @@
 // The keyboard focus: its order over what is on top, the keys, the ring, and the
 // focus a window takes and gives back.
+#include "engine/focus.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/draw_list.h"
-#include "engine/focus.h"
 #include "engine/probe.h"
 #include "support/test_world.h"
 
@@ -88,8 +89,8 @@ TEST(Focus, TabWalksTheReadingOrderAndEnterTapsWhatIsFocused) {
         bool shift;
         const char* then;
     } steps[] = {
-        {eng::kTabKey, false, "Right"}, {eng::kTabKey, false, "Tile"},  {eng::kTabKey, false, "Bottom"},
-        {eng::kTabKey, false, "Left"},  {eng::kTabKey, true, "Bottom"}, {eng::kUpKey, false, "Tile"},
+        {eng::kTabKey, false, "Right"}, {eng::kTabKey, false, "Tile"},    {eng::kTabKey, false, "Bottom"},
+        {eng::kTabKey, false, "Left"},  {eng::kTabKey, true, "Bottom"},   {eng::kUpKey, false, "Tile"},
         {eng::kUpKey, false, "Left"},   {eng::kRightKey, false, "Right"}, {eng::kLeftKey, false, "Left"},
         {eng::kDownKey, false, "Tile"},
     };
