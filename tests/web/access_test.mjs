@@ -156,7 +156,7 @@ function solve(board) {
 }
 
 async function playByEar(browser, base, level) {
-  const {page, context, errors} = await open(browser, base, `scene=${level}`,
+  const {page, context, cdp, errors} = await open(browser, base, `scene=${level}`,
     {gamecount: 3, targetlevelnumber: level, totalcoins: 500});
   const intro = await waitFor(async () => {
     const w = await liveWords(page);
@@ -172,6 +172,20 @@ async function playByEar(browser, base, level) {
     return;
   }
   await key(page, 'Tab');  // shows the focus
+  if (level === 25) {
+    // The mirror holds the game's focus order, and Tab walks it (from the first tile, round).
+    const order = ['Pause', 'Challenge friends', 'Coins: 500', 'Operator 1 of line 1, not set',
+      'Operator 2 of line 1, not set', 'Operator 1 of line 2, not set', 'Hint, 50 coins'];
+    const tree = await axButtons(cdp);
+    check(JSON.stringify(tree) === JSON.stringify(order), `level 25: the tree's buttons in reading order: ${tree}`);
+    const walked = [];
+    for (let i = 0; i < order.length; i++) {
+      walked.push(await focusedName(page));
+      await key(page, 'Tab');
+    }
+    const want = order.slice(3).concat(order.slice(0, 3));
+    check(JSON.stringify(walked) === JSON.stringify(want), `level 25: Tab walks the same order: ${walked}`);
+  }
   for (let i = 0; i < board.tiles.length; i++) {
     const t = board.tiles[i];
     const name = `Operator ${t.index} of line ${t.line}`;
