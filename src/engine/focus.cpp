@@ -14,7 +14,6 @@ namespace eng {
 
 namespace {
 
-constexpr float kRowTolerance = 0.25f;  // world units: centres this close in height read as one row
 constexpr size_t kSaidLogCap = 4096;
 
 ScrollView* enclosingScroll(GameObject* o) {
@@ -131,8 +130,19 @@ void Focus::refresh() {
         if (!b || !b->enabled() || !b->interactable || zeroScale(o)) continue;
         Vec2 c[4];
         if (!w_.worldQuad(o, c)) continue;
-        const Rect box = boundsOf(c);
+        Rect box = boundsOf(c);
         if (box.w <= 0 || box.h <= 0) continue;
+        // A caption under a button is part of what the ring frames.
+        for (const GameObject* ch : o->children()) {
+            const auto* t = ch->get<Text>();
+            Vec2 q[4];
+            if (!t || !t->enabled() || t->text.empty() || !ch->activeInHierarchy() || !w_.worldQuad(ch, q))
+                continue;
+            const Rect b = boundsOf(q);
+            const float x0 = std::min(box.x, b.x), y0 = std::min(box.y, b.y);
+            const float x1 = std::max(box.x + box.w, b.x + b.w), y1 = std::max(box.y + box.h, b.y + b.h);
+            box = {x0, y0, x1 - x0, y1 - y0};
+        }
         add(o, box);
     }
     if (blocker < 0)
@@ -156,8 +166,14 @@ void Focus::refresh() {
     });
     for (size_t i = 0; i < n;) {
         size_t j = i + 1;
-        const float top = scratch_[static_cast<size_t>(order_[i])].anchor.y;
-        while (j < n && scratch_[static_cast<size_t>(order_[j])].anchor.y >= top - kRowTolerance) ++j;
+        // One row: centres within half the smaller height of the row's first, so
+        // the rows stay the same while a window grows or shrinks.
+        const FocusItem& first = scratch_[static_cast<size_t>(order_[i])];
+        while (j < n) {
+            const FocusItem& it = scratch_[static_cast<size_t>(order_[j])];
+            if (it.anchor.y < first.anchor.y - 0.5f * std::min(first.box.h, it.box.h)) break;
+            ++j;
+        }
         std::sort(order_.begin() + static_cast<std::ptrdiff_t>(i),
                   order_.begin() + static_cast<std::ptrdiff_t>(j), [&](int a, int b) {
                       const FocusItem& p = scratch_[static_cast<size_t>(a)];

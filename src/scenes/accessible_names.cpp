@@ -120,6 +120,7 @@ bool firstChoice(eng::World& w, const eng::GameObject& o) {
         return true;  // leaving is never the default
     if (o.name == "restart" && parent && parent->name == "failedwindow") return true;
     if (o.name == "rate" && parent && parent->name == "ratewindow") return true;
+    if (o.name == "box" && parent && parent->name == "musicrow") return true;  // the settings' first switch
     for (std::string_view n : kFirstChoices)
         if (o.name == n) return true;
     return false;

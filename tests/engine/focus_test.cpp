@@ -45,8 +45,8 @@ struct Scene {
             rt->anchorMax = {1, 1};
             overlay->add<eng::Image>();
             window = makeRect(*t, "Window", canvas, {0, 0}, {800, 600});
-            makeButton(*t, "Cancel", window, {-200, 0}, {200, 200}, &cancel);
-            makeButton(*t, "OK", window, {200, 0}, {200, 200}, &ok);
+            makeButton(*t, "OK", window, {200, 150}, {200, 200}, &ok);
+            makeButton(*t, "Cancel", window, {-200, -150}, {200, 200}, &cancel);
             overlay->setActive(false);
             window->setActive(false);
         });
@@ -112,12 +112,17 @@ TEST(Focus, AWindowTakesTheFocusAndGivesItBackWhenItCloses) {
     s.key(eng::kTabKey);
     ASSERT_EQ(s.focused(), "Right");
     s.openWindow(true);
-    // The overlay hides the scene: only the window's buttons remain.
-    EXPECT_EQ(s.order(), (std::vector<std::string>{"Cancel", "OK"}));
-    EXPECT_EQ(s.focused(), "Cancel");
-    s.key(eng::kTabKey);
+    // The overlay hides the scene: only the window's buttons remain, in the same
+    // order while the window pops from small to its size.
+    for (float scale : {0.05f, 0.5f, 1.0f}) {
+        s.window->localScale = {scale, scale, 1};
+        s.t.frames(1);
+        EXPECT_EQ(s.order(), (std::vector<std::string>{"OK", "Cancel"})) << scale;
+    }
+    EXPECT_EQ(s.focused(), "OK");
     s.key(eng::kEnterKey);
     EXPECT_EQ(s.ok, 1);
+    EXPECT_EQ(s.cancel, 0);
     EXPECT_EQ(s.right, 0);
     s.openWindow(false);
     EXPECT_EQ(s.focused(), "Right");
