@@ -127,7 +127,7 @@ void Focus::refresh() {
     for (size_t i = static_cast<size_t>(blocker + 1); i < ui.size(); ++i) {
         GameObject* o = ui[i].obj;
         const auto* b = o->get<Button>();
-        if (!b || !b->enabled() || !b->interactable || zeroScale(o)) continue;
+        if (!b || !b->enabled() || !b->interactable || zeroScale(o) || (idle && idle(*o))) continue;
         Vec2 c[4];
         if (!w_.worldQuad(o, c)) continue;
         Rect box = boundsOf(c);

@@ -63,6 +63,8 @@ public:
     // The game's words for an object: writes them into out (left empty: the
     // default naming). Written into a reused string, so a steady frame allocates nothing.
     std::function<void(const GameObject&, std::string& out)> namer;
+    // Objects that take taps but do nothing with them now (left out of the order).
+    std::function<bool(const GameObject&)> idle;
     // Which object of a layer takes the focus when the layer comes on top (else
     // an Accessible with autofocus, else the first in order).
     std::function<bool(const GameObject&)> preferred;

@@ -5,6 +5,8 @@
 
 #include "board/spoken.h"
 #include "engine/focus.h"
+#include "level/controller.h"
+#include "level/game_script.h"
 #include "menus/level_button.h"
 #include "progress/audio_choice.h"
 #include "progress/player_prefs.h"
@@ -111,6 +113,13 @@ void nameOf(eng::World& w, const eng::GameObject& o, std::string& out) {
         }
 }
 
+// The level's balance pill stands over the windows' overlay, and a tap on it then does nothing.
+bool idleNow(eng::World& w, const eng::GameObject& o) {
+    if (o.name != "Coin_holder") return false;
+    const level::game_script* gs = level::controller(w);
+    return gs && (gs->playWindowOpen() || gs->victorydisplayed || gs->faileddisplayed);
+}
+
 bool firstChoice(eng::World& w, const eng::GameObject& o) {
     if (o.get<menus::level_button>()) return levelOf(o) == progress::currentLevel(w.prefs());
     // A level starts on its first tile.
@@ -135,6 +144,7 @@ void installAccessibleNames(eng::World& world) {
     f.ringEdge = kit::kInk;
     f.namer = [&world](const eng::GameObject& o, std::string& out) { nameOf(world, o, out); };
     f.preferred = [&world](const eng::GameObject& o) { return firstChoice(world, o); };
+    f.idle = [&world](const eng::GameObject& o) { return idleNow(world, o); };
 }
 
 }  // namespace scenes
