@@ -16,6 +16,8 @@
 #   FLOOR_DIR=/path/to/bench tools/bench.sh
 #   PIN=0,1 tools/bench.sh               # the starts on two cores (taskset)
 #   WINDOW=0 tools/bench.sh              # no display: the offscreen rows only
+#   WEB=only tools/bench.sh              # the browser's figures alone (WEB=no: none)
+#   WEB_ROUNDS=5 tools/bench.sh          # rounds of the browser benchmark (3)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 floor_dir="${FLOOR_DIR:-$root/../shared/bench}"
@@ -27,6 +29,23 @@ if [ ! -f "$floor_dir/floor.cpp" ]; then
   exit 2
 fi
 floor_dir="$(cd "$floor_dir" && pwd)"
+
+# The browser build in headless Chromium at a phone's pixel ratio with the CPU
+# slowed four times, beside a floor page drawing the floor's sprites
+# (tests/web/bench.mjs prints its own table).
+browser_bench() {
+  if ! command -v emcc >/dev/null || ! { command -v chromium || command -v chromium-browser; } >/dev/null ||
+    [ ! -d "$root/tests/web/node_modules/playwright-core" ]; then
+    echo "browser benchmark skipped: emscripten, chromium or tests/web/node_modules missing"
+    return 0
+  fi
+  bash "$root/tools/web.sh" >/dev/null
+  node "$root/tests/web/bench.mjs" --rounds "${WEB_ROUNDS:-3}" --floor-dir "$floor_dir"
+}
+if [ "${WEB:-}" = only ]; then
+  browser_bench
+  exit 0
+fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j6 --target bench_frames bench_sdl_counter operator-isle >/dev/null
@@ -224,3 +243,5 @@ for line in (open(path) if os.path.exists(path) else []):
 if idle:
     print(f"\nidle menu in an X window: {statistics.median(idle):.0f} % of one core (median of {len(idle)})")
 EOF
+
+[ "${WEB:-}" = no ] || browser_bench
