@@ -5,21 +5,25 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "engine/file_writer.h"
 #include "engine/log.h"
 #include "platform/png_size.h"
 #include "platform/voice_clock.h"
+#include "render/visible_parts.h"
 
 extern "C" {
 void oi_web_init(int audible);
 void oi_canvas_size(int* w, int* h);
 int oi_next_event(float* x, float* y, float* notches);
+void oi_begin_frame();
 void oi_clear(int r, int g, int b);
 void oi_clip(int x, int y, int w, int h);
 void oi_fill(float cx, float cy, float w, float h, float deg, int r, int g, int b, float a);
 int oi_sprite(const char* name, int w, int h);
 float oi_svg_aspect(const char* name);
+int oi_opaque_core(const char* name, float* fractions);
 void oi_draw(int id, float x, float y, float w, float h, float deg, float px, float py, int flipX, int flipY,
              int rgb, float a);
 int oi_text_width(const char* text, const char* font, int px);
@@ -64,103 +68,134 @@ void WebRenderer::render(const eng::DrawList& list) {
     mapping_.centre = list.cameraCentre;
     mapping_.viewHeight = list.viewHeight > 0 ? list.viewHeight : eng::kViewHeight;
     ++frames;
+    oi_begin_frame();
 
     oi_clip(0, 0, 0, 0);
-    clipW_ = clipH_ = -1;
+    clip_ = {0, 0, -1, -1};
     const eng::Color bar = eng::Color::hex(kLetterboxColour);
     if (fr.x != 0 || fr.y != 0 || fr.w != ow || fr.h != oh)
         oi_clear(channel(bar.r), channel(bar.g), channel(bar.b));
-    oi_fill(fr.x + fr.w * 0.5f, fr.y + fr.h * 0.5f, static_cast<float>(fr.w), static_cast<float>(fr.h), 0,
-            channel(list.background.r), channel(list.background.g), channel(list.background.b), 1);
-    for (size_t i = 0; i < list.count; ++i) drawItem(list.items[i]);
+    walk_.maxPictureSide = kMaxBitmap;
+    walk_.note(list, mapping_, *this);
+    walk_.place(list, mapping_, *this);
+    const std::vector<render::Step>& steps = walk_.walk(list, *this);
+    render::Box parts[4];
+    // The background colour goes only where no opaque picture covers the frame.
+    const render::Box frame{fr.x, fr.y, fr.x + fr.w, fr.y + fr.h};
+    if (!walk_.backgroundHidden()) {
+        const int n = render::visibleParts(frame, walk_.covered(), parts);
+        for (int k = 0; k < n; ++k) {
+            setClip(parts[k]);
+            oi_fill(fr.x + fr.w * 0.5f, fr.y + fr.h * 0.5f, static_cast<float>(fr.w),
+                    static_cast<float>(fr.h), 0, channel(list.background.r), channel(list.background.g),
+                    channel(list.background.b), 1);
+        }
+    }
+    const float ppu = mapping_.pixelsPerUnit();
+    for (const render::Step& s : steps) {
+        const eng::DrawItem& it = list.items[s.item];
+        // Every pixel it may touch: its box (turned, the box around it); a label's
+        // text may reach a little past its box, and one without a box anywhere.
+        render::Box bounds = s.clip;
+        if (it.kind != eng::DrawItem::Label || (it.size.x != 0 && it.size.y != 0)) {
+            float ex = 0.5f * std::fabs(it.size.x) * ppu, ey = 0.5f * std::fabs(it.size.y) * ppu;
+            if (it.kind == eng::DrawItem::Sprite) {
+                ex = 0.5f * s.w;
+                ey = 0.5f * s.h;
+            }
+            if (s.turned || it.kind == eng::DrawItem::Label) ex = ey = std::hypot(ex, ey);
+            if (it.kind == eng::DrawItem::Label) ex = ey = ex + std::fabs(it.fontSize) * ppu * 2;
+            bounds = render::intersect(
+                bounds,
+                {static_cast<int>(std::floor(s.cx - ex)) - 2, static_cast<int>(std::floor(s.cy - ey)) - 2,
+                 static_cast<int>(std::ceil(s.cx + ex)) + 2, static_cast<int>(std::ceil(s.cy + ey)) + 2});
+        }
+        const int n = render::visibleParts(bounds, s.hidden, parts);
+        if (n == 0) continue;
+        switch (it.kind) {
+            case eng::DrawItem::Sprite:
+                drawSprite(it, s, parts, n);
+                break;
+            case eng::DrawItem::Fill:
+                drawFill(it, it.color, parts, n);
+                break;
+            case eng::DrawItem::Label:
+                drawLabel(it, parts, n);
+                break;
+        }
+    }
     oi_clip(0, 0, 0, 0);
 }
 
-void WebRenderer::drawItem(const eng::DrawItem& it) {
-    const FrameRect fr = mapping_.frame;
-    // What lies wholly outside the frame is left out; a label without a box may
-    // reach any width, so it is always drawn.
-    if (it.kind != eng::DrawItem::Label || (it.size.x != 0 && it.size.y != 0)) {
-        const float ppu = mapping_.pixelsPerUnit();
-        const eng::Vec2 c = mapping_.toPixel(it.centre);
-        float reach = 0.5f * std::hypot(it.size.x * ppu, it.size.y * ppu) + 2;
-        if (it.kind == eng::DrawItem::Label) reach += it.fontSize * ppu * 2;
-        if (c.x + reach < fr.x || c.x - reach > fr.x + fr.w || c.y + reach < fr.y ||
-            c.y - reach > fr.y + fr.h)
-            return;
+float WebRenderer::aspect(const std::string& sprite) { return oi_svg_aspect(sprite.c_str()); }
+
+bool WebRenderer::opaqueCore(const eng::DrawItem& item, const render::Step& step, render::Box& core) {
+    auto at = cores_.find(item.sprite);
+    if (at == cores_.end()) {
+        float f[4] = {0, 0, 0, 0};
+        std::vector<float> v;
+        if (oi_opaque_core(item.sprite.c_str(), f)) v.assign(f, f + 4);
+        at = cores_.emplace(item.sprite, std::move(v)).first;
     }
-    setClip(it);
-    if (clipW_ <= 0 || clipH_ <= 0) return;
-    switch (it.kind) {
-        case eng::DrawItem::Sprite:
-            drawSprite(it);
-            break;
-        case eng::DrawItem::Fill:
-            drawFill(it, it.color);
-            break;
-        case eng::DrawItem::Label:
-            drawLabel(it);
-            break;
-    }
+    if (at->second.size() != 4) return false;
+    float f[4];
+    std::copy(at->second.begin(), at->second.end(), f);
+    if (step.flip & 1) f[0] = 1 - std::exchange(f[2], 1 - f[0]);
+    if (step.flip & 2) f[1] = 1 - std::exchange(f[3], 1 - f[1]);
+    const float w = static_cast<float>(step.picture.w), h = static_cast<float>(step.picture.h);
+    core = {static_cast<int>(std::ceil(f[0] * w)), static_cast<int>(std::ceil(f[1] * h)),
+            static_cast<int>(std::floor(f[2] * w)), static_cast<int>(std::floor(f[3] * h))};
+    return !core.empty();
 }
 
-void WebRenderer::setClip(const eng::DrawItem& it) {
-    const FrameRect c = itemClip(mapping_, it);
-    if (c.x == clipX_ && c.y == clipY_ && c.w == clipW_ && c.h == clipH_) return;
-    clipX_ = c.x;
-    clipY_ = c.y;
-    clipW_ = c.w;
-    clipH_ = c.h;
-    if (c.w > 0 && c.h > 0) oi_clip(c.x, c.y, c.w, c.h);
+void WebRenderer::setClip(const render::Box& b) {
+    if (b.x0 == clip_.x0 && b.y0 == clip_.y0 && b.x1 == clip_.x1 && b.y1 == clip_.y1) return;
+    clip_ = b;
+    oi_clip(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
 }
 
-void WebRenderer::drawFill(const eng::DrawItem& it, eng::Color c) {
+void WebRenderer::drawFill(const eng::DrawItem& it, eng::Color c, const render::Box* parts, int count) {
     if (c.a <= 0) return;
     const float ppu = mapping_.pixelsPerUnit();
     const eng::Vec2 p = mapping_.toPixel(it.centre);
-    oi_fill(p.x, p.y, std::fabs(it.size.x) * ppu, std::fabs(it.size.y) * ppu, std::fmod(it.rotation, 360.0f),
-            channel(c.r), channel(c.g), channel(c.b), std::clamp(c.a, 0.0f, 1.0f));
+    for (int k = 0; k < count; ++k) {
+        setClip(parts[k]);
+        oi_fill(p.x, p.y, std::fabs(it.size.x) * ppu, std::fabs(it.size.y) * ppu,
+                std::fmod(it.rotation, 360.0f), channel(c.r), channel(c.g), channel(c.b),
+                std::clamp(c.a, 0.0f, 1.0f));
+    }
 }
 
-void WebRenderer::drawSprite(const eng::DrawItem& it) {
+void WebRenderer::drawSprite(const eng::DrawItem& it, const render::Step& s, const render::Box* parts,
+                             int count) {
     if (it.sprite.empty()) {
-        drawFill(it, it.color);
+        drawFill(it, it.color, parts, count);
         return;
     }
-    const float ppu = mapping_.pixelsPerUnit();
-    float w = std::fabs(it.size.x) * ppu, h = std::fabs(it.size.y) * ppu;
-    // An image that keeps its picture's shape fits it inside its rect.
-    if (it.interfaceItem && it.object) {
-        const eng::Image* img = it.object->get<eng::Image>();
-        const float aspect = (img && img->preserveAspect) ? oi_svg_aspect(it.sprite.c_str()) : 0;
-        if (aspect > 0 && h > 0) {
-            if (w / h > aspect)
-                w = h * aspect;
-            else
-                h = w / aspect;
-        }
-    }
-    if (w < 0.25f || h < 0.25f) return;
-    int bw = pixels(w), bh = pixels(h);
-    if (bw > kMaxBitmap || bh > kMaxBitmap) {
-        const float f = static_cast<float>(kMaxBitmap) / static_cast<float>(std::max(bw, bh));
-        bw = std::clamp(static_cast<int>(bw * f), 1, kMaxBitmap);
-        bh = std::clamp(static_cast<int>(bh * f), 1, kMaxBitmap);
-    }
-    const int id = oi_sprite(it.sprite.c_str(), bw, bh);
+    const int id = oi_sprite(it.sprite.c_str(), s.picture.w, s.picture.h);
     if (id == -2) return;  // not decoded yet: shown from a later frame
     if (id < 0) {
         if (missing_.insert(it.sprite).second) eng::log("missing sprite " + it.sprite);
-        eng::DrawItem magenta = it;
-        drawFill(magenta, eng::Color{1, 0, 1, 1});
+        drawFill(it, eng::Color{1, 0, 1, 1}, parts, count);
         return;
     }
-    const eng::Vec2 c = mapping_.toPixel(it.centre);
-    oi_draw(id, c.x - w * 0.5f, c.y - h * 0.5f, w, h, it.rotation, w * 0.5f, h * 0.5f, it.size.x < 0,
-            it.size.y < 0, rgbOf(it.color), std::clamp(it.color.a, 0.0f, 1.0f));
+    // A picture made at its drawn size is put down unscaled on whole pixels,
+    // which the canvas copies without filtering.
+    float x = s.cx - s.w * 0.5f, y = s.cy - s.h * 0.5f, w = s.w, h = s.h;
+    if (s.picture.exact) {
+        x = static_cast<float>(s.x);
+        y = static_cast<float>(s.y);
+        w = static_cast<float>(s.picture.w);
+        h = static_cast<float>(s.picture.h);
+    }
+    for (int k = 0; k < count; ++k) {
+        setClip(parts[k]);
+        oi_draw(id, x, y, w, h, it.rotation, w * 0.5f, h * 0.5f, s.flip & 1, (s.flip & 2) != 0,
+                rgbOf(it.color), std::clamp(it.color.a, 0.0f, 1.0f));
+    }
 }
 
-void WebRenderer::drawLabel(const eng::DrawItem& it) {
+void WebRenderer::drawLabel(const eng::DrawItem& it, const render::Box* parts, int count) {
     if (it.text.empty() || it.color.a <= 0) return;
     const float ppu = mapping_.pixelsPerUnit();
     float size = std::fabs(it.fontSize) * ppu;
@@ -177,7 +212,9 @@ void WebRenderer::drawLabel(const eng::DrawItem& it) {
         if (wide > fit) size *= fit / wide;
         if (size < 1.0f) return;
     }
-    const int px = std::min(pixels(size), 512);
+    // A text that grows or shrinks is set in the stepped sizes, as pictures are.
+    const bool steady = walk_.steady(render::sizeKey(it)) && std::fmod(it.rotation, 360.0f) == 0;
+    const int px = std::min(steady ? pixels(size) : render::steppedSide(size), 512);
     const float scale = size / static_cast<float>(px);
     const int wrap = wrapped ? std::max(1, static_cast<int>(std::floor(boxW / scale))) : 0;
     const int align = it.align == eng::HAlign::Left ? 0 : it.align == eng::HAlign::Right ? 2 : 1;
@@ -189,15 +226,29 @@ void WebRenderer::drawLabel(const eng::DrawItem& it) {
         tw = fit;
     }
     // The text's top-left corner relative to its box's centre.
-    const float x = it.align == eng::HAlign::Left    ? -boxW * 0.5f
-                    : it.align == eng::HAlign::Right ? boxW * 0.5f - tw
-                                                     : -tw * 0.5f;
+    float x = it.align == eng::HAlign::Left    ? -boxW * 0.5f
+              : it.align == eng::HAlign::Right ? boxW * 0.5f - tw
+                                               : -tw * 0.5f;
     float y = -th * 0.5f;
     if (boxH > 0 && it.valign == eng::VAlign::Top) y = -boxH * 0.5f;
     if (boxH > 0 && it.valign == eng::VAlign::Bottom) y = boxH * 0.5f - th;
     const eng::Vec2 c = mapping_.toPixel(it.centre);
-    oi_draw(id, c.x + x, c.y + y, tw, th, it.rotation, -x, -y, 0, 0, 0xffffff,
-            std::clamp(it.color.a, 0.0f, 1.0f));
+    float left = c.x + x, top = c.y + y;
+    // A text set within a pixel of its drawn size is put down unscaled on whole
+    // pixels, as pictures are.
+    if (std::fmod(it.rotation, 360.0f) == 0 && std::fabs(tw - bw) < 1 && std::fabs(th - bh) < 1) {
+        left = std::round(left + (tw - bw) * 0.5f);
+        top = std::round(top + (th - bh) * 0.5f);
+        tw = static_cast<float>(bw);
+        th = static_cast<float>(bh);
+        x = left - c.x;
+        y = top - c.y;
+    }
+    for (int k = 0; k < count; ++k) {
+        setClip(parts[k]);
+        oi_draw(id, left, top, tw, th, it.rotation, -x, -y, 0, 0, 0xffffff,
+                std::clamp(it.color.a, 0.0f, 1.0f));
+    }
 }
 
 // --- sound

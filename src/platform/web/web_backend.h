@@ -5,7 +5,9 @@
 // The page has the browser decode every SVG picture before the game starts; the
 // renderer turns them into bitmaps at the size they are drawn and caches them. Text is set with fillText in
 // the game's fonts, loaded as web fonts, and cached as bitmaps per text, font, size, wrap width, alignment
-// and colour.
+// and colour. The cache is kept within a budget in bytes (web_library.js). The frame is walked as every
+// back end walks it (render/draw_walk.h): what lies outside it, or under an opaque picture drawn later, is
+// not drawn, and a sprite or text that scales or turns is drawn from a few stepped sizes.
 #pragma once
 
 #include <map>
@@ -16,11 +18,12 @@
 
 #include "engine/draw_list.h"
 #include "platform/backend.h"
+#include "render/draw_walk.h"
 #include "render/view_mapping.h"
 
 namespace platform {
 
-class WebRenderer : public eng::Renderer {
+class WebRenderer : public eng::Renderer, private render::PictureFacts {
 public:
     void render(const eng::DrawList& list) override;
     // The canvas's size in pixels, matched to its shown size on this screen.
@@ -29,14 +32,19 @@ public:
     uint64_t frames = 0;
 
 private:
-    void drawItem(const eng::DrawItem& it);
-    void drawSprite(const eng::DrawItem& it);
-    void drawFill(const eng::DrawItem& it, eng::Color c);
-    void drawLabel(const eng::DrawItem& it);
-    void setClip(const eng::DrawItem& it);
+    // What the walk asks of the page about a picture.
+    float aspect(const std::string& sprite) override;
+    bool opaqueCore(const eng::DrawItem& item, const render::Step& step, render::Box& core) override;
+    // Draws an item within the given parts of the output (clip boxes).
+    void drawSprite(const eng::DrawItem& it, const render::Step& s, const render::Box* parts, int count);
+    void drawFill(const eng::DrawItem& it, eng::Color c, const render::Box* parts, int count);
+    void drawLabel(const eng::DrawItem& it, const render::Box* parts, int count);
+    void setClip(const render::Box& b);
     ViewMapping mapping_;
-    std::set<std::string> missing_;  // art already reported missing
-    int clipX_ = 0, clipY_ = 0, clipW_ = -1, clipH_ = -1;
+    render::DrawWalk walk_;
+    std::set<std::string> missing_;                    // art already reported missing
+    std::map<std::string, std::vector<float>> cores_;  // sprite -> its opaque core's fractions (empty: none)
+    render::Box clip_{0, 0, -1, -1};
 };
 
 // Voices are tracked on the game's side, each for its clip's length (looping ones

@@ -9,12 +9,22 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     ctx: null,
     events: null,          // [kind, x, y] waiting for the next frame
-    bitmaps: null,  // id -> {image, w, h, tints: Map}
+    // id -> {image, w, h, tints: Map, bytes, used, key, ids}, least recently used
+    // first; bytes counts the bitmap and its tinted copies, used the frame that last drew it.
+    bitmaps: null,
     spriteIds: null,  // "name|w|h" -> id
     textIds: null,    // text key -> id
     nextId: 1,
-    spriteLimit: 300,
-    textLimit: 400,
+    // The bitmaps of art and text are kept within this many bytes: the least
+    // recently used go first, but never one the frame being drawn has used.
+    budget: 40 * 1024 * 1024,
+    bytes: 0,
+    frame: 0,
+    // Pixels of new art bitmaps a frame makes before it draws the nearest size it
+    // has of a picture instead (made in a later frame): a window opening makes a
+    // dozen pictures at once, which spread over a few frames keep each one short.
+    makeBudget: 320 * 1024,
+    made: 0,
     online: true,
     audio: null,           // the AudioContext, made on the first tap or key
     clips: null,      // name -> AudioBuffer
@@ -22,6 +32,7 @@ mergeInto(LibraryManager.library, {
     music: null,      // looping voices asked for before sound could start
     audible: false,        // false in scripted runs: voices are only tracked
     scratch: null,
+    cores: null,      // picture name -> its opaque core's fractions, or null
 
     init: function () {
       if (OI.canvas) return;
@@ -36,6 +47,7 @@ mergeInto(LibraryManager.library, {
       OI.clips = Module['soundClips'] || new Map();
       OI.ctx = OI.canvas.getContext('2d', {alpha: false});
       OI.scratch = document.createElement('canvas');
+      OI.cores = new Map();
       OI.online = navigator.onLine !== false;
       window.addEventListener('online', function () { OI.online = true; });
       window.addEventListener('offline', function () { OI.online = false; });
@@ -150,24 +162,33 @@ mergeInto(LibraryManager.library, {
       var art = Module['art'];
       return (art && art.get(name)) || null;
     },
-    newBitmap: function (image, w, h) {
+    newBitmap: function (image, w, h, key, ids) {
       var id = OI.nextId++;
-      OI.bitmaps.set(id, {image: image, w: w, h: h, tints: null});
+      var bytes = w * h * 4;
+      OI.bitmaps.set(id, {image: image, w: w, h: h, tints: null, bytes: bytes, used: OI.frame, key: key, ids: ids});
+      ids.set(key, id);
+      OI.bytes += bytes;
+      OI.trim();
       return id;
     },
-    // Keeps a cache map to its limit, dropping the least recently used entries.
-    trim: function (map, limit) {
-      while (map.size > limit) {
-        var first = map.keys().next().value;
-        var id = map.get(first);
-        map.delete(first);
-        if (id > 0) OI.bitmaps.delete(id);
+    // Drops the least recently used bitmaps until the rest fit the budget, or
+    // only those this frame has used are left.
+    trim: function () {
+      while (OI.bytes > OI.budget) {
+        var first = OI.bitmaps.entries().next().value;
+        if (!first || first[1].used === OI.frame) return;
+        OI.bitmaps.delete(first[0]);
+        first[1].ids.delete(first[1].key);
+        OI.bytes -= first[1].bytes;
       }
     },
-    touch: function (map, key) {
-      var id = map.get(key);
-      map.delete(key);
-      map.set(key, id);
+    // The bitmap's id, marked as used by this frame (most recently used).
+    touch: function (ids, key) {
+      var id = ids.get(key);
+      var b = OI.bitmaps.get(id);
+      OI.bitmaps.delete(id);
+      OI.bitmaps.set(id, b);
+      b.used = OI.frame;
       return id;
     },
     tinted: function (b, rgb) {
@@ -175,6 +196,9 @@ mergeInto(LibraryManager.library, {
       if (!b.tints) b.tints = new Map();
       var t = b.tints.get(rgb);
       if (t) return t;
+      b.bytes += b.w * b.h * 4;
+      OI.bytes += b.w * b.h * 4;
+      OI.trim();
       t = document.createElement('canvas');
       t.width = b.w;
       t.height = b.h;
@@ -187,6 +211,60 @@ mergeInto(LibraryManager.library, {
       g.drawImage(b.image, 0, 0);
       b.tints.set(rgb, t);
       return t;
+    },
+
+    // The key of the cached bitmap of a picture closest in size to w x h (a
+    // larger one before a smaller), or null.
+    nearest: function (name, w, h) {
+      var prefix = name + '|', best = null, bestScore = Infinity;
+      OI.spriteIds.forEach(function (id, key) {
+        if (key.lastIndexOf(prefix, 0) !== 0) return;
+        var b = OI.bitmaps.get(id);
+        var ratio = Math.log(Math.max(b.w / w, b.h / h));
+        var score = ratio >= 0 ? ratio : -2 * ratio;
+        if (score < bestScore) {
+          bestScore = score;
+          best = key;
+        }
+      });
+      return best;
+    },
+    findCore: function (name) {
+      var svg = OI.svg(name);
+      if (!svg) return null;
+      var aspect = svg.aspect > 0 ? svg.aspect : 1;
+      var w = aspect >= 1 ? 128 : Math.max(8, Math.round(128 * aspect));
+      var h = aspect >= 1 ? Math.max(8, Math.round(128 / aspect)) : 128;
+      var c = OI.scratch;
+      c.width = w;
+      c.height = h;
+      var g = c.getContext('2d');
+      g.clearRect(0, 0, w, h);
+      g.drawImage(svg.image, 0, 0, w, h);
+      var a = g.getImageData(0, 0, w, h).data;
+      // Row by row, the height of the opaque run ending in each column; the
+      // largest rectangle under those heights, by a stack of rising heights.
+      var heights = new Int32Array(w), best = 0, box = null;
+      for (var y = 0; y < h; y++) {
+        for (var x = 0; x < w; x++) heights[x] = a[(y * w + x) * 4 + 3] === 255 ? heights[x] + 1 : 0;
+        var stack = [];
+        for (x = 0; x <= w; x++) {
+          var tall = x < w ? heights[x] : 0, from = x;
+          while (stack.length && stack[stack.length - 1][1] >= tall) {
+            var top = stack.pop();
+            if (top[1] * (x - top[0]) > best) {
+              best = top[1] * (x - top[0]);
+              box = [top[0], y + 1 - top[1], x, y + 1];
+            }
+            from = top[0];
+          }
+          stack.push([from, tall]);
+        }
+      }
+      if (!box || box[2] - box[0] <= 2 || box[3] - box[1] <= 2) return null;
+      // Opaque to the picture's own edge stays so at every size.
+      return [box[0] === 0 ? 0 : (box[0] + 1) / w, box[1] === 0 ? 0 : (box[1] + 1) / h,
+              box[2] === w ? 1 : (box[2] - 1) / w, box[3] === h ? 1 : (box[3] - 1) / h];
     },
 
     // --- text
@@ -242,6 +320,12 @@ mergeInto(LibraryManager.library, {
     return e[0];
   },
 
+  // A frame begins: what it draws is kept in the caches until the next one.
+  oi_begin_frame: function () {
+    OI.frame++;
+    OI.made = 0;
+  },
+
   oi_clear: function (r, g, b) {
     var ctx = OI.ctx;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -291,14 +375,29 @@ mergeInto(LibraryManager.library, {
       var later = Module['artLater'];
       return later && later.has(name) ? -2 : -1;
     }
+    if (OI.made > 0 && OI.made + w * h > OI.makeBudget) {
+      var near = OI.nearest(name, w, h);
+      if (near) return OI.touch(OI.spriteIds, near);
+    }
+    OI.made += w * h;
     var bmp = document.createElement('canvas');
     bmp.width = w;
     bmp.height = h;
     bmp.getContext('2d').drawImage(svg.image, 0, 0, w, h);
-    var id = OI.newBitmap(bmp, w, h);
-    OI.spriteIds.set(key, id);
-    OI.trim(OI.spriteIds, OI.spriteLimit);
-    return id;
+    return OI.newBitmap(bmp, w, h, key, OI.spriteIds);
+  },
+
+  // Writes the box of the largest wholly opaque rectangle of a picture as
+  // fractions of its size (x0, y0, x1, y1) and returns 1, or 0 when it has none.
+  // Found once per picture from a small bitmap of it, one of its pixels in from
+  // each side inside the picture, so that it holds at any size the picture is drawn.
+  oi_opaque_core: function (namePtr, out) {
+    var name = UTF8ToString(namePtr);
+    if (!OI.cores.has(name)) OI.cores.set(name, OI.findCore(name));
+    var core = OI.cores.get(name);
+    if (!core) return 0;
+    for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = core[i];
+    return 1;
   },
 
   oi_svg_aspect: function (namePtr) {
@@ -367,9 +466,7 @@ mergeInto(LibraryManager.library, {
         var x = align === 0 ? 0 : align === 1 ? (w - widths[i]) / 2 : w - widths[i];
         t.fillText(l, x, i * skip + ascent);
       });
-      id = OI.newBitmap(bmp, w, h);
-      OI.textIds.set(key, id);
-      OI.trim(OI.textIds, OI.textLimit);
+      id = OI.newBitmap(bmp, w, h, key, OI.textIds);
     }
     var b = OI.bitmaps.get(id);
     HEAP32[wPtr >> 2] = b.w;
