@@ -202,6 +202,7 @@ async function main() {
       }
     }
     for (const s of shotScripts) failed += await screenshots(browser, base, args.desktop, s);
+    failed += await bitmapBudget(browser, base);
     failed += await realInput(browser, base);
   } finally {
     await browser.close();
@@ -267,6 +268,43 @@ async function screenshots(browser, base, desktop, script) {
     rmSync(dir, {recursive: true, force: true});
   }
   return failed;
+}
+
+// After levels 2-5, the menu and the map at device pixel ratio 3, more bitmaps have
+// been made than the budget holds: the page's count of their bytes is the sum of
+// what it keeps (tinted copies included), within the budget but for the last
+// frame's own, and the ones let go are gone from the lookups too.
+async function bitmapBudget(browser, base) {
+  const context = await browser.newContext({viewport: {width: 360, height: 640}, deviceScaleFactor: 3});
+  try {
+    const page = await context.newPage();
+    const r = await new Promise((resolve) => {
+      page.on('console', (m) => { const e = /^script exit (\d+)$/.exec(m.text()); if (e) resolve(Number(e[1])); });
+      page.goto(`${base}/index.html?seed=1&script=${encodeURIComponent('/web/bench/memory.txt')}`);
+    });
+    const c = await page.evaluate(() => {
+      let sum = 0, current = 0;
+      OI.bitmaps.forEach((b) => {
+        let bytes = b.w * b.h * 4;
+        if (b.tints) b.tints.forEach((t) => { bytes += t.width * t.height * 4; });
+        sum += bytes;
+        if (b.used === OI.frame) current += bytes;
+      });
+      const keys = OI.spriteIds.size + OI.textIds.size;
+      let stale = 0;
+      for (const ids of [OI.spriteIds, OI.textIds]) ids.forEach((id) => { if (!OI.bitmaps.has(id)) stale++; });
+      return {sum, current, counted: OI.bytes, budget: OI.budget, kept: OI.bitmaps.size, keys, stale,
+        made: OI.nextId - 1};
+    });
+    const ok = r === 0 && c.sum === c.counted && c.sum <= Math.max(c.budget, c.current) && c.made > c.kept &&
+      c.keys === c.kept && c.stale === 0;
+    console.log(`browser: bitmap budget: ${ok ? 'passed' : 'FAILED'} (script exit ${r}; ${c.kept} of ${c.made} ` +
+      `bitmaps kept, ${(c.sum / 1048576).toFixed(1)} MB, counted ${(c.counted / 1048576).toFixed(1)} MB, budget ` +
+      `${(c.budget / 1048576).toFixed(0)} MB; ${c.keys} lookups, ${c.stale} to bitmaps let go)`);
+    return ok ? 0 : 1;
+  } finally {
+    await context.close();
+  }
 }
 
 // The game as a player meets it, with no script: a real tap on level 3's operator

@@ -21,7 +21,7 @@ void oi_begin_frame();
 void oi_clear(int r, int g, int b);
 void oi_clip(int x, int y, int w, int h);
 void oi_fill(float cx, float cy, float w, float h, float deg, int r, int g, int b, float a);
-int oi_sprite(const char* name, int w, int h);
+int oi_sprite(const char* name, int w, int h, int exact);
 float oi_svg_aspect(const char* name);
 int oi_opaque_core(const char* name, float* fractions);
 void oi_draw(int id, float x, float y, float w, float h, float deg, float px, float py, int flipX, int flipY,
@@ -172,7 +172,7 @@ void WebRenderer::drawSprite(const eng::DrawItem& it, const render::Step& s, con
         drawFill(it, it.color, parts, count);
         return;
     }
-    const int id = oi_sprite(it.sprite.c_str(), s.picture.w, s.picture.h);
+    const int id = oi_sprite(it.sprite.c_str(), s.picture.w, s.picture.h, s.picture.exact ? 1 : 0);
     if (id == -2) return;  // not decoded yet: shown from a later frame
     if (id < 0) {
         if (missing_.insert(it.sprite).second) eng::log("missing sprite " + it.sprite);

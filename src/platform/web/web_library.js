@@ -21,10 +21,14 @@ mergeInto(LibraryManager.library, {
     bytes: 0,
     frame: 0,
     // Pixels of new art bitmaps a frame makes before it draws the nearest size it
-    // has of a picture instead (made in a later frame): a window opening makes a
-    // dozen pictures at once, which spread over a few frames keep each one short.
-    makeBudget: 320 * 1024,
+    // has of a picture instead: a window opening makes a dozen pictures at once,
+    // which spread over a few frames keep each one short. Past the budget, one
+    // steady picture a frame is made in bands of rows over several frames
+    // (pending, by key, until whole); a scaling one waits for its next size.
+    makeBudget: 192 * 1024,
     made: 0,
+    banding: false,
+    pending: null,
     online: true,
     audio: null,           // the AudioContext, made on the first tap or key
     clips: null,      // name -> AudioBuffer
@@ -48,6 +52,7 @@ mergeInto(LibraryManager.library, {
       OI.ctx = OI.canvas.getContext('2d', {alpha: false});
       OI.scratch = document.createElement('canvas');
       OI.cores = new Map();
+      OI.pending = new Map();
       OI.online = navigator.onLine !== false;
       window.addEventListener('online', function () { OI.online = true; });
       window.addEventListener('offline', function () { OI.online = false; });
@@ -324,6 +329,9 @@ mergeInto(LibraryManager.library, {
   oi_begin_frame: function () {
     OI.frame++;
     OI.made = 0;
+    OI.banding = false;
+    // A picture asked for no more (the animation moved on) is not finished.
+    OI.pending.forEach(function (p, key) { if (p.frame + 30 < OI.frame) OI.pending.delete(key); });
   },
 
   oi_clear: function (r, g, b) {
@@ -364,8 +372,10 @@ mergeInto(LibraryManager.library, {
   },
 
   // The bitmap of an SVG picture at w x h pixels (its id), -2 while the picture
-  // is still being decoded, or -1 when it is missing or unreadable.
-  oi_sprite: function (namePtr, w, h) {
+  // is still being decoded, or -1 when it is missing or unreadable; exact: w x h
+  // is its steady drawn size. Past the frame's making budget it may be another
+  // size of the picture.
+  oi_sprite: function (namePtr, w, h, exact) {
     var name = UTF8ToString(namePtr);
     var key = name + '|' + w + '|' + h;
     if (OI.spriteIds.has(key)) return OI.touch(OI.spriteIds, key);
@@ -375,9 +385,36 @@ mergeInto(LibraryManager.library, {
       var later = Module['artLater'];
       return later && later.has(name) ? -2 : -1;
     }
-    if (OI.made > 0 && OI.made + w * h > OI.makeBudget) {
+    var left = OI.makeBudget - OI.made;
+    if (w * h > left) {
       var near = OI.nearest(name, w, h);
-      if (near) return OI.touch(OI.spriteIds, near);
+      if (near && (!exact || OI.banding)) return OI.touch(OI.spriteIds, near);
+      if (near) {
+        // Some rows now (at least a quarter of a frame's budget, so that it
+        // comes), the nearest size drawn meanwhile.
+        OI.banding = true;
+        var p = OI.pending.get(key);
+        if (!p) {
+          var c = document.createElement('canvas');
+          c.width = w;
+          c.height = h;
+          p = {bmp: c, g: c.getContext('2d'), done: 0, frame: OI.frame};
+          OI.pending.set(key, p);
+        }
+        p.frame = OI.frame;
+        var rows = Math.min(h - p.done, Math.max(1, Math.floor(Math.max(left, OI.makeBudget / 4) / w)));
+        p.g.save();
+        p.g.beginPath();
+        p.g.rect(0, p.done, w, rows);
+        p.g.clip();
+        p.g.drawImage(svg.image, 0, 0, w, h);
+        p.g.restore();
+        p.done += rows;
+        OI.made += rows * w;
+        if (p.done < h) return OI.touch(OI.spriteIds, near);
+        OI.pending.delete(key);
+        return OI.newBitmap(p.bmp, w, h, key, OI.spriteIds);
+      }
     }
     OI.made += w * h;
     var bmp = document.createElement('canvas');
