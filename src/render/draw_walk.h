@@ -72,6 +72,8 @@ public:
     // The items to draw, in order, after place() of the same frame; facts answer for
     // made pictures.
     const std::vector<Step>& walk(const eng::DrawList& list, PictureFacts& facts);
+    // What place() gave, hidden items included.
+    const std::vector<Step>& placed() const { return placed_; }
 
     // After walk(): the largest box a picture covers (the frame's background need not
     // be put down there), and whether it is the whole frame (no background at all).

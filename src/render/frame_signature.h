@@ -11,6 +11,10 @@
 namespace render {
 
 uint64_t frameSignature(const eng::DrawList& list, const platform::ViewMapping& m);
+// Its parts: what lies under every item (the view and the background), and what one
+// item looks like wherever it is in the list (not which object it is).
+uint64_t viewSignature(const eng::DrawList& list, const platform::ViewMapping& m);
+uint64_t itemSignature(const eng::DrawItem& it);
 
 // Tells when a frame may be left undrawn: its signature is the one last drawn, and
 // that frame was itself a repeat (so sizes that had just stopped changing were

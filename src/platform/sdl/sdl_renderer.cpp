@@ -96,6 +96,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
     if (frameTex_) SDL_DestroyTexture(frameTex_);
+    if (keptTex_) SDL_DestroyTexture(keptTex_);
     TTF_Quit();
 }
 
@@ -149,7 +150,10 @@ void SdlRenderer::present() {
 
 bool SdlRenderer::readOutput(const FrameRect* r, uint8_t* rgba, int pitch) {
     if (!r || !rgba) return false;
-    if (framePending_) drawFrame();
+    if (framePending_) {
+        damage_.forget();  // the window's back buffer must hold all of it
+        drawFrame();
+    }
     SDL_Texture* before = SDL_GetRenderTarget(sdl_);
     if (frameTex_ && before != frameTex_) SDL_SetRenderTarget(sdl_, frameTex_);
     int ow = 0, oh = 0;
@@ -163,7 +167,10 @@ bool SdlRenderer::readOutput(const FrameRect* r, uint8_t* rgba, int pitch) {
 }
 
 bool SdlRenderer::readOutput(const FrameRect* r, std::vector<uint8_t>& rgba, int& w, int& h) {
-    if (framePending_) drawFrame();
+    if (framePending_) {
+        damage_.forget();
+        drawFrame();
+    }
     SDL_Texture* before = SDL_GetRenderTarget(sdl_);
     if (frameTex_ && before != frameTex_) SDL_SetRenderTarget(sdl_, frameTex_);
     int ow = 0, oh = 0;
@@ -267,28 +274,141 @@ void SdlRenderer::spritePixels(const eng::DrawItem& it, float ppu, int& w, int& 
     h = std::max(1, static_cast<int>(std::lround(ph)));
 }
 
+bool SdlRenderer::keepTexture(int w, int h) {
+    if (keptTex_ && keptW_ == w && keptH_ == h) return true;
+    if (keptTex_) SDL_DestroyTexture(keptTex_);
+    keptValid_ = false;
+    keptTex_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, std::max(w, 1),
+                                 std::max(h, 1));
+    keptW_ = w;
+    keptH_ = h;
+    if (!keptTex_) {
+        eng::log(std::string("kept frame texture unavailable: ") + SDL_GetError());
+        drawChangesOnly = false;
+        return false;
+    }
+    // Copied 1:1: sampling the nearest texel gives the same pixels as filtering, at
+    // a fraction of the cost on a software GL.
+    SDL_SetTextureScaleMode(keptTex_, SDL_ScaleModeNearest);
+    return true;
+}
+
+void SdlRenderer::damageOf(const render::Step& s, const eng::DrawItem& it, uint64_t& look,
+                           render::Box& reach) {
+    look = render::itemSignature(it);
+    float x0 = s.cx, y0 = s.cy, x1 = s.cx, y1 = s.cy;
+    auto mix = [&look](uint64_t v) { look = (look ^ v) * 1099511628211ull; };
+    if (it.kind == eng::DrawItem::Label) {
+        LabelPlace p;
+        if (!placeLabel(it, p)) {
+            reach = {};
+            return;
+        }
+        // The text's picture (a quantised size while it scales) is part of its look.
+        mix(static_cast<uint64_t>(p.t->w) << 32 | static_cast<uint32_t>(p.t->h));
+        if (it.rotation == 0) {
+            x0 = p.c.x + p.x;
+            y0 = p.c.y + p.y;
+            x1 = x0 + p.tw;
+            y1 = y0 + p.th;
+        } else {
+            x0 = p.c.x - p.reach;
+            y0 = p.c.y - p.reach;
+            x1 = p.c.x + p.reach;
+            y1 = p.c.y + p.reach;
+        }
+    } else {
+        // A sprite without its picture is drawn as a fill of its whole box.
+        const float ppu = mapping_.pixelsPerUnit();
+        float ex = std::max(s.w, std::fabs(it.size.x) * ppu) * 0.5f;
+        float ey = std::max(s.h, std::fabs(it.size.y) * ppu) * 0.5f;
+        if (s.turned) ex = ey = std::hypot(ex, ey);
+        x0 = s.cx - ex;
+        y0 = s.cy - ey;
+        x1 = s.cx + ex;
+        y1 = s.cy + ey;
+        mix(static_cast<uint64_t>(s.picture.w) << 32 | static_cast<uint32_t>(s.picture.h));
+        mix(static_cast<uint64_t>(s.picture.exact) << 8 | static_cast<uint64_t>(s.flip));
+    }
+    // Two pixels of slack: filtering and edges that round outwards.
+    reach = render::intersect(
+        s.clip, render::Box{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
+                            static_cast<int>(std::ceil(x1)) + 2, static_cast<int>(std::ceil(y1)) + 2});
+}
+
 void SdlRenderer::drawFrame() {
     framePending_ = false;
-    ++framesDrawn;
     const eng::DrawList& list = list_;
-    const FrameRect fr = mapping_.frame;
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdl_, &ow, &oh);
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    clipSet_ = false;
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    const bool letterboxed = fr.x != 0 || fr.y != 0 || fr.w != ow || fr.h != oh;
-    if (letterboxed) {
-        const eng::Color bar = eng::Color::hex(kLetterboxColour);
-        SDL_SetRenderDrawColor(sdl_, channel(bar.r), channel(bar.g), channel(bar.b), 255);
-        SDL_RenderClear(sdl_);
-    }
     // Every picture the frame needs is made first (several at once), so that the
     // walk, looking for what hides what, finds them made.
     prepareSprites();
     walk_.skipHidden = skipHidden;
     walk_.place(list, mapping_, facts_);
     const std::vector<render::Step>& steps = walk_.walk(list, facts_);
+    const render::Box whole{0, 0, ow, oh};
+    redraw_.assign(1, whole);
+    bool intoKept = false;
+    if (keepsShown()) {
+        damage_.begin(whole, render::viewSignature(list, mapping_));
+        for (const render::Step& s : walk_.placed()) {
+            const eng::DrawItem& it = list.items[s.item];
+            uint64_t look = 0;
+            render::Box reach;
+            damageOf(s, it, look, reach);
+            damage_.add(it.object, static_cast<int>(it.kind), look, reach);
+        }
+        const std::vector<render::Box>& boxes = damage_.finish();
+        if (skipRepeats && boxes.empty()) {
+            // Nothing changed: the window keeps showing it (a capture that reads it
+            // has it drawn whole).
+            framePending_ = true;
+            unshown_ = true;
+            return;
+        }
+        // A few boxes are redrawn in the kept frame and it is copied to the window
+        // (a screen of pixels); a frame changed over much of it is cheaper drawn
+        // whole into the window.
+        if (skipRepeats && render::Damage::area(boxes) * 3 <= whole.area() && keepTexture(ow, oh)) {
+            intoKept = true;
+            if (keptValid_) redraw_ = boxes;
+        }
+    }
+    ++framesDrawn;
+    if (intoKept) SDL_SetRenderTarget(sdl_, keptTex_);
+    for (const render::Box& box : redraw_)
+        drawBox(steps, box, box.x0 == 0 && box.y0 == 0 && box.x1 == ow && box.y1 == oh);
+    redrawnPixels = render::Damage::area(redraw_);
+    if (intoKept) {
+        SDL_SetRenderTarget(sdl_, nullptr);
+        SDL_SetTextureBlendMode(keptTex_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(sdl_, keptTex_, nullptr, nullptr);
+        keptValid_ = true;
+    } else {
+        keptValid_ = false;  // the window has a frame the kept one lacks
+    }
+}
+
+void SdlRenderer::drawBox(const std::vector<render::Step>& steps, const render::Box& box, bool whole) {
+    const eng::DrawList& list = list_;
+    const FrameRect fr = mapping_.frame;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+    box_ = box;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    clipSet_ = false;
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    const SDL_Rect boxRect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    const bool letterboxed = fr.x != 0 || fr.y != 0 || fr.w != ow || fr.h != oh;
+    if (letterboxed) {
+        const eng::Color bar = eng::Color::hex(kLetterboxColour);
+        SDL_SetRenderDrawColor(sdl_, channel(bar.r), channel(bar.g), channel(bar.b), 255);
+        if (whole)
+            SDL_RenderClear(sdl_);
+        else
+            SDL_RenderFillRect(sdl_, &boxRect);
+    }
     const bool direct = drawsDirect();
     const render::Box covered = walk_.covered();
     // The background goes down only where no opaque picture will cover it.
@@ -298,12 +418,13 @@ void SdlRenderer::drawFrame() {
         if (direct) {
             const uint8_t rgba[4] = {channel(list.background.r), channel(list.background.g),
                                      channel(list.background.b), 255};
-            const PixelBox whole{fr.x, fr.y, fr.x + fr.w, fr.y + fr.h};
+            const PixelBox all{fr.x, fr.y, fr.x + fr.w, fr.y + fr.h};
             const PixelBox hidden{covered.x0, covered.y0, covered.x1, covered.y1};
-            blendFill(directFrame(), whole, whole, rgba, &hidden);
-        } else if (letterboxed) {
-            const SDL_Rect r{fr.x, fr.y, fr.w, fr.h};
-            SDL_RenderFillRect(sdl_, &r);
+            blendFill(directFrame(), all, all, rgba, &hidden);
+        } else if (letterboxed || !whole) {
+            const render::Box in = render::intersect(box, render::Box{fr.x, fr.y, fr.x + fr.w, fr.y + fr.h});
+            const SDL_Rect r{in.x0, in.y0, in.x1 - in.x0, in.y1 - in.y0};
+            if (!in.empty()) SDL_RenderFillRect(sdl_, &r);
         } else {
             SDL_RenderClear(sdl_);
         }
@@ -432,8 +553,9 @@ void SdlRenderer::copyTurned(const CachedTexture& t, const SDL_FRect& dst, float
 }
 
 void SdlRenderer::setClip(const eng::DrawItem& it) {
-    const FrameRect c = itemClip(mapping_, it);
-    const int x0 = c.x, y0 = c.y, w = c.w, h = c.h;
+    const FrameRect ic = itemClip(mapping_, it);
+    const render::Box c = render::intersect(box_, render::Box{ic.x, ic.y, ic.x + ic.w, ic.y + ic.h});
+    const int x0 = c.x0, y0 = c.y0, w = c.x1 - c.x0, h = c.y1 - c.y0;
     if (clipSet_ && x0 == clipX_ && y0 == clipY_ && w == clipW_ && h == clipH_) return;
     clipX_ = x0;
     clipY_ = y0;
@@ -464,9 +586,31 @@ void SdlRenderer::drawFill(const eng::DrawItem& it, eng::Color col, const PixelB
         return;
     }
     if (rot == 0) {
-        const SDL_FRect r{c.x - hw, c.y - hh, hw * 2, hh * 2};
         SDL_SetRenderDrawColor(sdl_, sc.r, sc.g, sc.b, sc.a);
-        SDL_RenderFillRectF(sdl_, &r);
+        // The pixels it fills (their centres inside), cut to the clip.
+        const PixelBox box{std::max(clipX_, static_cast<int>(std::ceil(c.x - hw - 0.5f))),
+                           std::max(clipY_, static_cast<int>(std::ceil(c.y - hh - 0.5f))),
+                           std::min(clipX_ + clipW_, static_cast<int>(std::ceil(c.x + hw - 0.5f))),
+                           std::min(clipY_ + clipH_, static_cast<int>(std::ceil(c.y + hh - 0.5f)))};
+        const PixelBox cut = hidden ? PixelBox{std::max(box.x0, hidden->x0), std::max(box.y0, hidden->y0),
+                                               std::min(box.x1, hidden->x1), std::min(box.y1, hidden->y1)}
+                                    : PixelBox{};
+        if (cut.x0 >= cut.x1 || cut.y0 >= cut.y1) {
+            const SDL_FRect r{c.x - hw, c.y - hh, hw * 2, hh * 2};
+            SDL_RenderFillRectF(sdl_, &r);
+            return;
+        }
+        // A shade over the screen under an opaque window: above, below, left and
+        // right of what the window covers.
+        const PixelBox pieces[4] = {{box.x0, box.y0, box.x1, cut.y0},
+                                    {box.x0, cut.y1, box.x1, box.y1},
+                                    {box.x0, cut.y0, cut.x0, cut.y1},
+                                    {cut.x1, cut.y0, box.x1, cut.y1}};
+        for (const PixelBox& p : pieces) {
+            if (p.x0 >= p.x1 || p.y0 >= p.y1) continue;
+            const SDL_Rect r{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
+            SDL_RenderFillRect(sdl_, &r);
+        }
         return;
     }
     // Counter-clockwise in the world is counter-clockwise on screen; screen y runs down.
@@ -1007,10 +1151,10 @@ void SdlRenderer::prepareLabels() {
     }
 }
 
-void SdlRenderer::drawLabel(const eng::DrawItem& it) {
+bool SdlRenderer::placeLabel(const eng::DrawItem& it, LabelPlace& p) {
     float scale = 1, fitPx = 0;
     CachedTexture* t = labelText(it, scale, fitPx);
-    if (!t) return;
+    if (!t) return false;
     const float ppu = mapping_.pixelsPerUnit();
     const float boxW = std::fabs(it.size.x) * ppu, boxH = std::fabs(it.size.y) * ppu;
     float tw = t->w * scale, th = t->h * scale;
@@ -1046,11 +1190,19 @@ void SdlRenderer::drawLabel(const eng::DrawItem& it) {
     } else {
         y = -th * 0.5f;
     }
-    const eng::Vec2 c = mapping_.toPixel(it.centre);
-    // Out of sight once its text is placed: left out.
     const float ex = std::max(std::fabs(x), std::fabs(x + tw)),
                 ey = std::max(std::fabs(y), std::fabs(y + th));
-    const float reach = it.rotation == 0 ? 0 : std::hypot(ex, ey);
+    p = {t, x, y, tw, th, it.rotation == 0 ? 0 : std::hypot(ex, ey), mapping_.toPixel(it.centre)};
+    return true;
+}
+
+void SdlRenderer::drawLabel(const eng::DrawItem& it) {
+    LabelPlace p;
+    if (!placeLabel(it, p)) return;
+    CachedTexture* t = p.t;
+    const float x = p.x, y = p.y, tw = p.tw, th = p.th, reach = p.reach;
+    const eng::Vec2 c = p.c;
+    // Out of sight once its text is placed: left out.
     if (it.rotation == 0 ? !showsInClip({c.x + x + tw * 0.5f, c.y + y + th * 0.5f}, tw, th, 0)
                          : !showsInClip(c, 2 * reach, 2 * reach, 0))
         return;

@@ -28,6 +28,7 @@
 #include "engine/services.h"
 #include "engine/world.h"
 #include "platform/sdl/svg_doc.h"
+#include "render/damage.h"
 #include "render/draw_walk.h"
 #include "render/frame_pixels.h"
 #include "render/frame_signature.h"
@@ -81,7 +82,10 @@ public:
     void present();
     // What the window shows was spoilt from outside (uncovered, say): the next frame
     // is drawn and shown even if it repeats the last.
-    void forgetShown() { repeats_.forget(); }
+    void forgetShown() {
+        repeats_.forget();
+        damage_.forget();
+    }
     // Reads a rectangle of the last frame's output (rows from the top, RGBA bytes),
     // letterbox bars included; r null reads all of it. False when unavailable.
     bool readOutput(const FrameRect* r, std::vector<uint8_t>& rgba, int& w, int& h);
@@ -129,6 +133,13 @@ public:
     // A window leaves a frame that repeats the one it shows undrawn; off, every
     // frame is drawn (benchmarks timing what a changing frame costs).
     bool skipRepeats = true;
+    // A window keeps its frame in a texture of its own and redraws there only the
+    // boxes that changed since the frame shown (render/damage.h), then copies the
+    // texture to the window; a frame that changed over much of the window is drawn
+    // straight into it instead. Off: every frame is drawn whole into the window.
+    bool drawChangesOnly = true;
+    // Output pixels of the boxes the last frame drawn redrew.
+    int64_t redrawnPixels = 0;
 
     size_t spriteCacheSize() const { return sprites_.size(); }
     size_t textCacheSize() const { return texts_.size(); }
@@ -181,6 +192,15 @@ private:
     };
 
     void drawFrame();
+    // Puts the frame's steps down within box (every clip cut to it); whole: the box
+    // is the whole output.
+    void drawBox(const std::vector<render::Step>& steps, const render::Box& box, bool whole);
+    // Does the window keep its frame in keptTex_ (see drawChangesOnly)?
+    bool keepsShown() const { return drawChangesOnly && !target_ && !frameTex_ && !drawOnlyWhenRead_; }
+    // keptTex_ made at the output's size; false when it cannot be.
+    bool keepTexture(int w, int h);
+    // What an item placed as s looks like and the pixels it may touch.
+    void damageOf(const render::Step& s, const eng::DrawItem& it, uint64_t& look, render::Box& reach);
     bool steadySize(const eng::DrawItem& it) const { return walk_.steady(render::sizeKey(it)); }
     // A sprite item's drawn size in output pixels, rounded (and, when asked, exact).
     void spritePixels(const eng::DrawItem& it, float ppu, int& w, int& h, float* fw = nullptr,
@@ -211,6 +231,14 @@ private:
     void drawSprite(const eng::DrawItem& it, const PixelBox* hidden);
     void drawFill(const eng::DrawItem& it, eng::Color c, const PixelBox* hidden = nullptr);
     void drawLabel(const eng::DrawItem& it);
+    // Where a label's text goes: its top-left corner (x, y) relative to the box
+    // centre c, its drawn size, and for a turned one how far it reaches from c.
+    struct LabelPlace {
+        CachedTexture* t = nullptr;
+        float x = 0, y = 0, tw = 0, th = 0, reach = 0;
+        eng::Vec2 c;
+    };
+    bool placeLabel(const eng::DrawItem& it, LabelPlace& p);  // false: no text
     // A label's text as rasterised (cached), and how it is drawn: scaled by `scale`,
     // at most fitPx wide (0: any width). Null when it shows nothing.
     CachedTexture* labelText(const eng::DrawItem& it, float& scale, float& fitPx);
@@ -298,6 +326,12 @@ private:
     int maxTextureSize_ = 4096;
     SDL_Texture* frameTex_ = nullptr;
     int frameTexW_ = 0, frameTexH_ = 0;
+    render::Damage damage_;
+    std::vector<render::Box> redraw_;
+    render::Box box_;  // the box being drawn: every clip is cut to it
+    SDL_Texture* keptTex_ = nullptr;
+    int keptW_ = 0, keptH_ = 0;
+    bool keptValid_ = false;  // keptTex_ holds the frame shown
     bool clipSet_ = false;
     int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
 };
