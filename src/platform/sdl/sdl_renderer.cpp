@@ -20,10 +20,19 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "render/frame_signature.h"
+#include "render/visible_parts.h"
 
 namespace platform {
 
 namespace {
+
+// The pieces of box left around what `hidden` covers of it, or 0 when it covers
+// none of it (the item is then drawn whole).
+int piecesAround(const PixelBox& box, const PixelBox* hidden, render::Box (&parts)[4]) {
+    if (!hidden) return 0;
+    const render::Box b{box.x0, box.y0, box.x1, box.y1}, h{hidden->x0, hidden->y0, hidden->x1, hidden->y1};
+    return render::intersect(b, h).empty() ? 0 : render::visibleParts(b, h, parts);
+}
 
 Uint8 channel(float v) {
     const float c = std::clamp(v, 0.0f, 1.0f);
@@ -201,7 +210,8 @@ void SdlRenderer::writeSpriteFiles() {
         if (ec) return;
         std::vector<SpriteFileToWrite> batch;
         batch.reserve(files.size());
-        for (const UnwrittenSprite& u : files) batch.push_back({u.path, u.key, u.pic.pixels.get(), u.pic.opaque});
+        for (const UnwrittenSprite& u : files)
+            batch.push_back({u.path, u.key, u.pic.pixels.get(), u.pic.opaque});
         writeSpriteFilesWithin(dir, limit, batch);
     });
     unwritten_.clear();
@@ -476,16 +486,8 @@ bool SdlRenderer::showsInClip(eng::Vec2 c, float w, float h, float rotation) con
 }
 
 bool SdlRenderer::showsIn(const FrameRect& clip, eng::Vec2 c, float w, float h, float rotation) {
-    float ex = w * 0.5f, ey = h * 0.5f;
-    if (rotation != 0) {
-        const float rad = rotation * 3.14159265358979f / 180.0f;
-        const float cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
-        ex = 0.5f * (w * cs + h * sn);
-        ey = 0.5f * (w * sn + h * cs);
-    }
-    // A pixel of slack for edges that round outwards.
-    return c.x + ex > clip.x - 1 && c.x - ex < clip.x + clip.w + 1 && c.y + ey > clip.y - 1 &&
-           c.y - ey < clip.y + clip.h + 1;
+    return render::DrawWalk::reaches({clip.x, clip.y, clip.x + clip.w, clip.y + clip.h}, c.x, c.y, w, h,
+                                     rotation);
 }
 
 bool SdlRenderer::drawsDirect() const {
@@ -501,22 +503,17 @@ FrameView SdlRenderer::directFrame() {
 void SdlRenderer::copyAround(const CachedTexture& t, int x, int y, const PixelBox* hidden) {
     const PixelBox box{std::max(x, clipX_), std::max(y, clipY_), std::min(x + t.w, clipX_ + clipW_),
                        std::min(y + t.h, clipY_ + clipH_)};
-    const PixelBox cut = hidden ? PixelBox{std::max(box.x0, hidden->x0), std::max(box.y0, hidden->y0),
-                                           std::min(box.x1, hidden->x1), std::min(box.y1, hidden->y1)}
-                                : PixelBox{};
-    if (cut.x0 >= cut.x1 || cut.y0 >= cut.y1) {
+    render::Box pieces[4];
+    const int n = piecesAround(box, hidden, pieces);
+    if (n == 0) {
         const SDL_Rect dst{x, y, t.w, t.h};
         SDL_RenderCopy(sdl_, t.tex, nullptr, &dst);
         return;
     }
     // Above, below, left of and right of the hidden box; a piece copied 1:1 lands on
     // the pixels the whole copy would have given it.
-    const PixelBox pieces[4] = {{box.x0, box.y0, box.x1, cut.y0},
-                                {box.x0, cut.y1, box.x1, box.y1},
-                                {box.x0, cut.y0, cut.x0, cut.y1},
-                                {cut.x1, cut.y0, box.x1, cut.y1}};
-    for (const PixelBox& p : pieces) {
-        if (p.x0 >= p.x1 || p.y0 >= p.y1) continue;
+    for (int k = 0; k < n; ++k) {
+        const render::Box& p = pieces[k];
         const SDL_Rect src{p.x0 - x, p.y0 - y, p.x1 - p.x0, p.y1 - p.y0};
         const SDL_Rect dst{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
         SDL_RenderCopy(sdl_, t.tex, &src, &dst);
@@ -592,22 +589,17 @@ void SdlRenderer::drawFill(const eng::DrawItem& it, eng::Color col, const PixelB
                            std::max(clipY_, static_cast<int>(std::ceil(c.y - hh - 0.5f))),
                            std::min(clipX_ + clipW_, static_cast<int>(std::ceil(c.x + hw - 0.5f))),
                            std::min(clipY_ + clipH_, static_cast<int>(std::ceil(c.y + hh - 0.5f)))};
-        const PixelBox cut = hidden ? PixelBox{std::max(box.x0, hidden->x0), std::max(box.y0, hidden->y0),
-                                               std::min(box.x1, hidden->x1), std::min(box.y1, hidden->y1)}
-                                    : PixelBox{};
-        if (cut.x0 >= cut.x1 || cut.y0 >= cut.y1) {
+        render::Box pieces[4];
+        const int n = piecesAround(box, hidden, pieces);
+        if (n == 0) {
             const SDL_FRect r{c.x - hw, c.y - hh, hw * 2, hh * 2};
             SDL_RenderFillRectF(sdl_, &r);
             return;
         }
         // A shade over the screen under an opaque window: above, below, left and
         // right of what the window covers.
-        const PixelBox pieces[4] = {{box.x0, box.y0, box.x1, cut.y0},
-                                    {box.x0, cut.y1, box.x1, box.y1},
-                                    {box.x0, cut.y0, cut.x0, cut.y1},
-                                    {cut.x1, cut.y0, box.x1, cut.y1}};
-        for (const PixelBox& p : pieces) {
-            if (p.x0 >= p.x1 || p.y0 >= p.y1) continue;
+        for (int k = 0; k < n; ++k) {
+            const render::Box& p = pieces[k];
             const SDL_Rect r{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
             SDL_RenderFillRect(sdl_, &r);
         }
@@ -687,7 +679,8 @@ void SdlRenderer::setSpriteDiskCache(std::string dir) {
     // A folder left over its bound (by an older version, or a bound since made
     // smaller) comes back within it even when this run writes nothing.
     if (!diskCache_.empty())
-        pool().addInBackground([dir = diskCache_, limit = spriteDiskCacheBytes] { pruneSpriteFiles(dir, limit); });
+        pool().addInBackground(
+            [dir = diskCache_, limit = spriteDiskCacheBytes] { pruneSpriteFiles(dir, limit); });
 }
 
 std::string SdlRenderer::defaultSpriteDiskCache() {
