@@ -8,42 +8,19 @@
 //   node tests/web/access_test.mjs
 //
 // Serves build-web/ on a free localhost port; nothing is fetched from anywhere else.
-import {existsSync, readFileSync, statSync} from 'node:fs';
-import http from 'node:http';
+import {readFileSync} from 'node:fs';
 import path from 'node:path';
 import {createRequire} from 'node:module';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
 
+import {chromiumPath, serveFolders} from './local_server.mjs';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const web = path.resolve(here, '../../build-web');
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json'};
 
-function serve() {
-  const server = http.createServer((req, res) => {
-    const url = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-    const file = path.join(web, url.slice(1) || 'index.html');
-    if (!file.startsWith(web) || !existsSync(file) || !statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    res.end(readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter))
-    for (const name of ['chromium', 'chromium-browser'])
-      if (existsSync(path.join(dir, name))) return path.join(dir, name);
-  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
-}
 
 let failures = 0;
 function check(ok, what) {
@@ -257,7 +234,7 @@ async function menuByKeyboard(browser, base) {
   await context.close();
 }
 
-const server = await serve();
+const server = await serveFolders([['/', web]]);
 const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({executablePath: chromiumPath(), args: ['--no-sandbox']});
 try {

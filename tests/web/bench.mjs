@@ -18,11 +18,12 @@
 // at 4x slowdown; the parade again at full speed.
 //
 //   node tests/web/bench.mjs [--rounds N] [--floor-dir DIR] [--json FILE] [--web BUILD_DIR]
-import {existsSync, readFileSync, statSync, writeFileSync} from 'node:fs';
-import http from 'node:http';
+import {existsSync, readFileSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
+
+import {chromiumPath, serveFolders} from './local_server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -46,28 +47,9 @@ function parseArgs(argv) {
   return out;
 }
 
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
-  '.txt': 'text/plain', '.webmanifest': 'application/manifest+json',
-};
-
 // build-web/ at /, the bench pages and scripts at /bench/, the floor's files at /floor/.
 function serve(floorDir) {
-  const roots = [['/bench/', path.join(here, 'bench')], ['/floor/', floorDir], ['/', web]];
-  const server = http.createServer((req, res) => {
-    const url = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-    for (const [prefix, dir] of roots) {
-      if (!url.startsWith(prefix)) continue;
-      const file = path.join(dir, url.slice(prefix.length) || 'index.html');
-      if (!file.startsWith(dir) || !existsSync(file) || !statSync(file).isFile()) break;
-      res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-      res.end(readFileSync(file));
-      return;
-    }
-    res.writeHead(404);
-    res.end();
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return serveFolders([['/bench/', path.join(here, 'bench')], ['/floor/', floorDir], ['/', web]]);
 }
 
 // Runs in the page before its own scripts. Every animation frame callback is
@@ -302,16 +284,6 @@ const median = (a) => {
   return s.length ? s[Math.floor((s.length - 1) / 2)] : NaN;
 };
 
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const p = path.join(dir, name);
-      if (existsSync(p)) return p;
-    }
-  }
-  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
-}
 
 async function main() {
   const args = parseArgs(process.argv.slice(2));

@@ -8,12 +8,13 @@
 // Chromium is the one on PATH (or $CHROMIUM). Serves build-web/ on a free
 // localhost port; nothing is fetched from anywhere else.
 import {spawnSync} from 'node:child_process';
-import {existsSync, mkdtempSync, readFileSync, rmSync, statSync} from 'node:fs';
-import http from 'node:http';
+import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
+
+import {chromiumPath, serveFolders} from './local_server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -45,42 +46,12 @@ function parseArgs(argv) {
   return out;
 }
 
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
-  '.txt': 'text/plain', '.png': 'image/png',
-};
-
 // build-web/ at /, the scenario scripts at /scripts/, the screenshot scripts at /shots/.
 function serve() {
-  const roots = [['/scripts/', path.join(root, 'tests/scripts')], ['/shots/', path.join(here, 'shots')],
-    ['/web/', here], ['/', web]];
-  const server = http.createServer((req, res) => {
-    const url = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-    for (const [prefix, dir] of roots) {
-      if (!url.startsWith(prefix)) continue;
-      const file = path.join(dir, url.slice(prefix.length) || 'index.html');
-      if (!file.startsWith(dir) || !existsSync(file) || !statSync(file).isFile()) break;
-      res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-      res.end(readFileSync(file));
-      return;
-    }
-    res.writeHead(404);
-    res.end();
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return serveFolders([['/scripts/', path.join(root, 'tests/scripts')], ['/shots/', path.join(here, 'shots')],
+    ['/web/', here], ['/', web]]);
 }
 
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const p = path.join(dir, name);
-      if (existsSync(p)) return p;
-    }
-  }
-  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
-}
 
 // Opens the page with a script and waits for its "script exit N" line. Returns
 // {code, lines, page}; requests to any other host fail the run.
