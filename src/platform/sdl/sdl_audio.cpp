@@ -31,7 +31,18 @@ SdlAudio::SdlAudio(std::string soundDir, bool silent) : dir_(std::move(soundDir)
 }
 
 SdlAudio::~SdlAudio() {
+    if (decoder_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(decodeMutex_);
+            closing_ = true;
+            toDecode_.clear();
+        }
+        decodeWanted_.notify_all();
+        decoder_.join();
+    }
     if (open_) Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : decoded_)
+        if (chunk) Mix_FreeChunk(chunk);
     for (auto& [name, c] : clips_)
         if (c.chunk) Mix_FreeChunk(c.chunk);
     if (open_) {
@@ -93,13 +104,80 @@ const SdlAudio::Clip* SdlAudio::clip(const std::string& name) {
             c.ok = true;
         }
     }
-    if (c.ok && open_) {
-        c.chunk = Mix_LoadWAV(path.c_str());
-        c.ok = c.chunk != nullptr;
-    }
     if (!c.ok) eng::log("missing sound " + path);
     auto& stored = clips_.emplace(name, c).first->second;
+    if (stored.ok && open_) {
+        // Decoded on the decoder's thread; the clip has no chunk until then.
+        {
+            std::lock_guard<std::mutex> lock(decodeMutex_);
+            toDecode_.emplace_back(name, path);
+        }
+        if (!decoder_.joinable()) decoder_ = std::thread([this] { decodeLoop(); });
+        decodeWanted_.notify_one();
+    }
     return stored.ok ? &stored : nullptr;
+}
+
+void SdlAudio::decodeLoop() {
+    std::unique_lock<std::mutex> lock(decodeMutex_);
+    for (;;) {
+        decodeWanted_.wait(lock, [this] { return closing_ || !toDecode_.empty(); });
+        if (closing_) break;
+        auto [name, path] = std::move(toDecode_.front());
+        toDecode_.pop_front();
+        lock.unlock();
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        std::string error = chunk ? "" : Mix_GetError();
+        lock.lock();
+        decoded_.emplace_back(std::move(name), chunk);
+        if (!chunk) failures_.push_back("missing sound " + path + ": " + error);
+    }
+    // SDL keeps a thread's error text in storage it frees only when asked.
+    lock.unlock();
+    SDL_TLSCleanup();
+}
+
+void SdlAudio::collectDecoded() {
+    std::vector<std::pair<std::string, Mix_Chunk*>> done;
+    std::vector<std::string> failures;
+    {
+        std::lock_guard<std::mutex> lock(decodeMutex_);
+        done.swap(decoded_);
+        failures.swap(failures_);
+    }
+    for (const std::string& f : failures) eng::log(f);  // from this thread, as every log line
+    for (auto& [name, chunk] : done) {
+        Clip& c = clips_[name];
+        c.chunk = chunk;
+        c.ok = chunk != nullptr;
+    }
+    if (done.empty()) return;
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        Voice& v = it->second;
+        if (v.waiting && v.waiting->chunk) {
+            const Clip& c = *v.waiting;
+            v.waiting = nullptr;
+            if (!start(it->first, v, c)) {
+                it = voices_.erase(it);
+                continue;
+            }
+        } else if (v.waiting && !v.waiting->ok) {
+            it = voices_.erase(it);  // it could not be decoded after all
+            continue;
+        }
+        ++it;
+    }
+}
+
+bool SdlAudio::start(int id, Voice& v, const Clip& c) {
+    const int ch = Mix_PlayChannel(-1, c.chunk, v.loop ? -1 : 0);
+    if (ch < 0 || ch >= kChannels) return false;
+    Mix_Volume(ch, static_cast<int>(v.volume * MIX_MAX_VOLUME + 0.5f));
+    if (paused_) Mix_Pause(ch);
+    if (channelVoice_[ch] >= 0 && channelVoice_[ch] != id) voices_.erase(channelVoice_[ch]);
+    v.channel = ch;
+    channelVoice_[ch] = id;
+    return true;
 }
 
 float SdlAudio::clipLength(const std::string& name) {
@@ -110,17 +188,28 @@ float SdlAudio::clipLength(const std::string& name) {
 int SdlAudio::play(const std::string& name, bool loop, float volume) {
     const Clip* c = clip(name);
     if (!c) return -1;
-    const float vol = std::clamp(volume, 0.0f, 1.0f);
     Voice v;
     v.loop = loop;
     v.remaining = c->seconds;
+    v.volume = std::clamp(volume, 0.0f, 1.0f);
     if (open_) {
-        const int ch = Mix_PlayChannel(-1, c->chunk, loop ? -1 : 0);
-        if (ch < 0 || ch >= kChannels) return -1;
-        Mix_Volume(ch, static_cast<int>(vol * MIX_MAX_VOLUME + 0.5f));
-        if (paused_) Mix_Pause(ch);
-        if (channelVoice_[ch] >= 0) voices_.erase(channelVoice_[ch]);
-        v.channel = ch;
+        collectDecoded();
+        if (!c->ok) return -1;  // decoded just now, and undecodable
+        const int id = nextVoice_;
+        if (c->chunk) {
+            if (!start(id, v, *c)) return -1;
+        } else {
+            // Waits for its clip, holding a channel: the voices playing and waiting
+            // are never more than the mixer's channels.
+            int waiting = 0;
+            for (auto& [other, old] : voices_)
+                if (old.waiting) ++waiting;
+            if (Mix_Playing(-1) + waiting >= kChannels) return -1;
+            v.waiting = c;
+        }
+        ++nextVoice_;
+        voices_[id] = v;
+        return id;
     } else {
         // As many voices as a mixer has channels; an instant clip is over at once.
         int live = 0;
@@ -130,7 +219,6 @@ int SdlAudio::play(const std::string& name, bool loop, float volume) {
     }
     const int id = nextVoice_++;
     voices_[id] = v;
-    if (v.channel >= 0) channelVoice_[v.channel] = id;
     return id;
 }
 
@@ -149,7 +237,8 @@ bool SdlAudio::isPlaying(int voice) const {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return false;
     const Voice& v = it->second;
-    if (open_) return v.channel >= 0 && channelVoice_[v.channel] == voice && Mix_Playing(v.channel) != 0;
+    if (open_)
+        return v.waiting || (v.channel >= 0 && channelVoice_[v.channel] == voice && Mix_Playing(v.channel) != 0);
     return v.loop || v.remaining > 0;
 }
 
@@ -164,8 +253,13 @@ void SdlAudio::pauseAll(bool paused) {
 
 void SdlAudio::update(float realDt) {
     if (open_) {
+        collectDecoded();
         // Forget voices whose channel has fallen silent.
         for (auto it = voices_.begin(); it != voices_.end();) {
+            if (it->second.waiting) {
+                ++it;
+                continue;
+            }
             const int ch = it->second.channel;
             if (channelVoice_[ch] != it->first || !Mix_Playing(ch)) {
                 if (channelVoice_[ch] == it->first) channelVoice_[ch] = -1;

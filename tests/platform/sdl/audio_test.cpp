@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "engine/log.h"
 #include "platform/sdl/sdl_audio.h"
@@ -105,6 +107,68 @@ TEST(MixerAudioTest, PlaysStopsAndReusesChannels) {
     EXPECT_TRUE(std::all_of(voices.begin(), voices.end(), [&](int v) { return audio.isPlaying(v); }));
     EXPECT_FALSE(audio.isPlaying(loop));
     EXPECT_EQ(audio.play("tune", false, 1), -1);  // every channel busy
+}
+
+// Clips are decoded on the device's own thread: a voice asked for before its clip
+// is decoded counts as playing at once and starts on the mixer at an update once
+// it is, paused if the game is; one stopped meanwhile never starts.
+class DecodingMixerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        eng::setLogEcho(false);
+        audio = std::make_unique<platform::SdlAudio>(assetDir() + "/sounds", false);
+        eng::setLogEcho(true);
+        if (audio->silent()) GTEST_SKIP() << "no audio driver";
+    }
+    // Updates until n channels hold a voice (true), or 5 s pass (false).
+    bool channelsBecome(int n) {
+        for (int i = 0; i < 500; ++i) {
+            audio->update(0.01f);
+            if (Mix_Playing(-1) == n) return true;
+            SDL_Delay(10);
+        }
+        return false;
+    }
+    std::unique_ptr<platform::SdlAudio> audio;
+};
+
+TEST_F(DecodingMixerTest, AVoiceAskedForWhileItsClipDecodesStartsOnceDecoded) {
+    const int v = audio->play("tune", true, 1);
+    ASSERT_GE(v, 0);
+    EXPECT_TRUE(audio->isPlaying(v));
+    ASSERT_TRUE(channelsBecome(1));
+    EXPECT_TRUE(audio->isPlaying(v));
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    audio->stop(v);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_FALSE(audio->isPlaying(v));
+}
+
+TEST_F(DecodingMixerTest, StoppedOrPausedWhileDecodingIsKeptSo) {
+    const int stopped = audio->play("knock", true, 1);
+    audio->stop(stopped);
+    EXPECT_FALSE(audio->isPlaying(stopped));
+    audio->pauseAll(true);
+    const int held = audio->play("knock", true, 1);
+    ASSERT_GE(held, 0);
+    // Only the voice still wanted takes a channel, and it starts paused.
+    ASSERT_TRUE(channelsBecome(1));
+    for (int i = 0; i < 5; ++i) audio->update(0.01f);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    EXPECT_TRUE(audio->isPlaying(held));
+    audio->pauseAll(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+}
+
+TEST_F(DecodingMixerTest, VoicesWaitingForTheirClipHoldChannels) {
+    std::vector<int> voices;
+    for (int i = 0; i < platform::SdlAudio::kChannels; ++i) voices.push_back(audio->play("knock", true, 0.1f));
+    EXPECT_TRUE(std::all_of(voices.begin(), voices.end(), [&](int v) { return audio->isPlaying(v); }));
+    EXPECT_EQ(audio->play("knock", true, 1), -1);
+    ASSERT_TRUE(channelsBecome(platform::SdlAudio::kChannels));
+    EXPECT_TRUE(std::all_of(voices.begin(), voices.end(), [&](int v) { return audio->isPlaying(v); }));
 }
 
 // The build ships its sounds as Ogg Vorbis: each of the game's clips is there, the
