@@ -9,12 +9,17 @@
 # frame puts down counted in screens (bench/sdl_counter.c, preloaded); the idle
 # menu's share of a core in a window; and whole-process starts, exec to the first
 # presented frame, of the floor and of `operator-isle --scene 25` with an empty
-# (cold) and a filled (warm) sprite cache.
+# (cold) and a filled (warm) sprite cache. Both programs keep their GL driver's
+# shader cache in one folder of the run's, filled by a first unmeasured start of
+# each, so that a cold start differs from a warm one by the sprite cache alone; a
+# last row starts the game with both caches empty. The system's page cache is
+# left as it is (dropping it would slow everything else on the machine).
 #
 #   tools/bench.sh                       # all scenes, 6 rounds
 #   ROUNDS=3 FILTER=level_80 tools/bench.sh
 #   FLOOR_DIR=/path/to/bench tools/bench.sh
 #   PIN=0,1 tools/bench.sh               # the starts on two cores (taskset)
+#   START=only tools/bench.sh            # the whole-process starts alone
 #   WINDOW=0 tools/bench.sh              # no display: the offscreen rows only
 #   WEB=only tools/bench.sh              # the browser's figures alone (WEB=no: none)
 #   WEB_ROUNDS=5 tools/bench.sh          # rounds of the browser benchmark (3)
@@ -42,6 +47,8 @@ browser_bench() {
   bash "$root/tools/web.sh" >/dev/null
   node "$root/tests/web/bench.mjs" --rounds "${WEB_ROUNDS:-3}" --floor-dir "$floor_dir"
 }
+start_only=""
+[ "${START:-}" = only ] && start_only=1
 if [ "${WEB:-}" = only ]; then
   browser_bench
   exit 0
@@ -101,9 +108,35 @@ print("%.2f" % (1000 * (t1 - t0)))' "$work/exec" "$work/present" >>"$out"
   fi
 }
 
+# Whole-process starts: the floor's, then the game's with an empty and a filled
+# sprite cache, then with no sprite and no shader cache.
+starts() {
+  (cd "$floor_dir" && DISPLAY="$display" FLOOR_FONT="$font" SDL_VIDEODRIVER=x11 MESA_SHADER_CACHE_DIR="$shaders" \
+    start_time "$work/start_floor.txt" exit "${pin[@]}" "$work/floor" window)
+  rm -rf "$work/cache" "$work/data" "$work/no_shaders"
+  mkdir -p "$work/data"
+  for k in cold warm; do
+    DISPLAY="$display" XDG_CACHE_HOME="$work/cache" SDL_VIDEODRIVER=x11 MESA_SHADER_CACHE_DIR="$shaders" \
+      start_time "$work/start_$k.txt" quit "${pin[@]}" "$game" --scene 25 --data-dir "$work/data"
+  done
+  rm -rf "$work/cache"
+  DISPLAY="$display" XDG_CACHE_HOME="$work/cache" SDL_VIDEODRIVER=x11 MESA_SHADER_CACHE_DIR="$work/no_shaders" \
+    start_time "$work/start_cold_shaders.txt" quit "${pin[@]}" "$game" --scene 25 --data-dir "$work/data"
+}
+
 export SDL_AUDIODRIVER=dummy LC_ALL=C
+# The GL driver's shader cache of both programs' starts, filled once first.
+shaders="$work/shaders"
+if [ -n "$display" ]; then
+  (cd "$floor_dir" && DISPLAY="$display" FLOOR_FONT="$font" SDL_VIDEODRIVER=x11 MESA_SHADER_CACHE_DIR="$shaders" \
+    start_time /dev/null exit "$work/floor" window)
+  mkdir -p "$work/data"
+  DISPLAY="$display" XDG_CACHE_HOME="$work/cache" SDL_VIDEODRIVER=x11 MESA_SHADER_CACHE_DIR="$shaders" \
+    start_time /dev/null quit "$game" --scene 25 --data-dir "$work/data"
+fi
 for r in $(seq "$rounds"); do
   echo "round $r of $rounds" >&2
+  [ -n "$start_only" ] && [ -n "$display" ] && { starts; continue; }
   # The floor offscreen at 1080 x 1920, and in a 540 x 960 window (offscreen driver).
   (cd "$floor_dir" && FLOOR_FONT="$font" SDL_VIDEODRIVER=dummy "$work/floor") >>"$work/floor_1080x1920.txt"
   (cd "$floor_dir" && FLOOR_FONT="$font" SDL_VIDEODRIVER=offscreen "$work/floor" window) \
@@ -122,15 +155,7 @@ for r in $(seq "$rounds"); do
   DISPLAY="$display" SDL_VIDEODRIVER=x11 LD_PRELOAD="$counter" "$build/bench_frames" \
     --benchmark_filter="^window/.*($filter)" --benchmark_min_time=0.5 --benchmark_format=json \
     --benchmark_out="$work/window_$r.json" --benchmark_out_format=json >/dev/null 2>&1 || true
-  # Whole-process starts: the floor's, then the game's with an empty and a filled cache.
-  (cd "$floor_dir" && DISPLAY="$display" FLOOR_FONT="$font" SDL_VIDEODRIVER=x11 \
-    start_time "$work/start_floor.txt" exit "${pin[@]}" "$work/floor" window)
-  rm -rf "$work/cache" "$work/data"
-  mkdir -p "$work/data"
-  for k in cold warm; do
-    DISPLAY="$display" XDG_CACHE_HOME="$work/cache" SDL_VIDEODRIVER=x11 \
-      start_time "$work/start_$k.txt" quit "${pin[@]}" "$game" --scene 25 --data-dir "$work/data"
-  done
+  starts
   # The menu left alone in a window as the game runs it: its processor time over
   # 4 s, after 2 s to settle.
   DISPLAY="$display" XDG_CACHE_HOME="$work/cache" SDL_VIDEODRIVER=x11 \
@@ -223,17 +248,19 @@ for name, bs in runs.items():
     if "frames_per_second" in bs[0]:
         print(f"|   {'simulated frames per second':<42} | {med(bs, 'frames_per_second'):>8.0f} | | | | | | |")
 
-starts = {k: numbers(f"start_{k}.txt") for k in ("floor", "cold", "warm")}
+starts = {k: numbers(f"start_{k}.txt") for k in ("floor", "cold", "warm", "cold_shaders")}
 if starts["floor"]:
     fl = statistics.median(starts["floor"])
     print("\nwhole process, exec to the first presented frame in an X window (median ms):")
     print(f"| {'start':<44} | {'ms':>8} | {'floor ms':>8} | {'ratio':>6} |")
     print(f"|{'-'*46}|{'-'*10}|{'-'*10}|{'-'*8}|")
     print(f"| {'floor window':<44} | {fl:>8.1f} | {fl:>8.1f} | {1:>5.1f}x |")
-    for k in ("cold", "warm"):
+    labels = {"cold": "cold sprite cache", "warm": "warm sprite cache",
+              "cold_shaders": "cold sprite and shader caches"}
+    for k in ("cold", "warm", "cold_shaders"):
         if starts[k]:
             ms = statistics.median(starts[k])
-            label = f"operator-isle --scene 25, {k} sprite cache"
+            label = f"operator-isle --scene 25, {labels[k]}"
             print(f"| {label:<44} | {ms:>8.1f} | {fl:>8.1f} | {ms / fl:>5.1f}x |")
 idle = []
 path = os.path.join(work, "idle_menu.txt")
@@ -244,4 +271,4 @@ if idle:
     print(f"\nidle menu in an X window: {statistics.median(idle):.0f} % of one core (median of {len(idle)})")
 EOF
 
-[ "${WEB:-}" = no ] || browser_bench
+[ "${WEB:-}" = no ] || [ -n "$start_only" ] || browser_bench

@@ -238,7 +238,8 @@ bool SdlAudio::isPlaying(int voice) const {
     if (it == voices_.end()) return false;
     const Voice& v = it->second;
     if (open_)
-        return v.waiting || (v.channel >= 0 && channelVoice_[v.channel] == voice && Mix_Playing(v.channel) != 0);
+        return v.waiting ||
+               (v.channel >= 0 && channelVoice_[v.channel] == voice && Mix_Playing(v.channel) != 0);
     return v.loop || v.remaining > 0;
 }
 

@@ -37,6 +37,15 @@ int focusKey(SDL_Keycode k) {
     }
 }
 
+// The window's renderer: SDL's default (a GL one where there is GL), else SDL's
+// software one.
+SDL_Renderer* windowRenderer(SDL_Window* window, bool vsync) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* made = SDL_CreateRenderer(window, -1, flags);
+    return made ? made : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> Backend::create(const BackendOptions& opts) {
@@ -82,18 +91,32 @@ SdlBackend::SdlBackend(const BackendOptions& opts)
             throw std::runtime_error("cannot open a window: " + err);
         }
         SDL_SetWindowMinimumSize(window_, 180, 320);
-        Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-        if (opts.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-        sdl_ = SDL_CreateRenderer(window_, -1, flags);
-        if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!sdl_) {
-            const std::string err = SDL_GetError();
-            SDL_DestroyWindow(window_);
-            SDL_QuitSubSystem(subsystems_);
-            throw std::runtime_error("cannot make a renderer: " + err);
-        }
     }
-    renderer_ = std::make_unique<SdlRenderer>(sdl_, opts.assetDir);
+    if (!headless_ && !keepLastFrame_) {
+        // A player's window: its renderer (a GL context, the longest step of a
+        // start on a software GL) is made when the first frame is drawn, and the
+        // frame's pictures are made on the helpers meanwhile.
+        SDL_Window* window = window_;
+        const bool vsync = opts.vsync;
+        renderer_ = std::make_unique<SdlRenderer>(
+            [window, vsync]() -> SDL_Renderer* {
+                SDL_Renderer* made = windowRenderer(window, vsync);
+                if (!made) eng::log(std::string("cannot make a renderer: ") + SDL_GetError());
+                return made;
+            },
+            w, h, opts.assetDir);
+    } else {
+        if (!headless_) {
+            sdl_ = windowRenderer(window_, opts.vsync);
+            if (!sdl_) {
+                const std::string err = SDL_GetError();
+                SDL_DestroyWindow(window_);
+                SDL_QuitSubSystem(subsystems_);
+                throw std::runtime_error("cannot make a renderer: " + err);
+            }
+        }
+        renderer_ = std::make_unique<SdlRenderer>(sdl_, opts.assetDir);
+    }
     renderer_->setSpriteDiskCache(opts.spriteCacheDir);
     renderer_->setUseFrameTexture(!headless_ && keepLastFrame_ && SDL_RenderTargetSupported(sdl_));
     if (headless_) {
@@ -108,14 +131,17 @@ SdlBackend::SdlBackend(const BackendOptions& opts)
     if (framePixels_)
         renderer_->prepareMemory(framePixels_, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     int ow = 0, oh = 0;
-    if (SDL_GetRendererOutputSize(sdl_, &ow, &oh) == 0) capture_->keepSpare(ow, oh);
+    renderer_->outputSize(ow, oh);
+    if (ow > 0 && oh > 0) capture_->keepSpare(ow, oh);
 }
 
 SdlBackend::~SdlBackend() {
     capture_.reset();
     audio_.reset();
+    // The renderer may have made the SDL renderer itself.
+    SDL_Renderer* sdl = renderer_ ? renderer_->sdlRenderer() : sdl_;
     renderer_.reset();
-    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (sdl) SDL_DestroyRenderer(sdl);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     if (subsystems_) SDL_QuitSubSystem(subsystems_);
@@ -155,7 +181,8 @@ eng::Vec2 SdlBackend::pixelToWorld(eng::World& world, int px, int py) const {
 }
 
 bool SdlBackend::pumpEvents(eng::World& world) {
-    updateScreenSize(world);  // so the first frame's presses meet the real layout
+    if (renderer_->broken()) return false;  // no way to draw: the game cannot go on
+    updateScreenSize(world);                // so the first frame's presses meet the real layout
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

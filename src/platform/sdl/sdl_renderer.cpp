@@ -42,6 +42,11 @@ Uint8 channel(float v) {
 // Far above any picture the game ships (a few hundred kilobytes).
 constexpr size_t kMaxArtBytes = size_t{64} << 20;
 
+// The helpers read pictures from disk before they rasterise any; a first frame's
+// label texts, set in one task, the longest, go before both.
+constexpr double kReadFirst = 1e18;
+constexpr double kTextsFirst = 2e18;
+
 std::string readFile(const std::string& path, bool& ok) {
     std::string text;
     ok = eng::readRegularFile(path, text, kMaxArtBytes).empty();
@@ -88,6 +93,22 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, std::string assetDir)
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     mapping_.frame = fitFrame(w, h);
     mapping_.output = {0, 0, w, h};
+    adoptSdl();
+}
+
+SdlRenderer::SdlRenderer(std::function<SDL_Renderer*()> makeSdl, int w, int h, std::string assetDir)
+    : sdl_(nullptr),
+      assetDir_(std::move(assetDir)),
+      makeSdl_(std::move(makeSdl)),
+      pendingW_(w),
+      pendingH_(h) {
+    facts_.r = this;
+    TTF_Init();
+    mapping_.frame = fitFrame(w, h);
+    mapping_.output = {0, 0, w, h};
+}
+
+void SdlRenderer::adoptSdl() {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(sdl_, &info) == 0) {
         const int most = std::min(info.max_texture_width > 0 ? info.max_texture_width : 4096,
@@ -99,6 +120,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdl, std::string assetDir)
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (early_) pool().run();  // the helpers are done with what they were making
+    early_.reset();
+    for (auto& [key, surf] : textSurfaces_) SDL_FreeSurface(surf);
     writeSpriteFiles();
     sprites_.clear();
     texts_.clear();
@@ -136,6 +160,13 @@ SdlRenderer::CachedTexture* SdlRenderer::keep(C& cache, const K& key, CachedText
 
 void SdlRenderer::outputSize(int& w, int& h) const {
     w = h = 0;
+    if (!sdl_) {
+        if (makeSdl_) {
+            w = pendingW_;
+            h = pendingH_;
+        }
+        return;
+    }
     if (useFrameTexture_) {
         SDL_Texture* target = SDL_GetRenderTarget(sdl_);
         if (target) SDL_SetRenderTarget(sdl_, nullptr);
@@ -146,7 +177,38 @@ void SdlRenderer::outputSize(int& w, int& h) const {
     }
 }
 
+bool SdlRenderer::haveSdl() {
+    if (sdl_) return true;
+    if (!makeSdl_) return false;
+    // The longest step of a start (a software GL's context), while the helpers make
+    // the first frame's pictures and set its texts.
+    sdl_ = std::exchange(makeSdl_, nullptr)();
+    if (early_) {
+        std::unique_ptr<PictureBatch> batch = std::move(early_);
+        if (sdl_) {
+            finishPictures(*batch);
+        } else {
+            pool().run();
+        }
+        surfacesOnly_ = false;
+    }
+    if (!sdl_) return false;
+    adoptSdl();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    if (w != pendingW_ || h != pendingH_) {
+        // The window's pixels are not what was asked for (a high-density screen):
+        // the frame waiting to be drawn is placed anew.
+        mapping_.frame = fitFrame(w, h);
+        mapping_.output = {0, 0, w, h};
+        walk_.note(list_, mapping_, facts_);
+    }
+    return true;
+}
+
 void SdlRenderer::present() {
+    if (!haveSdl()) return;
+    if (std::exchange(drawAtPresent_, false) && framePending_) drawFrame();
     if (frameTex_) {
         // The frame covers the whole output, bars included: one plain copy.
         SDL_SetRenderTarget(sdl_, nullptr);
@@ -158,6 +220,7 @@ void SdlRenderer::present() {
 }
 
 bool SdlRenderer::readOutput(const FrameRect* r, uint8_t* rgba, int pitch) {
+    if (!haveSdl()) return false;
     if (!r || !rgba) return false;
     if (framePending_) {
         damage_.forget();  // the window's back buffer must hold all of it
@@ -176,6 +239,7 @@ bool SdlRenderer::readOutput(const FrameRect* r, uint8_t* rgba, int pitch) {
 }
 
 bool SdlRenderer::readOutput(const FrameRect* r, std::vector<uint8_t>& rgba, int& w, int& h) {
+    if (!haveSdl()) return false;
     if (framePending_) {
         damage_.forget();
         drawFrame();
@@ -222,6 +286,21 @@ void SdlRenderer::render(const eng::DrawList& drawList) {
     // writing them does not slow the frame that needed them.
     writeSpriteFiles();
     int ow = 0, oh = 0;
+    if (!sdl_) {
+        if (!makeSdl_) return;
+        // No SDL renderer yet: the frame is drawn when it is read or shown, which
+        // makes one; its pictures and texts are begun on the helpers now.
+        takeList(drawList, pendingW_, pendingH_);
+        unshown_ = false;
+        repeats_.repeats(render::frameSignature(list_, mapping_));  // it will be shown
+        drawAtPresent_ = true;
+        if (!early_) {
+            early_ = startPictures(spriteJobs());
+            surfacesOnly_ = true;
+            pool().add(kTextsFirst, [this] { prepareLabels(); });
+        }
+        return;
+    }
     if (useFrameTexture_) {
         SDL_SetRenderTarget(sdl_, nullptr);
         SDL_GetRendererOutputSize(sdl_, &ow, &oh);
@@ -239,22 +318,8 @@ void SdlRenderer::render(const eng::DrawList& drawList) {
         if (frameTex_) SDL_SetRenderTarget(sdl_, frameTex_);
     }
     SDL_GetRendererOutputSize(sdl_, &ow, &oh);
-    const FrameRect fr = fitFrame(ow, oh);
-    // Kept, so that a frame drawn when it is read is this one whatever the world
-    // does meanwhile; copied into the memory of earlier frames.
-    list_.background = drawList.background;
-    list_.cameraCentre = drawList.cameraCentre;
-    list_.viewHeight = drawList.viewHeight;
-    if (list_.items.size() < drawList.count) list_.items.resize(drawList.count);
-    for (size_t i = 0; i < drawList.count; ++i) list_.items[i] = drawList.items[i];
-    list_.count = drawList.count;
+    takeList(drawList, ow, oh);
     const eng::DrawList& list = list_;
-    mapping_.frame = fr;
-    mapping_.output = {0, 0, ow, oh};
-    mapping_.centre = list.cameraCentre;
-    mapping_.viewHeight = list.viewHeight > 0 ? list.viewHeight : eng::kViewHeight;
-    walk_.note(list, mapping_, facts_);
-    framePending_ = true;
     // A window showing this very frame already keeps it: nothing is drawn or shown
     // (a capture still gets it drawn when it reads).
     unshown_ = false;
@@ -264,6 +329,23 @@ void SdlRenderer::render(const eng::DrawList& drawList) {
         return;
     }
     if (!drawOnlyWhenRead_) drawFrame();
+}
+
+void SdlRenderer::takeList(const eng::DrawList& drawList, int ow, int oh) {
+    // Kept, so that a frame drawn when it is read is this one whatever the world
+    // does meanwhile; copied into the memory of earlier frames.
+    list_.background = drawList.background;
+    list_.cameraCentre = drawList.cameraCentre;
+    list_.viewHeight = drawList.viewHeight;
+    if (list_.items.size() < drawList.count) list_.items.resize(drawList.count);
+    for (size_t i = 0; i < drawList.count; ++i) list_.items[i] = drawList.items[i];
+    list_.count = drawList.count;
+    mapping_.frame = fitFrame(ow, oh);
+    mapping_.output = {0, 0, ow, oh};
+    mapping_.centre = list_.cameraCentre;
+    mapping_.viewHeight = list_.viewHeight > 0 ? list_.viewHeight : eng::kViewHeight;
+    walk_.note(list_, mapping_, facts_);
+    framePending_ = true;
 }
 
 void SdlRenderer::spritePixels(const eng::DrawItem& it, float ppu, int& w, int& h, float* fw, float* fh) {
@@ -792,10 +874,8 @@ TaskPool& SdlRenderer::pool() {
     return *pool_;
 }
 
-void SdlRenderer::makePictures(const std::vector<SpriteJob>& jobs, const std::function<void()>& meanwhile) {
-    // Each picture is read from disk or rasterised (a large one in columns, see
-    // kColumnsFrom), then mirrored, looked over and prepared for drawing, all on the
-    // helpers; this thread meanwhile does its own work, then helps.
+// A picture made on the helpers: read from disk, or rasterised in pieces.
+struct SdlRenderer::PictureBatch {
     struct Made {
         SpritePicture pic;
         bool fromDisk = false;
@@ -804,11 +884,25 @@ void SdlRenderer::makePictures(const std::vector<SpriteJob>& jobs, const std::fu
         std::atomic<int> piecesLeft{0};
         Picture* prepared = nullptr;
     };
-    std::vector<Made> made(jobs.size());
-    TaskPool& tasks = pool();
-    const auto finish = [&](size_t i) {
-        Made& m = made[i];
-        const SpriteJob& j = jobs[i];
+    std::vector<SpriteJob> jobs;
+    std::vector<Made> made;
+};
+
+void SdlRenderer::makePictures(const std::vector<SpriteJob>& jobs, const std::function<void()>& meanwhile) {
+    finishPictures(*startPictures(jobs), meanwhile);
+}
+
+std::unique_ptr<SdlRenderer::PictureBatch> SdlRenderer::startPictures(const std::vector<SpriteJob>& jobs) {
+    // Each picture is read from disk or rasterised (a large one in columns, see
+    // kColumnsFrom), then mirrored, looked over and prepared for drawing, all on the
+    // helpers; the caller meanwhile does its own work, then helps.
+    auto batch = std::make_unique<PictureBatch>();
+    batch->jobs = jobs;
+    batch->made = std::vector<PictureBatch::Made>(jobs.size());
+    PictureBatch* b = batch.get();
+    const auto finish = [b](size_t i) {
+        PictureBatch::Made& m = b->made[i];
+        const SpriteJob& j = b->jobs[i];
         auto* px = const_cast<uint8_t*>(m.pic.pixels.get());
         if (!m.fromDisk) {
             mirror(px, j.w, j.h, j.flip & 3);
@@ -818,14 +912,13 @@ void SdlRenderer::makePictures(const std::vector<SpriteJob>& jobs, const std::fu
         if (j.asPicture && !m.pic.opaque) m.prepared = new Picture(px, j.w, j.h, j.w * 4);
     };
     // Reading comes first; then the largest pieces, so that the last to start are small.
-    constexpr double kReadFirst = 1e18;
     std::vector<TaskPool::Item> reads;
     reads.reserve(jobs.size());
     for (size_t i = 0; i < jobs.size(); ++i)
         reads.push_back(
-            {kReadFirst, [&, i] {
-                 const SpriteJob& j = jobs[i];
-                 Made& m = made[i];
+            {kReadFirst, [this, b, finish, i] {
+                 const SpriteJob& j = b->jobs[i];
+                 PictureBatch::Made& m = b->made[i];
                  const std::string path = cachePathOf(*j.doc, j.w, j.h, j.flip);
                  if (!path.empty() && readSpriteFile(path, {j.doc->hash, j.w, j.h, j.flip & 3}, m.pic)) {
                      m.fromDisk = true;
@@ -844,9 +937,9 @@ void SdlRenderer::makePictures(const std::vector<SpriteJob>& jobs, const std::fu
                  m.piecesLeft = columns;
                  for (int c = 0; c < columns; ++c) {
                      const int x0 = j.w * c / columns, cols = j.w * (c + 1) / columns - x0;
-                     tasks.add(static_cast<double>(cols) * j.h, [&, i, x0, cols] {
-                         const SpriteJob& job = jobs[i];
-                         Made& pic = made[i];
+                     pool().add(static_cast<double>(cols) * j.h, [b, finish, i, x0, cols] {
+                         const SpriteJob& job = b->jobs[i];
+                         PictureBatch::Made& pic = b->made[i];
                          uint8_t* out =
                              const_cast<uint8_t*>(pic.pic.pixels.get()) + static_cast<size_t>(x0) * 4;
                          if (!rasteriseSvg(*job.doc, job.w, job.h, x0, cols, out, job.w * 4) &&
@@ -859,12 +952,15 @@ void SdlRenderer::makePictures(const std::vector<SpriteJob>& jobs, const std::fu
                  }
              }});
     // All in at once: a helper that starts early would make the rest wait.
-    tasks.add(std::move(reads));
-    tasks.run(meanwhile);
+    pool().add(std::move(reads));
+    return batch;
+}
 
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        const SpriteJob& j = jobs[i];
-        Made& m = made[i];
+void SdlRenderer::finishPictures(PictureBatch& batch, const std::function<void()>& meanwhile) {
+    pool().run(meanwhile);
+    for (size_t i = 0; i < batch.jobs.size(); ++i) {
+        const SpriteJob& j = batch.jobs[i];
+        PictureBatch::Made& m = batch.made[i];
         if (m.fromDisk) {
             ++spriteDiskHits;
         } else {
@@ -960,7 +1056,7 @@ SdlRenderer::SpriteCopy SdlRenderer::placeSprite(const eng::DrawItem& it) {
     return s;
 }
 
-void SdlRenderer::prepareSprites() {
+std::vector<SdlRenderer::SpriteJob> SdlRenderer::spriteJobs() {
     const eng::DrawList& list = list_;
     const float ppu = mapping_.pixelsPerUnit();
     const bool direct = drawsDirect();
@@ -984,8 +1080,14 @@ void SdlRenderer::prepareSprites() {
         jobs.push_back({doc, it.sprite, cp.rw, cp.rh, cp.flip, direct});
     }
     // Only what the cache can hold at once; the rest is made as it is drawn.
+    if (jobs.size() + sprites_.size() > spriteCacheLimit) jobs.clear();
+    return jobs;
+}
+
+void SdlRenderer::prepareSprites() {
+    const std::vector<SpriteJob> jobs = spriteJobs();
     // A frame with nothing new (most) leaves the helpers asleep.
-    if (!jobs.empty() && jobs.size() + sprites_.size() <= spriteCacheLimit)
+    if (!jobs.empty())
         makePictures(jobs, [this] { prepareLabels(); });
     else
         prepareLabels();
@@ -1076,10 +1178,21 @@ SdlRenderer::CachedTexture* SdlRenderer::textTexture(const std::string& text, co
                                                              : TTF_WRAPPED_ALIGN_CENTER);
     const SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb),
                         255};
-    SDL_Surface* surf =
-        TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), ink, static_cast<Uint32>(std::max(wrap, 0)));
-    ++textRasterisations;
+    SDL_Surface* surf = nullptr;
+    if (auto set = textSurfaces_.find(view); set != textSurfaces_.end()) {
+        surf = set->second;  // set ahead, on a helper
+        textSurfaces_.erase(set);
+    } else {
+        surf = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), ink, static_cast<Uint32>(std::max(wrap, 0)));
+        ++textRasterisations;
+    }
     if (!surf) return nullptr;
+    if (surfacesOnly_) {
+        // A helper sets a first frame's texts while the SDL renderer is being made:
+        // they become textures when the frame is drawn.
+        textSurfaces_.emplace(key, surf);
+        return nullptr;
+    }
     CachedTexture t = makeTexture(surf);
     if (!t.tex) return nullptr;
     return keep(texts_, key, t, textCacheLimit, textCacheBytesLimit);

@@ -51,6 +51,13 @@ class SdlRenderer : public eng::Renderer {
 public:
     // Textures are made on sdl; art, fonts come from assetDir/art, assetDir/fonts.
     SdlRenderer(SDL_Renderer* sdl, std::string assetDir);
+    // A window whose SDL renderer is made only when a frame is first drawn, read or
+    // shown, by makeSdl (null when it cannot be made; the renderer then draws
+    // nothing and broken() holds): until then the output is taken to be w by h
+    // pixels. Making a software GL's context takes longer than anything else at
+    // start, so the first frame's pictures and label texts are read, rasterised and
+    // set on the helpers meanwhile.
+    SdlRenderer(std::function<SDL_Renderer*()> makeSdl, int w, int h, std::string assetDir);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -93,6 +100,10 @@ public:
     bool readOutput(const FrameRect* r, uint8_t* rgba, int pitch);
     // The output's size in pixels (the window's drawable, or the surface).
     void outputSize(int& w, int& h) const;
+    // The SDL renderer drawn with (null until it is made).
+    SDL_Renderer* sdlRenderer() const { return sdl_; }
+    // Its SDL renderer could not be made: nothing is drawn.
+    bool broken() const { return !sdl_ && !makeSdl_; }
 
     // The output rectangle and mapping of the last frame drawn (or of the output's
     // current size before any).
@@ -191,7 +202,14 @@ private:
         }
     };
 
+    // Makes the SDL renderer if it is still to be made (see the constructor) and
+    // takes the pictures made meanwhile; false when there is none.
+    bool haveSdl();
+    // What the SDL renderer tells of itself: texture limits, software or not.
+    void adoptSdl();
     void drawFrame();
+    // Keeps the frame's draw list and places it on an output of ow by oh pixels.
+    void takeList(const eng::DrawList& drawList, int ow, int oh);
     // Puts the frame's steps down within box (every clip cut to it); whole: the box
     // is the whole output.
     void drawBox(const std::vector<render::Step>& steps, const render::Box& box, bool whole);
@@ -258,6 +276,13 @@ private:
     // Makes the pictures: each from its sprite file when one is kept, else rasterised
     // (a large one in columns); logged where one cannot be made.
     void makePictures(const std::vector<SpriteJob>& jobs, const std::function<void()>& meanwhile = {});
+    // The same in two halves: the work goes to the helpers, then (run with the
+    // caller helping) the pictures are kept as textures.
+    struct PictureBatch;
+    std::unique_ptr<PictureBatch> startPictures(const std::vector<SpriteJob>& jobs);
+    void finishPictures(PictureBatch& batch, const std::function<void()>& meanwhile = {});
+    // The pictures the frame's sprites need that are not kept yet.
+    std::vector<SpriteJob> spriteJobs();
     TaskPool& pool();  // started on first use
     CachedTexture* keepPicture(const SpriteJob& job, SpritePicture& pic, Picture* prepared);
     std::string cachePathOf(const SvgDoc& doc, int w, int h, int flip) const;
@@ -291,6 +316,14 @@ private:
 
     SDL_Renderer* sdl_;
     std::string assetDir_;
+    // Until sdl_ is made: how, the output's size meanwhile, the first frame's
+    // pictures being made and its label texts set (surfaces not yet textures).
+    std::function<SDL_Renderer*()> makeSdl_;
+    int pendingW_ = 0, pendingH_ = 0;
+    std::unique_ptr<PictureBatch> early_;
+    bool drawAtPresent_ = false;  // a frame rendered before sdl_ was made
+    bool surfacesOnly_ = false;   // label texts go to textSurfaces_ (on a helper)
+    std::unordered_map<TextKey, SDL_Surface*, TextHash, TextEq> textSurfaces_;
     ViewMapping mapping_;
     render::PictureCache<SpriteKey, CachedTexture> sprites_{spriteCacheBytesLimit, &SdlRenderer::release};
     render::PictureCache<TextKey, CachedTexture, TextHash, TextEq> texts_{textCacheBytesLimit,

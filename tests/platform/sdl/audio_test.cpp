@@ -164,7 +164,8 @@ TEST_F(DecodingMixerTest, StoppedOrPausedWhileDecodingIsKeptSo) {
 
 TEST_F(DecodingMixerTest, VoicesWaitingForTheirClipHoldChannels) {
     std::vector<int> voices;
-    for (int i = 0; i < platform::SdlAudio::kChannels; ++i) voices.push_back(audio->play("knock", true, 0.1f));
+    for (int i = 0; i < platform::SdlAudio::kChannels; ++i)
+        voices.push_back(audio->play("knock", true, 0.1f));
     EXPECT_TRUE(std::all_of(voices.begin(), voices.end(), [&](int v) { return audio->isPlaying(v); }));
     EXPECT_EQ(audio->play("knock", true, 1), -1);
     ASSERT_TRUE(channelsBecome(platform::SdlAudio::kChannels));

@@ -878,3 +878,93 @@ TEST(WindowBackendTest, DrawsPresentsAndKeepsTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A player's window on SDL's dummy video driver: its frames go straight into the
+// back buffer (none kept for a script). Null when there is no video driver.
+std::unique_ptr<platform::Backend> playerWindow() {
+    eng::setLogEcho(false);
+    platform::BackendOptions o;
+    o.width = 270;
+    o.height = 480;
+    o.assetDir = assetDir();
+    o.vsync = false;
+    o.keepLastFrame = false;
+    auto backend = platform::Backend::create(o);
+    eng::setLogEcho(true);
+    return backend;
+}
+
+// A player's window (its frames straight into the back buffer) makes its SDL
+// renderer only when the first frame is read or shown, the frame's pictures and
+// texts made meanwhile on the helpers: that frame comes out as a window made with
+// its renderer at once draws it, each picture and text made once.
+TEST(WindowBackendTest, APlayersWindowMakesItsRendererForTheFirstFrameAndDrawsItTheSame) {
+    struct Run {
+        std::vector<uint8_t> rgba;
+        uint64_t texts = 0, sprites = 0;
+        bool madeBeforeRead = false;
+    };
+    const auto run = [](bool makeFirst) {
+        Run out;
+        auto backend = playerWindow();
+        if (!backend) return out;
+        auto& b = static_cast<platform::SdlBackend&>(*backend);
+        std::vector<uint8_t> one;
+        // Reading before any frame makes the SDL renderer at once.
+        if (makeFirst) {
+            EXPECT_TRUE(b.capture().readPixels(0, 0, 1, 1, one));
+        }
+        eng::World world;
+        addCamera(world, {0, 0}, kBackground);
+        addSprite(world, "square", "red_square", {-1, 1}, {2, 2});
+        addSprite(world, "bar", "white_bar", {1, -2}, {3, 1}, 30);
+        eng::GameObject* sign = world.create("sign");
+        auto* wt = sign->add<eng::WorldText>();
+        wt->text = "Ahoy";
+        wt->fontSize = 1;
+        wt->color = eng::Color::hex(0x000000);
+        test::drawFrame(b, world);
+        out.madeBeforeRead = b.sdlRenderer().sdlRenderer() != nullptr;
+        EXPECT_TRUE(b.capture().readPixels(0, 0, 270, 480, out.rgba));
+        EXPECT_NE(b.sdlRenderer().sdlRenderer(), nullptr);
+        out.texts = b.sdlRenderer().textRasterisations;
+        out.sprites = b.sdlRenderer().spriteRasterisations;
+        b.present();
+        return out;
+    };
+    const Run late = run(false), early = run(true);
+    if (early.rgba.empty()) GTEST_SKIP() << "no video driver";
+    EXPECT_FALSE(late.madeBeforeRead);
+    EXPECT_TRUE(early.madeBeforeRead);
+    ASSERT_EQ(late.rgba.size(), early.rgba.size());
+    EXPECT_TRUE(late.rgba == early.rgba) << "the first frame differs";
+    EXPECT_EQ(late.texts, 1u);
+    EXPECT_EQ(late.sprites, 2u);
+    EXPECT_EQ(late.texts, early.texts);
+    EXPECT_EQ(late.sprites, early.sprites);
+}
+
+// Shown without being read, the first frame is drawn as it is presented.
+TEST(WindowBackendTest, APlayersFirstFrameShownUnreadIsDrawnWhenPresented) {
+    auto backend = playerWindow();
+    if (!backend) GTEST_SKIP() << "no video driver";
+    auto& b = static_cast<platform::SdlBackend&>(*backend);
+    eng::World world;
+    addCamera(world, {0, 0}, kBackground);
+    addSprite(world, "square", "red_square", {0, 0}, {2, 2});
+    test::drawFrame(b, world);
+    const uint64_t drawn = b.sdlRenderer().framesDrawn;
+    EXPECT_EQ(b.sdlRenderer().sdlRenderer(), nullptr);
+    b.present();
+    EXPECT_NE(b.sdlRenderer().sdlRenderer(), nullptr);
+    EXPECT_EQ(b.sdlRenderer().framesDrawn, drawn + 1);
+    EXPECT_EQ(b.sdlRenderer().spriteRasterisations, 1u);
+    // A second, identical frame is not drawn again.
+    test::drawFrame(b, world);
+    b.present();
+    EXPECT_EQ(b.sdlRenderer().framesDrawn, drawn + 1);
+}
+
+}  // namespace
