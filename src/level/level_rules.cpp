@@ -1,5 +1,6 @@
 #include "level/level_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/number_text.h"
@@ -30,20 +31,46 @@ float evaluateBoard(const board::Equation& e, const std::vector<int>& lines, con
     return boardResult(e, v);
 }
 
-long long countSolutions(const board::Equation& e, const std::vector<int>& lines, float target) {
+namespace {
+
+// The choices from tile `i` on, the running value `v` after the tiles before it.
+// The board works its tiles as one chain (each line starts from the previous
+// line's exact result), so choices sharing a beginning share its arithmetic.
+struct SolutionWalk {
+    const board::Equation& e;
+    size_t tiles;
+    float target;
+    long long limit;
+    long long found = 0;
+
+    bool done() const { return limit >= 0 && found > limit; }
+    void walk(size_t i, float v) {
+        if (i == tiles) {
+            if (v == target) ++found;
+            return;
+        }
+        for (int code = board::kPlus; code <= board::kDivide && !done(); ++code) {
+            walk(i + 1, board::applyOperator(code, v, e.numbers[i + 1]));
+        }
+    }
+};
+
+}  // namespace
+
+long long countSolutions(const board::Equation& e, const std::vector<int>& lines, float target,
+                         long long limit) {
     size_t tiles = 0;
     for (int kind : lines) tiles += static_cast<size_t>(board::tilesOf(kind));
-    // Every choice of kPlus..kDivide on every tile, counted like an odometer.
-    std::vector<int> codes(tiles, board::kPlus);
-    long long found = 0;
-    for (;;) {
-        if (boardResult(e, board::evaluate(e, lines, codes)) == target) ++found;
-        size_t i = 0;
-        while (i < tiles && codes[i] == board::kDivide) codes[i++] = board::kPlus;
-        if (i == tiles) break;
-        ++codes[i];
-    }
-    return found;
+    // Tiles past the equation's operators change nothing (the board leaves them
+    // out): each of their 4 choices counts the same.
+    const size_t active = std::min(tiles, e.ops.size());
+    long long copies = 1;
+    for (size_t i = active; i < tiles; ++i) copies *= 4;
+    if (e.numbers.empty()) return 0.0f == target ? copies : 0;
+    SolutionWalk w{e, active, target, limit < 0 ? -1 : limit / copies};
+    w.walk(0, e.numbers[0]);
+    const long long found = w.found * copies;
+    return limit >= 0 && found > limit ? limit + 1 : found;
 }
 
 float precedenceValue(const board::Equation& e) {

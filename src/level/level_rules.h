@@ -21,7 +21,10 @@ float evaluateBoard(const board::Equation& e, const std::vector<int>& lines, con
                     std::vector<float>* running = nullptr);
 
 // How many of the 4^k operator choices make the board reach `target` exactly.
-long long countSolutions(const board::Equation& e, const std::vector<int>& lines, float target);
+// With `limit` >= 0 the count stops as soon as it passes `limit` (the result is
+// then limit + 1): enough to tell "at most limit" from "more".
+long long countSolutions(const board::Equation& e, const std::vector<int>& lines, float target,
+                         long long limit = -1);
 
 // The equation read with ordinary precedence: x and / before + and -, each group
 // left to right, in 32-bit float.

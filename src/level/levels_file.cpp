@@ -241,6 +241,13 @@ LevelSet parseChecked(const std::string& jsonText, const std::string& file) {
 
 }  // namespace
 
+std::string levelEntryText(const LevelData& d) {
+    std::string out = "{\"equation\": " + json(d.equation).dump(-1, ' ', false, json::error_handler_t::replace) + ", \"lines\": [";
+    for (size_t k = 0; k < d.lines.size(); ++k) out += (k ? ", " : "") + std::to_string(d.lines[k]);
+    out += "], \"time\": " + std::to_string(d.time) + ", \"narration\": " + (d.narration ? "true" : "false") + "}";
+    return out;
+}
+
 LevelSet parseLevels(const std::string& jsonText, const std::string& file) {
     // Whatever goes wrong inside, the caller sees one LevelFileError.
     try {

@@ -35,6 +35,10 @@ inline constexpr int kMaxLines = 5;  // the screen holds at most five board line
 // board, an unreadable piece), or "" when they agree.
 std::string boardFault(const LevelData& level);
 
+// One level as an entry of the levels file writes it, on one line:
+// {"equation": "...", "lines": [1, 2], "time": 90, "narration": false}.
+std::string levelEntryText(const LevelData& level);
+
 // Reads and checks a levels file of 1 to 80 levels. Throws LevelFileError with a
 // message "FILE: level N: fault" (or "FILE: fault" for the file as a whole).
 LevelSet loadLevels(const std::string& path);

@@ -2,10 +2,14 @@
 //                      when a level breaks a rule (docs/levels.md).
 // levelcheck --design [SEED]
 //                      writes a freshly designed levels file to standard output.
+// levelcheck --daily FROM TO
+//                      checks the day's board of every date FROM..TO (YYYY-MM-DD)
+//                      and prints one row per date; exits 1 when one breaks a rule.
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "daily.h"
 #include "design.h"
 #include "level/level_rules.h"
 #include "level/levels_file.h"
@@ -15,8 +19,16 @@ int main(int argc, char** argv) {
         unsigned seed = argc >= 3 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1u;
         return levelcheck::designLevels(seed, std::cout) ? 0 : 1;
     }
+    if (argc >= 2 && std::string(argv[1]) == "--daily") {
+        if (argc != 4) {
+            std::cerr << "usage: levelcheck --daily FROM TO (dates as YYYY-MM-DD)\n";
+            return 2;
+        }
+        return levelcheck::checkDailyRange(argv[2], argv[3], std::cout, std::cerr);
+    }
     if (argc != 2) {
-        std::cerr << "usage: levelcheck LEVELS.json | levelcheck --design [SEED]\n";
+        std::cerr
+            << "usage: levelcheck LEVELS.json | levelcheck --design [SEED] | levelcheck --daily FROM TO\n";
         return 2;
     }
     const std::string file = argv[1];
