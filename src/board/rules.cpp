@@ -19,21 +19,6 @@ std::vector<int> designedOperators(const Equation& e) {
     return codes;
 }
 
-float applyOperator(int code, float lastnum, float curnum) {
-    switch (code) {
-        case kPlus:
-            return lastnum + curnum;
-        case kMinus:
-            return lastnum - curnum;
-        case kMultiply:
-            return lastnum * curnum;
-        case kDivide:
-            return lastnum / curnum;  // no zero test: x/0 is +-infinity, 0/0 NaN
-        default:
-            return 0.0f;
-    }
-}
-
 LineValue evaluateLine(float start, std::span<const Tile> tiles) {
     LineValue out{start, start};
     float v = start;

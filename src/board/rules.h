@@ -35,7 +35,21 @@ int operatorCode(std::string_view op);
 std::vector<int> designedOperators(const Equation& e);
 // One tile: code kPlus..kDivide applied to lastnum and curnum; any other code
 // (kNoOperator) gives 0. Dividing by zero gives an infinity, or NaN for 0/0.
-float applyOperator(int code, float lastnum, float curnum);
+// Inline: the level checker's solution count runs it tens of thousands of times.
+inline float applyOperator(int code, float lastnum, float curnum) {
+    switch (code) {
+        case kPlus:
+            return lastnum + curnum;
+        case kMinus:
+            return lastnum - curnum;
+        case kMultiply:
+            return lastnum * curnum;
+        case kDivide:
+            return lastnum / curnum;  // no zero test: x/0 is +-infinity, 0/0 NaN
+        default:
+            return 0.0f;
+    }
+}
 
 // One tile of a line: its operator and the number after it.
 struct Tile {

@@ -49,8 +49,16 @@ struct SolutionWalk {
             if (v == target) ++found;
             return;
         }
+        const float x = e.numbers[i + 1];
+        if (i + 1 == tiles) {
+            // The last tile's four choices at once: most of the walk is here.
+            for (int code = board::kPlus; code <= board::kDivide; ++code) {
+                found += board::applyOperator(code, v, x) == target ? 1 : 0;
+            }
+            return;
+        }
         for (int code = board::kPlus; code <= board::kDivide && !done(); ++code) {
-            walk(i + 1, board::applyOperator(code, v, e.numbers[i + 1]));
+            walk(i + 1, board::applyOperator(code, v, x));
         }
     }
 };
