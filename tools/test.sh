@@ -13,6 +13,9 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 (cd build && ctest --output-on-failure -j"$(nproc)")
 # The installed game in a real window (skips itself when Xvfb is missing).
 bash tools/smoke.sh build
+# The day's boards, the same in the browser's build as on the desktop, byte for
+# byte (skips itself without emscripten or node).
+bash tools/daily_web.sh
 # The browser build in headless Chromium (when the set-up could install them).
 if command -v emcc >/dev/null && command -v chromium >/dev/null && [ -d tests/web/node_modules ]; then
   bash tools/web.sh

@@ -87,14 +87,14 @@ DailyBoard dailyBoard(CivilDate date) {
     DayDraws draws(seedOf(date));
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         LevelData d;
-        if (!proposeEquation(draws, tier, b.likeLevel, ops, &d.equation)) continue;
+        board::Equation e;
+        if (!proposeEquation(draws, tier, b.likeLevel, ops, &d.equation, &e)) continue;
         d.lines = proposeLines(draws, tier, ops);
         d.time = designedTime(b.likeLevel);
         d.narration = false;
-        if (!tasteful(b.likeLevel, d)) continue;
+        if (!tasteful(b.likeLevel, e)) continue;
         // The count first, stopping early: most proposals fail it, and it is the
         // dearest part of the check.
-        const board::Equation e = board::parseEquation(d.equation);
         const long long n = countSolutions(e, d.lines, board::leftToRightTotal(e), b.maxSolutions);
         if (n < 1 || n > b.maxSolutions) continue;
         b.level = d;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <set>
+#include <utility>
 
 #include "board/equation.h"
 #include "board/rules.h"
@@ -28,7 +29,16 @@ const DesignTier kTiers[] = {
 };
 // clang-format on
 
-std::string pieceText(float v) { return eng::numberText(v, eng::NumberFormat{'.'}); }
+// A number as the equation writes it: numberText's own text, made directly for
+// the whole and half numbers the designer draws (the general path formats
+// through printf, which is slow where long double is emulated, as in the browser).
+std::string pieceText(float v) {
+    if (v >= 0.0f && v < 1000000.0f && onDesignGrid(v, true)) {
+        const int whole = static_cast<int>(v);
+        return std::to_string(whole) + (static_cast<float>(whole) == v ? "" : ".5");
+    }
+    return eng::numberText(v, eng::NumberFormat{'.'});
+}
 
 float number(DesignDraws& draws, const DesignTier& t) {
     float v = static_cast<float>(draws.uniform(t.minNumber, t.maxNumber));
@@ -100,9 +110,12 @@ std::vector<int> proposeLines(DesignDraws& draws, const DesignTier& t, int ops) 
     }
 }
 
-bool proposeEquation(DesignDraws& draws, const DesignTier& t, int n, int ops, std::string* equation) {
+bool proposeEquation(DesignDraws& draws, const DesignTier& t, int n, int ops, std::string* equation,
+                     board::Equation* parsed) {
     float v = n <= 10 ? static_cast<float>(draws.uniform(1, t.maxNumber)) : number(draws, t);
     std::string eq = pieceText(v);
+    board::Equation e;
+    e.numbers.push_back(v);
     // Gentle start: mostly + and -, then all four alike. By operator code:
     // none, plus, minus, multiply, divide.
     const int weights[] = {0, 4, 3, n <= 3 ? 0 : 2, n <= 5 ? 0 : 1};
@@ -126,18 +139,22 @@ bool proposeEquation(DesignDraws& draws, const DesignTier& t, int n, int ops, st
             static const char kOps[] = "?+-x/";
             eq += kOps[code];
             eq += pieceText(x);
+            e.ops.emplace_back(1, kOps[code]);
+            e.numbers.push_back(x);
             v = r;
             placed = true;
         }
         if (!placed) return false;
     }
     *equation = eq;
+    if (parsed) *parsed = std::move(e);
     return true;
 }
 
-bool tasteful(int n, const LevelData& d) {
+bool tasteful(int n, const LevelData& d) { return tasteful(n, board::parseEquation(d.equation)); }
+
+bool tasteful(int n, const board::Equation& e) {
     const DesignTier& t = designTier(n);
-    const board::Equation e = board::parseEquation(d.equation);
     const float target = board::leftToRightTotal(e);
     std::set<std::string> kinds(e.ops.begin(), e.ops.end());
     bool timesOrDivide = kinds.count("x") || kinds.count("/");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/rules.h"
 #include "level/levels_file.h"
 
 namespace level {
@@ -51,9 +52,10 @@ std::vector<int> proposeLines(DesignDraws& draws, const DesignTier& tier, int op
 
 // One candidate equation with `ops` operators for level `levelNumber`: every
 // running value on the tier's grid, above 0 and at most its cap, no division
-// giving 1. False when some operator found no fitting number.
+// giving 1. False when some operator found no fitting number. `parsed`, when
+// given, receives the equation as board::parseEquation reads it.
 bool proposeEquation(DesignDraws& draws, const DesignTier& tier, int levelNumber, int ops,
-                     std::string* equation);
+                     std::string* equation, board::Equation* parsed = nullptr);
 
 // The designer's taste for level `levelNumber`, apart from what depends on the
 // levels around it: the target on the grid, positive and below 1000, and not on
@@ -61,5 +63,6 @@ bool proposeEquation(DesignDraws& draws, const DesignTier& tier, int levelNumber
 // precedence reading differs, from 41 three kinds, from 61 two x or / and a half
 // among the numbers. Expects a board that fits its equation.
 bool tasteful(int levelNumber, const LevelData& level);
+bool tasteful(int levelNumber, const board::Equation& equation);
 
 }  // namespace level

@@ -38,12 +38,20 @@ namespace {
 // line's exact result), so choices sharing a beginning share its arithmetic.
 struct SolutionWalk {
     const board::Equation& e;
+    const std::vector<int>& designed;
     size_t tiles;
     float target;
     long long limit;
     long long found = 0;
 
     bool done() const { return limit >= 0 && found > limit; }
+    // How many of the four choices of one tile take `v` with `x` to the target.
+    int lastTile(float v, float x) const {
+        return (board::applyOperator(board::kPlus, v, x) == target) +
+               (board::applyOperator(board::kMinus, v, x) == target) +
+               (board::applyOperator(board::kMultiply, v, x) == target) +
+               (board::applyOperator(board::kDivide, v, x) == target);
+    }
     void walk(size_t i, float v) {
         if (i == tiles) {
             if (v == target) ++found;
@@ -51,14 +59,26 @@ struct SolutionWalk {
         }
         const float x = e.numbers[i + 1];
         if (i + 1 == tiles) {
-            // The last tile's four choices at once: most of the walk is here.
+            found += lastTile(v, x);
+            return;
+        }
+        // The designed operator first: another choice that also reaches the target
+        // is most often a near neighbour of the designed one, so a count with a
+        // limit tends to stop early.
+        const int first =
+            designed[i] >= board::kPlus && designed[i] <= board::kDivide ? designed[i] : board::kPlus;
+        if (i + 2 == tiles) {
+            // The last two tiles' sixteen choices at once: most of the walk is here.
+            const float y = e.numbers[i + 2];
+            found += lastTile(board::applyOperator(first, v, x), y);
             for (int code = board::kPlus; code <= board::kDivide; ++code) {
-                found += board::applyOperator(code, v, x) == target ? 1 : 0;
+                if (code != first) found += lastTile(board::applyOperator(code, v, x), y);
             }
             return;
         }
+        walk(i + 1, board::applyOperator(first, v, x));
         for (int code = board::kPlus; code <= board::kDivide && !done(); ++code) {
-            walk(i + 1, board::applyOperator(code, v, x));
+            if (code != first) walk(i + 1, board::applyOperator(code, v, x));
         }
     }
 };
@@ -75,7 +95,8 @@ long long countSolutions(const board::Equation& e, const std::vector<int>& lines
     long long copies = 1;
     for (size_t i = active; i < tiles; ++i) copies *= 4;
     if (e.numbers.empty()) return 0.0f == target ? copies : 0;
-    SolutionWalk w{e, active, target, limit < 0 ? -1 : limit / copies};
+    const std::vector<int> designed = board::designedOperators(e);
+    SolutionWalk w{e, designed, active, target, limit < 0 ? -1 : limit / copies};
     w.walk(0, e.numbers[0]);
     const long long found = w.found * copies;
     return limit >= 0 && found > limit ? limit + 1 : found;

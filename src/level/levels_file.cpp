@@ -242,9 +242,11 @@ LevelSet parseChecked(const std::string& jsonText, const std::string& file) {
 }  // namespace
 
 std::string levelEntryText(const LevelData& d) {
-    std::string out = "{\"equation\": " + json(d.equation).dump(-1, ' ', false, json::error_handler_t::replace) + ", \"lines\": [";
+    const std::string equation = json(d.equation).dump(-1, ' ', false, json::error_handler_t::replace);
+    std::string out = "{\"equation\": " + equation + ", \"lines\": [";
     for (size_t k = 0; k < d.lines.size(); ++k) out += (k ? ", " : "") + std::to_string(d.lines[k]);
-    out += "], \"time\": " + std::to_string(d.time) + ", \"narration\": " + (d.narration ? "true" : "false") + "}";
+    out += "], \"time\": " + std::to_string(d.time) + ", \"narration\": ";
+    out += d.narration ? "true}" : "false}";
     return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include "board/equation.h"
 #include "board/rules.h"
+#include "engine/number_text.h"
 #include "engine/random.h"
 #include "level/level_rules.h"
 
@@ -83,8 +84,19 @@ TEST(LevelDesign, ProposalsStayOnTheirStretchsGrid) {
         int made = 0;
         for (int i = 0; i < 300; ++i) {
             std::string eq;
-            if (!level::proposeEquation(draws, t, n, ops, &eq)) continue;
+            board::Equation proposed;
+            if (!level::proposeEquation(draws, t, n, ops, &eq, &proposed)) continue;
             ++made;
+            // The equation handed back is the text as the board reads it, and the
+            // text writes each number as the game's number text does.
+            const board::Equation read = board::parseEquation(eq);
+            ASSERT_EQ(proposed.numbers, read.numbers) << eq;
+            ASSERT_EQ(proposed.ops, read.ops) << eq;
+            std::string rewritten = eng::numberText(read.numbers[0], eng::NumberFormat{'.'});
+            for (size_t k = 0; k < read.ops.size(); ++k) {
+                rewritten += read.ops[k] + eng::numberText(read.numbers[k + 1], eng::NumberFormat{'.'});
+            }
+            ASSERT_EQ(rewritten, eq);
             const std::vector<int> lines = level::proposeLines(draws, t, ops);
             const level::LevelData d{eq, lines, level::designedTime(n), false};
             ASSERT_EQ(level::boardFault(d), "") << eq;

@@ -59,9 +59,14 @@ int main(int argc, char** argv) {
     const double whole = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("boards %zu median %.3f ms worst %.3f ms (%s) p99 %.3f ms whole %.1f ms checksum %zu\n",
-                sorted.size(), sorted[(sorted.size() - 1) / 2], sorted.back(),
-                eng::dateText(eng::civilFromDays(slowest)).c_str(), sorted[sorted.size() * 99 / 100], whole,
-                checksum);
+    // The first board also pays for whatever runs for the first time (in a
+    // browser, compiling the code it calls): the slowest of the others apart.
+    const double later = ms.size() > 1 ? *std::max_element(ms.begin() + 1, ms.end()) : ms[0];
+    std::printf(
+        "boards %zu median %.3f ms worst %.3f ms (%s) p99 %.3f ms first %.3f ms worst-after-first %.3f ms "
+        "whole %.1f ms checksum %zu\n",
+        sorted.size(), sorted[(sorted.size() - 1) / 2], sorted.back(),
+        eng::dateText(eng::civilFromDays(slowest)).c_str(), sorted[sorted.size() * 99 / 100], ms[0], later,
+        whole, checksum);
     return 0;
 }
