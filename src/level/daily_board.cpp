@@ -15,7 +15,7 @@ namespace {
 constexpr int kLikeLevels[8] = {0, 15, 25, 30, 40, 56, 66, 76};
 
 // How many proposals a day makes before it settles for the stand-by board.
-constexpr int kAttempts = 4000;
+constexpr int kAttempts = 1000;
 
 // Boards that pass every rule for their grade, used only when no proposal of a day
 // passes: the generator's own boards of 2000-01-03 .. 2000-01-09 (the tests check
@@ -77,6 +77,11 @@ int dailyLikeLevel(int weekday) {
 }
 
 DailyBoard dailyBoard(CivilDate date) {
+    DayDraws draws(seedOf(date));
+    return dailyBoard(date, draws);
+}
+
+DailyBoard dailyBoard(CivilDate date, DesignDraws& draws) {
     DailyBoard b;
     b.date = date;
     b.grade = weekdayOf(date);
@@ -84,7 +89,6 @@ DailyBoard dailyBoard(CivilDate date) {
     b.maxSolutions = b.grade >= 4 ? 1 : allowedSolutions(b.likeLevel);
     const DesignTier& tier = designTier(b.likeLevel);
     const int ops = designedOperators(b.likeLevel);
-    DayDraws draws(seedOf(date));
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         LevelData d;
         board::Equation e;

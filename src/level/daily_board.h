@@ -29,6 +29,10 @@ struct DailyBoard {
 // The board for `date` (a valid date); the same date gives the same board everywhere.
 DailyBoard dailyBoard(CivilDate date);
 
+class DesignDraws;
+// The same from other draws than the day's own (the tests' way to the stand-by board).
+DailyBoard dailyBoard(CivilDate date, DesignDraws& draws);
+
 // The board a grade falls back on when no proposal of the day passes.
 LevelData dailyStandBy(int grade);
 

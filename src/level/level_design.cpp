@@ -91,7 +91,9 @@ bool onDesignGrid(float v, bool halves) {
 }
 
 std::vector<int> proposeLines(DesignDraws& draws, const DesignTier& t, int ops) {
-    for (;;) {
+    // From the second stretch on, boards mix both kinds where the count allows it.
+    const bool mix = t.kind2 && ops >= 3 && ops <= 9;
+    for (int tries = 0; tries < 200; ++tries) {
         std::vector<int> lines;
         int left = ops;
         while (left > 0) {
@@ -102,12 +104,19 @@ std::vector<int> proposeLines(DesignDraws& draws, const DesignTier& t, int ops) 
         if (lines.size() > static_cast<size_t>(kMaxLines)) continue;
         bool has1 = std::count(lines.begin(), lines.end(), 1) > 0;
         bool has2 = std::count(lines.begin(), lines.end(), 2) > 0;
-        // From the second stretch on, boards mix both kinds where the count allows it.
-        bool canMix = ops >= 3 && ops <= 9;
-        if (t.kind2 && canMix && !(has1 && has2)) continue;
+        if (mix && !(has1 && has2)) continue;
         if (t.kind2 && ops == 2 && !has2 && draws.uniform(0, 2) != 0) continue;
         return lines;
     }
+    // Past any number of draws a board still gets lines: two-tile lines first,
+    // then one-tile lines, mixed where that fits on the screen.
+    std::vector<int> lines(static_cast<size_t>(t.kind2 ? ops / 2 : 0), 2);
+    lines.insert(lines.end(), static_cast<size_t>(t.kind2 ? ops % 2 : ops), 1);
+    if (mix && ops % 2 == 0 && lines.size() < static_cast<size_t>(kMaxLines)) {
+        lines.back() = 1;
+        lines.push_back(1);
+    }
+    return lines;
 }
 
 bool proposeEquation(DesignDraws& draws, const DesignTier& t, int n, int ops, std::string* equation,

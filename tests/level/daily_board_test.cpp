@@ -131,6 +131,25 @@ TEST(DailyBoard, StandByBoardsPassEveryGradesRules) {
     }
 }
 
+// Draws that always give the lowest value: every proposal is 2+2+2..., which no
+// grade's taste takes.
+class LowestDraws : public level::DesignDraws {
+public:
+    int uniform(int lo, int) override { return lo; }
+};
+
+TEST(DailyBoard, ADayWithNoPassingProposalGetsItsGradesStandByBoard) {
+    for (int grade = 1; grade <= 7; ++grade) {
+        LowestDraws draws;
+        const CivilDate date{2027, 1, 3 + grade};
+        const level::DailyBoard b = level::dailyBoard(date, draws);
+        EXPECT_TRUE(b.fallback);
+        EXPECT_EQ(b.grade, grade);
+        EXPECT_EQ(b.level.equation, level::dailyStandBy(grade).equation);
+        EXPECT_TRUE(level::checkDailyBoard(b).faults.empty()) << faults(level::checkDailyBoard(b));
+    }
+}
+
 TEST(DailyBoard, CheckNamesEachBrokenRule) {
     const struct {
         int weekday;  // 2027-01-04 is a Monday

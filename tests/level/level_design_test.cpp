@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -124,6 +125,35 @@ TEST(LevelDesign, ProposalsStayOnTheirStretchsGrid) {
             }
         }
         EXPECT_GT(made, 100);
+    }
+}
+
+// Draws that always give the lowest value: one-tile lines only, never a layout
+// that fits the screen for a long board.
+class LowestDraws : public level::DesignDraws {
+public:
+    int uniform(int lo, int) override { return lo; }
+};
+
+TEST(LevelDesign, LinesFitTheScreenEvenWhenTheDrawsNeverDo) {
+    for (int n : {2, 15, 25, 30, 40, 56, 66, 76}) {
+        LowestDraws draws;
+        const level::DesignTier& t = level::designTier(n);
+        const int ops = level::designedOperators(n);
+        const std::vector<int> lines = level::proposeLines(draws, t, ops);
+        SCOPED_TRACE("level " + std::to_string(n));
+        int tiles = 0;
+        for (int k : lines) tiles += k;
+        EXPECT_EQ(tiles, ops);
+        EXPECT_LE(lines.size(), static_cast<size_t>(level::kMaxLines));
+        const bool has1 = std::count(lines.begin(), lines.end(), 1) > 0;
+        const bool has2 = std::count(lines.begin(), lines.end(), 2) > 0;
+        if (t.kind2 && ops >= 3) {
+            EXPECT_TRUE(has1 && has2);
+        }
+        if (!t.kind2) {
+            EXPECT_FALSE(has2);
+        }
     }
 }
 
