@@ -1,5 +1,6 @@
 // The player's persisted state: five integer keys in the preferences store, read
-// and written where they are needed (no copy is kept anywhere else).
+// and written where they are needed (no copy is kept anywhere else). The day's
+// puzzles keep keys of their own (progress/daily_record.h).
 #pragma once
 
 #include <cstdint>
