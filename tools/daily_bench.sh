@@ -2,7 +2,8 @@
 # How long making the day's board takes, where players are: on the desktop
 # (daily_boards --time over FROM..TO, 3,650 dates by default) and in headless
 # Chromium with the CPU slowed four times (tests/web/daily.mjs --bench: the first
-# board of a fresh page for each weekday, and the whole range in one page), in
+# board of a fresh page for each weekday and the slowest days, and the whole range
+# in one page), in
 # ROUNDS interleaved rounds (3), then the medians. The machine is shared: the
 # desktop rows of the same rounds are the floor the browser's are read against.
 #
@@ -55,8 +56,8 @@ console.log(`| desktop: slowest board | ${ms(median(desk.map((d) => d.worst)))} 
 if (browser === 'yes') {
   const web = [];
   for (let r = 1; r <= Number(rounds); r++) web.push(JSON.parse(fs.readFileSync(`${work}/browser-${r}.json`, 'utf8'))[0]);
-  console.log(`| Chromium 4x: first board of a fresh page, slowest weekday | ${ms(median(web.map((w) => Math.max(...w.cold))))} |`);
-  console.log(`| Chromium 4x: first board of a fresh page, fastest weekday | ${ms(median(web.map((w) => Math.min(...w.cold))))} |`);
+  console.log(`| Chromium 4x: first board of a fresh page, slowest day | ${ms(median(web.map((w) => Math.max(...w.cold))))} |`);
+  console.log(`| Chromium 4x: first board of a fresh page, fastest day | ${ms(median(web.map((w) => Math.min(...w.cold))))} |`);
   console.log(`| Chromium 4x: median board | ${ms(median(web.map((w) => w.range.median)))} |`);
   console.log(`| Chromium 4x: p99 board | ${ms(median(web.map((w) => w.range.p99)))} |`);
   console.log(`| Chromium 4x: slowest board after the page's first | ${ms(median(web.map((w) => w.range.later)))} |`);

@@ -63,6 +63,28 @@ private:
 
 std::string text(float v) { return eng::numberText(v, eng::NumberFormat{'.'}); }
 
+// What checkDailyBoard asks of a proposal, asked the quick way (no text, no second
+// count), for boards the designer's proposals make: every number and running
+// value of the designed chain on the half grid, above 0 and below 1000. Such a
+// value is exact in float (no rounding lands on the grid: a quotient off it is at
+// least 1/100 away) and in one-decimal text, and at most "999.5" long; the target,
+// the last of them, is finite and not 0. The lines are the proposal's own, which
+// fit the equation. levelcheck --daily and the tests hold the two to agree.
+bool passesQuickly(const board::Equation& e, const std::vector<int>& lines) {
+    size_t tiles = 0;
+    for (int kind : lines) tiles += static_cast<size_t>(board::tilesOf(kind));
+    if (lines.size() > static_cast<size_t>(kMaxLines) || tiles != e.ops.size()) return false;
+    auto fits = [](float v) { return onDesignGrid(v, true) && v > 0.0f && v < 1000.0f; };
+    float v = e.numbers[0];
+    if (!fits(v)) return false;
+    for (size_t i = 0; i < e.ops.size(); ++i) {
+        if (!fits(e.numbers[i + 1])) return false;
+        v = board::applyOperator(board::operatorCode(e.ops[i]), v, e.numbers[i + 1]);
+        if (!fits(v)) return false;
+    }
+    return true;
+}
+
 // The day's seed: its day number, apart from every other day's.
 uint64_t seedOf(CivilDate date) {
     return static_cast<uint64_t>(daysFromCivil(date)) * 0xD1B54A32D192ED03ull ^ 0x4F70657261746F72ull;
@@ -97,12 +119,12 @@ DailyBoard dailyBoard(CivilDate date, DesignDraws& draws) {
         d.time = designedTime(b.likeLevel);
         d.narration = false;
         if (!tasteful(b.likeLevel, e)) continue;
-        // The count first, stopping early: most proposals fail it, and it is the
-        // dearest part of the check.
+        if (!passesQuickly(e, d.lines)) continue;
+        // The count last, stopping early: it is the dearest part of the check.
         const long long n = countSolutions(e, d.lines, board::leftToRightTotal(e), b.maxSolutions);
         if (n < 1 || n > b.maxSolutions) continue;
         b.level = d;
-        if (checkDailyBoard(b).faults.empty()) return b;
+        return b;
     }
     b.level = kStandBy[b.grade];
     b.fallback = true;

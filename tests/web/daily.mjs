@@ -6,8 +6,10 @@
 //       difference.
 //   node tests/web/daily.mjs --bench [--rounds N] [--slowdown N] [--from D --to D]
 //       times generation with the CPU slowed (4x unless told): per round, a fresh
-//       page for one board of each weekday (the first board a player's page makes,
-//       with nothing compiled yet), then the whole range in one page. Prints the
+//       page for one board of each weekday and of the slowest days (the first
+//       board a player's page makes, with nothing compiled yet: the browser
+//       compiles each function at its first call), then the whole range in one
+//       page. The page's clock counts in steps of 0.1 ms. Prints the
 //       medians over the rounds (--json FILE keeps every round's figures).
 import {readFileSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
@@ -68,8 +70,10 @@ function figures(line) {
 
 const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor((s.length - 1) / 2)]; };
 
-// One date of each weekday: 2027-01-04 is a Monday.
-const kWeek = ['2027-01-04', '2027-01-05', '2027-01-06', '2027-01-07', '2027-01-08', '2027-01-09', '2027-01-10'];
+// One date of each weekday (2027-01-04 is a Monday), then the two slowest days of
+// 2027-01-01 .. 2036-12-28 on the desktop (Sundays that try the most proposals).
+const kWeek = ['2027-01-04', '2027-01-05', '2027-01-06', '2027-01-07', '2027-01-08', '2027-01-09', '2027-01-10',
+  '2027-04-25', '2031-12-07'];
 
 async function main() {
   const args = parseArgs(process.argv.slice(2));
@@ -105,7 +109,7 @@ async function main() {
       console.log(`| Chromium, CPU ${args.slowdown}x slower | median of ${args.rounds} rounds |`);
       console.log('|---|---:|');
       kWeek.forEach((d, i) => console.log(`| first board of a fresh page, ${d} | ${ms(median(rounds.map((r) => r.cold[i])))} |`));
-      console.log(`| first board of a fresh page, slowest weekday | ${ms(median(rounds.map((r) => Math.max(...r.cold))))} |`);
+      console.log(`| first board of a fresh page, slowest of these | ${ms(median(rounds.map((r) => Math.max(...r.cold))))} |`);
       console.log(`| ${args.from} .. ${args.to} in one page: median board | ${ms(median(rounds.map((r) => r.range.median)))} |`);
       console.log(`| ... p99 board | ${ms(median(rounds.map((r) => r.range.p99)))} |`);
       console.log(`| ... slowest board | ${ms(median(rounds.map((r) => r.range.worst)))} (${rounds.map((r) => r.range.worstDate).join(', ')}) |`);
