@@ -44,6 +44,8 @@ const fs = require('fs');
 const [work, rounds, browser] = process.argv.slice(2);
 const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor((s.length - 1) / 2)]; };
 const ms = (v) => `${v.toFixed(3)} ms`;
+// The page's clock counts in steps of 0.1 ms.
+const pageMs = (v) => (v < 0.1 ? 'under 0.1 ms' : `${v.toFixed(1)} ms`);
 const desk = fs.readFileSync(`${work}/desktop.txt`, 'utf8').trim().split('\n').map((l) => {
   const f = (k) => Number(new RegExp(`${k} ([\\d.]+) ms`).exec(l)[1]);
   return {median: f('median'), p99: f('p99'), worst: f('worst'), first: f('first'), later: f('worst-after-first')};
@@ -56,10 +58,10 @@ console.log(`| desktop: slowest board | ${ms(median(desk.map((d) => d.worst)))} 
 if (browser === 'yes') {
   const web = [];
   for (let r = 1; r <= Number(rounds); r++) web.push(JSON.parse(fs.readFileSync(`${work}/browser-${r}.json`, 'utf8'))[0]);
-  console.log(`| Chromium 4x: first board of a fresh page, slowest day | ${ms(median(web.map((w) => Math.max(...w.cold))))} |`);
-  console.log(`| Chromium 4x: first board of a fresh page, fastest day | ${ms(median(web.map((w) => Math.min(...w.cold))))} |`);
-  console.log(`| Chromium 4x: median board | ${ms(median(web.map((w) => w.range.median)))} |`);
-  console.log(`| Chromium 4x: p99 board | ${ms(median(web.map((w) => w.range.p99)))} |`);
-  console.log(`| Chromium 4x: slowest board after the page's first | ${ms(median(web.map((w) => w.range.later)))} |`);
+  console.log(`| Chromium 4x: first board of a fresh browser, slowest day | ${pageMs(median(web.map((w) => Math.max(...w.cold))))} |`);
+  console.log(`| Chromium 4x: first board of a fresh browser, fastest day | ${pageMs(median(web.map((w) => Math.min(...w.cold))))} |`);
+  console.log(`| Chromium 4x: median board | ${pageMs(median(web.map((w) => w.range.median)))} |`);
+  console.log(`| Chromium 4x: p99 board | ${pageMs(median(web.map((w) => w.range.p99)))} |`);
+  console.log(`| Chromium 4x: slowest board after the page's first | ${pageMs(median(web.map((w) => w.range.later)))} |`);
 }
 JS

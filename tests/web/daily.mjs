@@ -6,7 +6,7 @@
 //       difference.
 //   node tests/web/daily.mjs --bench [--rounds N] [--slowdown N] [--from D --to D]
 //       times generation with the CPU slowed (4x unless told): per round, a fresh
-//       page for one board of each weekday and of the slowest days (the first
+//       browser for one board of each weekday and of the slowest days (the first
 //       board a player's page makes, with nothing compiled yet: the browser
 //       compiles each function at its first call), then the whole range in one
 //       page. The page's clock counts in steps of 0.1 ms. Prints the
@@ -79,8 +79,9 @@ async function main() {
   const args = parseArgs(process.argv.slice(2));
   const server = await serveFolders([['/build/', args.web + path.sep], ['/', path.join(here, 'daily') + path.sep]]);
   const base = `http://127.0.0.1:${server.address().port}`;
-  const browser = await chromium.launch({executablePath: chromiumPath(),
+  const launch = () => chromium.launch({executablePath: chromiumPath(),
     args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking']});
+  const browser = await launch();
   let status = 0;
   try {
     if (args.compare) {
@@ -101,15 +102,24 @@ async function main() {
       for (let r = 1; r <= args.rounds; r++) {
         console.error(`daily bench: round ${r} of ${args.rounds}`);
         const cold = [];
-        for (const d of kWeek) cold.push(figures((await run(browser, base, ['--time', d, d], args.slowdown))[0]).worst);
+        // A browser of its own for each: one process keeps the code it compiled for
+        // a page and hands it to the next page of the same program.
+        for (const d of kWeek) {
+          const fresh = await launch();
+          try {
+            cold.push(figures((await run(fresh, base, ['--time', d, d], args.slowdown))[0]).worst);
+          } finally {
+            await fresh.close();
+          }
+        }
         const range = figures((await run(browser, base, ['--time', args.from, args.to], args.slowdown))[0]);
         rounds.push({cold, range});
       }
       const ms = (v) => `${v.toFixed(2)} ms`;
       console.log(`| Chromium, CPU ${args.slowdown}x slower | median of ${args.rounds} rounds |`);
       console.log('|---|---:|');
-      kWeek.forEach((d, i) => console.log(`| first board of a fresh page, ${d} | ${ms(median(rounds.map((r) => r.cold[i])))} |`));
-      console.log(`| first board of a fresh page, slowest of these | ${ms(median(rounds.map((r) => Math.max(...r.cold))))} |`);
+      kWeek.forEach((d, i) => console.log(`| first board of a fresh browser, ${d} | ${ms(median(rounds.map((r) => r.cold[i])))} |`));
+      console.log(`| first board of a fresh browser, slowest of these | ${ms(median(rounds.map((r) => Math.max(...r.cold))))} |`);
       console.log(`| ${args.from} .. ${args.to} in one page: median board | ${ms(median(rounds.map((r) => r.range.median)))} |`);
       console.log(`| ... p99 board | ${ms(median(rounds.map((r) => r.range.p99)))} |`);
       console.log(`| ... slowest board | ${ms(median(rounds.map((r) => r.range.worst)))} (${rounds.map((r) => r.range.worstDate).join(', ')}) |`);
