@@ -15,8 +15,8 @@ if (!build || !site) throw new Error('usage: node tools/web_site.mjs BUILD_DIR S
 
 // Files a page of one version asks for by name, renamed NAME.HASH.EXT so that a
 // browser never pairs one version's file with another's.
-const hashed = ['operator-isle.js', 'operator-isle.wasm', 'operator-isle.data', 'menu_music.ogg', 'level_music.ogg',
-  'page.js', 'store.js'];
+const hashed = ['operator-isle.js', 'operator-isle.wasm', 'first.pack', 'more.pack', 'sounds.pack', 'menu_music.ogg',
+  'level_music.ogg', 'page.js', 'store.js'];
 // Files found at fixed addresses: the page itself, what the system reads to
 // install it, and the service worker.
 const fixed = ['index.html', 'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png',
@@ -42,8 +42,10 @@ let html = readFileSync(path.join(build, 'index.html'), 'utf8');
 for (const f of ['store.js', 'page.js', 'operator-isle.js']) html = html.replace(`src="${f}"`, `src="${names[f]}"`);
 const map = `<script>var OI_FILES = ${JSON.stringify(names)};</script>\n`;
 html = html.replace('<script src="', map + '<script src="');
-// The wasm is fetched at once, beside the scripts, and compiled as it streams in.
-html = html.replace('</head>', `<link rel="preload" href="${names['operator-isle.wasm']}" as="fetch" type="application/wasm" crossorigin>\n</head>`);
+// The wasm and the splash's pack are fetched at once, beside the scripts; the
+// wasm is compiled as it streams in.
+html = html.replace('</head>', `<link rel="preload" href="${names['operator-isle.wasm']}" as="fetch" type="application/wasm" crossorigin>\n` +
+  `<link rel="preload" href="${names['first.pack']}" as="fetch" crossorigin>\n</head>`);
 writeFileSync(path.join(site, 'index.html'), html);
 
 // The service worker: its version is the hash of every file it precaches.

@@ -6,8 +6,9 @@
 //   performance score, total blocking time, time to interactive, the longest
 //   main-thread task and the text-compression audit;
 // - the page driven in Chromium over CDP with slow 4G (562.5 ms latency,
-//   180 kB/s down) and a 4x slower CPU: the first frame, the menu's first frame,
-//   and a repeat visit's first frame (from the service worker).
+//   180 kB/s down) and a 4x slower CPU: the first frame, the menu's first frame
+//   drawn whole (nothing in it left out for being still on its way), and a
+//   repeat visit's first frame (from the service worker).
 //
 //   node tools/web_speed.mjs [--plain] [--runs N] [SITE_DIR]   (default build-web/site)
 //   bash tools/web_speed.sh ...                                 (the same)
@@ -133,7 +134,9 @@ async function throttledStart(browser, url) {
     const first = await marks('oi-first-frame');
     // (A build that marks no scenes has no menu time.)
     const marked = await marks('oi-scene:Splash', 5000).then(() => true, () => false);
-    const menu = marked ? await marks('oi-scene:Main_Menu') : NaN;
+    // The menu drawn whole; builds that mark no such frame, at its first frame.
+    const menu = !marked ? NaN : await marks('oi-scene-whole:Main_Menu', 30000)
+      .catch(() => marks('oi-scene:Main_Menu'));
     let repeat = NaN;
     const sw = await page.evaluate(() => navigator.serviceWorker ? navigator.serviceWorker.ready.then(() => true) : false)
       .catch(() => false);

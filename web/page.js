@@ -1,5 +1,6 @@
-// Starts the game in the page: shows the download's progress, loads the game's
-// fonts and sounds out of its assets, and passes the address's settings to it:
+// Starts the game in the page: fetches the game's assets in the order a start
+// needs them (the splash's first, the menu's while the splash shows, the sounds
+// last), has the browser decode them, and passes the address's settings to it:
 //   ?script=PATH  run a scenario script (fetched from PATH) and report on the console
 //   ?seed=N       the random seed       ?scene=NAME  start in that scene
 //   ?prefs=player a script plays on the player's stored progress
@@ -18,89 +19,183 @@
     console.log('page error: ' + what);
   }
 
-  function loadFonts() {
-    var dir = '/assets/fonts';
-    var names = FS.readdir(dir).filter(function (n) { return /\.ttf$/.test(n); });
-    return Promise.all(names.map(function (n) {
-      var face = new FontFace('oi-' + n.replace(/\.ttf$/, ''), FS.readFile(dir + '/' + n).buffer);
-      return face.load().then(function (f) { document.fonts.add(f); });
-    }));
+  // This version's name of a file (tools/web_site.mjs gives the large ones a hash).
+  function located(p) { return (window.OI_FILES && OI_FILES[p]) || p; }
+
+  // The assets come in three packs (tools/web_pack.mjs): first.pack with what the
+  // splash draws, more.pack with the body font and the other pictures, and
+  // sounds.pack with the effects; the two music loops are files of their own.
+  // Each is fetched once; its files are views into its bytes.
+  var packs = {};
+  function fetchPack(name) {
+    if (!packs[name]) {
+      packs[name] = fetch(located(name)).then(function (r) {
+        if (!r.ok) throw new Error('cannot fetch ' + name + ' (' + r.status + ')');
+        return r.arrayBuffer();
+      }).then(function (buf) {
+        var n = new DataView(buf).getUint32(0, true);
+        var head = JSON.parse(new TextDecoder().decode(new Uint8Array(buf, 4, n)));
+        head.files.forEach(function (f) { f.bytes = new Uint8Array(buf, 4 + n + f.at, f.size); });
+        return head;
+      });
+    }
+    return packs[name];
+  }
+  var stem = function (p) { return p.replace(/^.*\//, '').replace(/\.[^.]*$/, ''); };
+
+  // Fonts still on their way: a text in one of them waits (web_library.js).
+  var fontsLater = new Set();
+  function loadFont(f) {
+    var name = stem(f.path);
+    var face = new FontFace('oi-' + name, f.bytes);
+    return face.load().then(function (loaded) { document.fonts.add(loaded); })
+      .catch(function () { console.log('unreadable font ' + f.path); })
+      .then(function () { fontsLater.delete(name); });
   }
 
-  // The pictures the splash, the menu and its windows show: decoded before the
-  // first frame. The others are decoded after it, a few at a time between frames,
-  // long before a player reaches the map or a level; one drawn sooner is left out
-  // of the frames until it is ready.
-  var firstArt = ['splash_bg', 'logo_game', 'logo_studio', 'btn_play', 'btn_round', 'btn_small', 'btn_wide',
-    'chest_open', 'coin', 'deck_bg', 'icon_close', 'icon_coins', 'icon_exit', 'icon_music', 'icon_privacy',
-    'icon_rate', 'icon_resume', 'icon_settings', 'icon_social', 'icon_sound', 'icon_tutorial', 'icon_video',
-    'panel', 'pill_coin', 'pirate', 'pirate_eyes_closed', 'price_badge', 'star_rate', 'tick', 'tick_box',
-    'title_ribbon', 'title_sign', 'icon_music_off', 'icon_sound_off'];
+  // The largest wholly opaque rectangle of a picture as fractions of its size
+  // (x0, y0, x1, y1), or null: found once, from a 128-pixel bitmap of it, one of
+  // its pixels in from each side inside the picture, so that it holds at any
+  // size the picture is drawn. The renderer leaves out what lies under it.
+  var coreCanvas = null;
+  function opaqueCore(image, aspect) {
+    aspect = aspect > 0 ? aspect : 1;
+    var w = aspect >= 1 ? 128 : Math.max(8, Math.round(128 * aspect));
+    var h = aspect >= 1 ? Math.max(8, Math.round(128 / aspect)) : 128;
+    var c = coreCanvas || (coreCanvas = document.createElement('canvas'));
+    c.width = w;
+    c.height = h;
+    var g = c.getContext('2d', {willReadFrequently: true});
+    g.clearRect(0, 0, w, h);
+    g.drawImage(image, 0, 0, w, h);
+    var a = g.getImageData(0, 0, w, h).data;
+    // Row by row, the height of the opaque run ending in each column; the
+    // largest rectangle under those heights, by a stack of rising heights.
+    var heights = new Int32Array(w), best = 0, box = null;
+    for (var y = 0; y < h; y++) {
+      for (var x = 0; x < w; x++) heights[x] = a[(y * w + x) * 4 + 3] === 255 ? heights[x] + 1 : 0;
+      var stack = [];
+      for (x = 0; x <= w; x++) {
+        var tall = x < w ? heights[x] : 0, from = x;
+        while (stack.length && stack[stack.length - 1][1] >= tall) {
+          var top = stack.pop();
+          if (top[1] * (x - top[0]) > best) {
+            best = top[1] * (x - top[0]);
+            box = [top[0], y + 1 - top[1], x, y + 1];
+          }
+          from = top[0];
+        }
+        stack.push([from, tall]);
+      }
+    }
+    if (!box || box[2] - box[0] <= 2 || box[3] - box[1] <= 2) return null;
+    // Opaque to the picture's own edge stays so at every size.
+    return [box[0] === 0 ? 0 : (box[0] + 1) / w, box[1] === 0 ? 0 : (box[1] + 1) / h,
+            box[2] === w ? 1 : (box[2] - 1) / w, box[3] === h ? 1 : (box[3] - 1) / h];
+  }
 
-  // One SVG picture, decoded as a vector image that the game then draws into
-  // bitmaps at whatever size it needs, stretched to fill them.
-  function decodeArt(n) {
-    var dir = '/assets/art';
-    var name = n.replace(/\.svg$/, '');
-    var doc = new DOMParser().parseFromString(FS.readFile(dir + '/' + n, {encoding: 'utf8'}), 'image/svg+xml');
-    var root = doc.documentElement;
-    if (!root || root.nodeName !== 'svg') {
-      console.log('unreadable sprite ' + name);
-      Module.artLater.delete(name);
-      return Promise.resolve();
-    }
-    var box = root.getAttribute('viewBox');
-    var w0 = parseFloat(root.getAttribute('width')), h0 = parseFloat(root.getAttribute('height'));
-    if (!box && w0 > 0 && h0 > 0) box = '0 0 ' + w0 + ' ' + h0;
-    var v = (box || '').replace(/,/g, ' ').trim().split(/\s+/).map(parseFloat);
-    var aspect = v.length === 4 && v[2] > 0 && v[3] > 0 ? v[2] / v[3] : 0;
-    if (box) root.setAttribute('viewBox', box);
-    root.setAttribute('preserveAspectRatio', 'none');
-    if (aspect > 0) {
-      // A generous intrinsic size; the picture is drawn from its vectors at any size.
-      root.setAttribute('width', String(v[2]));
-      root.setAttribute('height', String(v[3]));
-    }
-    var url = URL.createObjectURL(new Blob([new XMLSerializer().serializeToString(root)], {type: 'image/svg+xml'}));
+  // One SVG picture (already in the form the page draws, with its aspect in the
+  // pack), decoded as a vector image that the game then draws into bitmaps at
+  // whatever size it needs, stretched to fill them.
+  function decodeArt(f) {
+    var name = stem(f.path);
     var img = new Image();
-    img.src = url;
+    img.src = URL.createObjectURL(new Blob([f.bytes], {type: 'image/svg+xml'}));
     return img.decode().then(function () {
-      Module.art.set(name, {image: img, aspect: aspect});
+      Module.art.set(name, {image: img, aspect: f.aspect || 0, core: opaqueCore(img, f.aspect || 0)});
     }).catch(function () { console.log('unreadable sprite ' + name); }).then(function () {
       Module.artLater.delete(name);
     });
   }
 
-  var laterArt = [];
-  function loadArt() {
-    var names = FS.readdir('/assets/art').filter(function (n) { return /\.svg$/.test(n); });
-    var first = new Set(firstArt);
-    // A script checks every picture from its first frame: all come first.
-    var now = names.filter(function (n) { return !!script || first.has(n.replace(/\.svg$/, '')); });
-    laterArt = names.filter(function (n) { return now.indexOf(n) < 0; });
-    laterArt.forEach(function (n) { Module.artLater.add(n.replace(/\.svg$/, '')); });
-    return Promise.all(now.map(decodeArt));
-  }
-
-  function loadLaterArt() {
-    var next = laterArt.splice(0, 4);
-    if (!next.length) return;
-    Promise.all(next.map(decodeArt)).then(function () { setTimeout(loadLaterArt, 0); });
-  }
-
-  function loadSounds() {
-    var dir = '/assets/sounds';
-    var clips = Module.soundClips;
-    var names = [];
-    try { names = FS.readdir(dir).filter(function (n) { return /\.(wav|ogg)$/.test(n); }); } catch (e) {}
-    var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+  var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+  var audioDecoder = null;
+  // A sound, decoded off the main thread; a loop asked for before it arrived starts then.
+  function decodeSound(name, bytes) {
     if (!Offline) return Promise.resolve();
-    var ctx = new Offline(1, 1, 44100);
-    return Promise.all(names.map(function (n) {
-      var bytes = FS.readFile(dir + '/' + n);
-      return ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
-        .then(function (buf) { clips.set(n.replace(/\.(wav|ogg)$/, ''), buf); })
-        .catch(function () { console.log('unreadable sound ' + n); });
+    audioDecoder = audioDecoder || new Offline(1, 1, 44100);
+    return audioDecoder.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
+      .then(function (buf) {
+        Module.soundClips.set(name, buf);
+        if (Module.clipArrived) Module.clipArrived(name);
+      }).catch(function () { console.log('unreadable sound ' + name); });
+  }
+
+  var isArt = function (f) { return /^art\/.*\.svg$/.test(f.path); };
+  var isFont = function (f) { return /^fonts\//.test(f.path); };
+
+  // The first pack: the splash's font and pictures are decoded as soon as it is
+  // in (while the program still streams); it names the pictures and fonts to
+  // come and the length of every sound.
+  var firstPack = fetchPack('first.pack').then(function (p) {
+    p.files.filter(isFont).forEach(function (f) { fontsLater.add(stem(f.path)); });
+    (p.later || []).forEach(function (n) { Module.artLater.add(n); });
+    (p.laterFonts || []).forEach(function (n) { fontsLater.add(n); });
+    Module.clipSeconds = p.seconds || {};
+    p.files.filter(isArt).forEach(function (f) { Module.artLater.add(stem(f.path)); });
+    return Promise.all(p.files.filter(isFont).map(loadFont).concat(p.files.filter(isArt).map(decodeArt)))
+      .then(function () { return p; });
+  });
+
+  // Pictures decoded while frames run go two at a time, a frame between turns:
+  // each image is a small document of its own, and a queue of them decoded back
+  // to back would hold the frames up for a while.
+  var queue = [], pumping = false;
+  function pump() {
+    var batch = queue.splice(0, 2);
+    if (!batch.length) { pumping = false; return; }
+    pumping = true;
+    Promise.all(batch.map(function (d) { return decodeArt(d.f).then(d.done); })).then(function () {
+      var went = false;
+      var go = function () { if (!went) { went = true; pump(); } };
+      // After the next frame; a hidden page, which draws none, goes on anyway.
+      requestAnimationFrame(function () { setTimeout(go, 0); });
+      setTimeout(go, 100);
+    });
+  }
+  function inTurn(files) {
+    var p = Promise.all(files.map(function (f) {
+      return new Promise(function (done) { queue.push({f: f, done: done}); });
+    }));
+    if (!pumping) pump();
+    return p;
+  }
+
+  // The second pack: its fonts, then the menu's pictures in turns while the
+  // splash shows, then the other pictures once the first frame is up (all at
+  // once for a script, which checks every picture from its first frame).
+  var laterArt = [];
+  var morePack = null;
+  function loadMore() {
+    if (!morePack) morePack = fetchPack('more.pack').then(function (p) {
+      var art = p.files.filter(isArt);
+      laterArt = script ? [] : art.filter(function (f) { return !f.soon; });
+      var fonts = Promise.all(p.files.filter(isFont).map(loadFont));
+      if (script) return Promise.all([fonts].concat(art.map(decodeArt)));
+      return Promise.all([fonts, inTurn(art.filter(function (f) { return f.soon; }))]);
+    });
+    return morePack;
+  }
+  var laterStarted = false;
+  function loadLaterArt() { inTurn(laterArt.splice(0)); }
+
+  // The sounds: the effects' pack and the two music loops, none of which can be
+  // heard before the first tap.
+  var musicClips = ['menu_music', 'level_music'];
+  var soundsPack = null;
+  function loadSounds() {
+    if (!soundsPack) soundsPack = fetchPack('sounds.pack').then(function (p) {
+      return Promise.all(p.files.map(function (f) { return decodeSound(stem(f.path), f.bytes); }));
+    });
+    return soundsPack;
+  }
+  function loadMusic() {
+    return Promise.all(musicClips.map(function (name) {
+      return fetch(located(name + '.ogg')).then(function (r) {
+        if (!r.ok) throw new Error(r.status);
+        return r.arrayBuffer();
+      }).then(function (bytes) { return decodeSound(name, new Uint8Array(bytes)); })
+        .catch(function () { console.log('unreadable sound ' + name + '.ogg'); });
     }));
   }
 
@@ -112,31 +207,18 @@
       .then(function () { if (!player) return OIStore.clear(); });
   }
 
-  // The music: not in the game's package, fetched once the first frame is up and
-  // decoded off the main thread; a loop asked for before it arrives starts then.
-  var lateSounds = ['menu_music', 'level_music'];
-  function loadLateSounds() {
-    var Ctx = window.OfflineAudioContext || window.webkitOfflineAudioContext;
-    if (!Ctx) return;
-    var ctx = new Ctx(1, 1, 44100);
-    lateSounds.forEach(function (name) {
-      fetch(Module.locateFile(name + '.ogg', '')).then(function (r) {
-        if (!r.ok) throw new Error(r.status);
-        return r.arrayBuffer();
-      }).then(function (bytes) { return ctx.decodeAudioData(bytes); }).then(function (buf) {
-        Module.soundClips.set(name, buf);
-        if (Module.clipArrived) Module.clipArrived(name);
-      }).catch(function () { console.log('unreadable sound ' + name + '.ogg'); });
-    });
-  }
-
+  var scriptFetch = null;
   function scriptText() {
     if (!script) return Promise.resolve(null);
-    return fetch(script, {cache: 'no-store'}).then(function (r) {
+    if (!scriptFetch) scriptFetch = fetch(script, {cache: 'no-store'}).then(function (r) {
       if (!r.ok) throw new Error('cannot fetch the script ' + script);
       return r.text();
     });
+    return scriptFetch;
   }
+  // The store opens while the program downloads.
+  var store = openStore();
+  firstPack.then(function () { fill.style.width = '50%'; }, function () {});
 
   // The service worker keeps the site for offline play. A new version waiting
   // takes over at a start when this page is the only one open: the page then
@@ -159,12 +241,18 @@
   function afterFirstFrame() {
     if (registered) return;
     registered = true;
-    if (!script) loadLateSounds();
-    loadLaterArt();
-    if (worker && location.protocol !== 'file:')
-      // A new version, if any, installs beside this one and waits for the next start.
-      worker.getRegistration().then(function (reg) { return reg ? reg.update() : worker.register('sw.js'); })
-        .catch(function (e) { console.log('no offline play: ' + e); });
+    // The other pictures, then the sounds, once the menu's pictures are in; the
+    // service worker last, so that what it keeps comes from the browser's cache
+    // rather than over the network a second time.
+    loadMore().then(function () {
+      if (!laterStarted) { laterStarted = true; loadLaterArt(); }
+      return script ? null : Promise.all([loadSounds(), loadMusic()]);
+    }).catch(function () {}).then(function () {
+      if (worker && location.protocol !== 'file:')
+        // A new version, if any, installs beside this one and waits for the next start.
+        worker.getRegistration().then(function (reg) { return reg ? reg.update() : worker.register('sw.js'); })
+          .catch(function (e) { console.log('no offline play: ' + e); });
+    });
   }
 
   // The closing screen, once the game has stopped: the canvas goes, and a tap on
@@ -184,24 +272,29 @@
     showClosed: showClosed,
     canvas: document.getElementById('game'),
     // This version's files, by the names the site gave them (tools/web_site.mjs).
-    locateFile: function (p, dir) { return (dir || '') + ((window.OI_FILES && OI_FILES[p]) || p); },
+    locateFile: function (p, dir) { return (dir || '') + located(p); },
     noInitialRun: true,
     scripted: !!script,
     soundClips: new Map(),
-    lateClips: new Set(lateSounds),
+    clipSeconds: {},
     art: new Map(),
     artLater: new Set(),
+    fontsLater: fontsLater,
     print: function (t) { console.log(t); },
     printErr: function (t) { console.log(t); },
-    setStatus: function (t) {
-      var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(t || '');
-      if (m && +m[2] > 0) fill.style.width = Math.min(100, 100 * m[1] / m[2]) + '%';
-    },
     onRuntimeInitialized: function () {
       fill.style.width = '100%';
-      Promise.all([loadFonts(), loadArt(), loadSounds(), scriptText(), openStore()]).then(function (done) {
+      // The menu's font and pictures come while the splash shows; a script has
+      // every asset before it starts.
+      var more = loadMore();
+      var waits = [firstPack, scriptText(), store];
+      if (script) waits.push(more, loadSounds());
+      Promise.all(waits).then(function (done) {
+        var levels = done[0].files.filter(function (f) { return f.path === 'levels.json'; })[0];
+        FS.mkdirTree('/assets');
+        if (levels) FS.writeFile('/assets/levels.json', levels.bytes);
         var args = [];
-        var text = done[3];
+        var text = done[1];
         if (text !== null) {
           FS.writeFile('/script.txt', text);
           args.push('--script', '/script.txt');

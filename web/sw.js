@@ -12,9 +12,13 @@ const VERSION = '__VERSION__';
 const FILES = ['__FILES__'];
 const CACHE = 'operator-isle-' + VERSION;
 
+// A file whose name carries a hash of its contents is the same wherever it is
+// found: the browser's cache, which the page has just filled, serves it; every
+// other file is asked of the site.
+const hashedName = /\.[0-9a-f]{12}\.[a-z0-9]+$/;
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(FILES.map((f) => new Request(f, {cache: 'reload'})))));
+    cache.addAll(FILES.map((f) => new Request(f, {cache: hashedName.test(f) ? 'default' : 'reload'})))));
 });
 
 self.addEventListener('activate', (event) => {

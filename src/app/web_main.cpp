@@ -29,6 +29,7 @@
 extern "C" {
 void oi_leave();
 void oi_scene_shown(const char* name);
+void oi_end_frame();
 }
 
 namespace {
@@ -90,6 +91,7 @@ void frame() {
         g.shownScene = g.world.activeSceneName();
         oi_scene_shown(g.shownScene.c_str());
     }
+    oi_end_frame();
 }
 
 int runScript(Game& g, const app::Options& opt, const app::Script& script) {

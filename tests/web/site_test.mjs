@@ -210,7 +210,7 @@ cases['offline'] = async (browser, base) => {
 function deployNewVersion(site) {
   const tmp = mkdtempSync(path.join(os.tmpdir(), 'oi-v2-'));
   for (const f of ['index.html', 'page.js', 'store.js', 'sw.js', 'manifest.webmanifest', 'icon.svg', 'operator-isle.js',
-    'operator-isle.wasm', 'operator-isle.data', 'menu_music.ogg', 'level_music.ogg', 'icon-192.png', 'icon-512.png',
+    'operator-isle.wasm', 'first.pack', 'more.pack', 'sounds.pack', 'menu_music.ogg', 'level_music.ogg', 'icon-192.png', 'icon-512.png',
     'icon-maskable-192.png', 'icon-maskable-512.png', 'apple-touch-icon.png']) {
     if (existsSync(path.join(built, f))) cpSync(path.join(built, f), path.join(tmp, f));
   }

@@ -41,6 +41,10 @@ eng::Reachability DesktopNetwork::deviceReachability() const {
     if (reads_ > 0 && now - readAtMs_ < 1000) return cached_;
     ++reads_;
     readAtMs_ = now;
+#ifdef __EMSCRIPTEN__
+    // A browser shows no interfaces (the browser build asks the page: WebNetwork).
+    return cached_ = eng::Reachability::NotReachable;
+#endif
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return cached_ = eng::Reachability::NotReachable;
     cached_ = fromInterfaces(list);

@@ -34,6 +34,9 @@ float oi_clip_seconds(const char* name);
 void oi_sound_play(int voice, const char* name, int loop, float volume);
 void oi_sound_stop(int voice);
 void oi_sound_pause(int paused);
+int oi_recording();
+void oi_drawn(int kind, const char* name, float bx, float by, float bw, float bh, float x, float y, float w,
+              float h);
 }
 
 namespace platform {
@@ -69,6 +72,7 @@ void WebRenderer::render(const eng::DrawList& list) {
     mapping_.viewHeight = list.viewHeight > 0 ? list.viewHeight : eng::kViewHeight;
     ++frames;
     oi_begin_frame();
+    recording_ = oi_recording() != 0;
 
     oi_clip(0, 0, 0, 0);
     clip_ = {0, 0, -1, -1};
@@ -193,6 +197,7 @@ void WebRenderer::drawSprite(const eng::DrawItem& it, const render::Step& s, con
         oi_draw(id, x, y, w, h, it.rotation, w * 0.5f, h * 0.5f, s.flip & 1, (s.flip & 2) != 0,
                 rgbOf(it.color), std::clamp(it.color.a, 0.0f, 1.0f));
     }
+    if (recording_) oi_drawn(0, it.sprite.c_str(), x, y, w, h, x, y, w, h);
 }
 
 void WebRenderer::drawLabel(const eng::DrawItem& it, const render::Box* parts, int count) {
@@ -220,6 +225,7 @@ void WebRenderer::drawLabel(const eng::DrawItem& it, const render::Box* parts, i
     const int align = it.align == eng::HAlign::Left ? 0 : it.align == eng::HAlign::Right ? 2 : 1;
     int bw = 0, bh = 0;
     const int id = oi_text(it.text.c_str(), font.c_str(), px, wrap, align, rgbOf(it.color), &bw, &bh);
+    if (id == 0) return;  // its font is still on its way: shown from a later frame
     float tw = bw * scale, th = bh * scale;
     if (fit > 0 && tw > fit) {
         th *= fit / tw;
@@ -249,6 +255,8 @@ void WebRenderer::drawLabel(const eng::DrawItem& it, const render::Box* parts, i
         oi_draw(id, left, top, tw, th, it.rotation, -x, -y, 0, 0, 0xffffff,
                 std::clamp(it.color.a, 0.0f, 1.0f));
     }
+    if (recording_)
+        oi_drawn(1, it.text.c_str(), c.x - boxW * 0.5f, c.y - boxH * 0.5f, boxW, boxH, left, top, tw, th);
 }
 
 // --- sound

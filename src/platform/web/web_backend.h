@@ -45,6 +45,7 @@ private:
     std::set<std::string> missing_;                    // art already reported missing
     std::map<std::string, std::vector<float>> cores_;  // sprite -> its opaque core's fractions (empty: none)
     render::Box clip_{0, 0, -1, -1};
+    bool recording_ = false;  // the page keeps where this frame's pictures and texts went (tests)
 };
 
 // Voices are tracked on the game's side, each for its clip's length (looping ones

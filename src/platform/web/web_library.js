@@ -36,7 +36,10 @@ mergeInto(LibraryManager.library, {
     music: null,      // looping voices asked for before sound could start
     audible: false,        // false in scripted runs: voices are only tracked
     scratch: null,
-    cores: null,      // picture name -> its opaque core's fractions, or null
+    leftOut: false,   // this frame left out a picture or a text still on its way
+    drawn: null,      // when a test asks: where the last frame put its pictures and texts
+    scene: '',        // the scene shown, and whether a frame has shown it whole
+    sceneWhole: true,
 
     init: function () {
       if (OI.canvas) return;
@@ -51,7 +54,6 @@ mergeInto(LibraryManager.library, {
       OI.clips = Module['soundClips'] || new Map();
       OI.ctx = OI.canvas.getContext('2d', {alpha: false});
       OI.scratch = document.createElement('canvas');
-      OI.cores = new Map();
       OI.pending = new Map();
       OI.online = navigator.onLine !== false;
       window.addEventListener('online', function () { OI.online = true; });
@@ -161,8 +163,8 @@ mergeInto(LibraryManager.library, {
     },
 
     // --- pictures
-    // The page decodes every picture before the game starts (page.js), so a
-    // bitmap at any size can be drawn at once, from the picture's own vectors.
+    // The page decodes the pictures (page.js), so a bitmap at any size can be
+    // drawn at once, from the picture's own vectors.
     svg: function (name) {
       var art = Module['art'];
       return (art && art.get(name)) || null;
@@ -234,44 +236,6 @@ mergeInto(LibraryManager.library, {
       });
       return best;
     },
-    findCore: function (name) {
-      var svg = OI.svg(name);
-      if (!svg) return null;
-      var aspect = svg.aspect > 0 ? svg.aspect : 1;
-      var w = aspect >= 1 ? 128 : Math.max(8, Math.round(128 * aspect));
-      var h = aspect >= 1 ? Math.max(8, Math.round(128 / aspect)) : 128;
-      var c = OI.scratch;
-      c.width = w;
-      c.height = h;
-      var g = c.getContext('2d');
-      g.clearRect(0, 0, w, h);
-      g.drawImage(svg.image, 0, 0, w, h);
-      var a = g.getImageData(0, 0, w, h).data;
-      // Row by row, the height of the opaque run ending in each column; the
-      // largest rectangle under those heights, by a stack of rising heights.
-      var heights = new Int32Array(w), best = 0, box = null;
-      for (var y = 0; y < h; y++) {
-        for (var x = 0; x < w; x++) heights[x] = a[(y * w + x) * 4 + 3] === 255 ? heights[x] + 1 : 0;
-        var stack = [];
-        for (x = 0; x <= w; x++) {
-          var tall = x < w ? heights[x] : 0, from = x;
-          while (stack.length && stack[stack.length - 1][1] >= tall) {
-            var top = stack.pop();
-            if (top[1] * (x - top[0]) > best) {
-              best = top[1] * (x - top[0]);
-              box = [top[0], y + 1 - top[1], x, y + 1];
-            }
-            from = top[0];
-          }
-          stack.push([from, tall]);
-        }
-      }
-      if (!box || box[2] - box[0] <= 2 || box[3] - box[1] <= 2) return null;
-      // Opaque to the picture's own edge stays so at every size.
-      return [box[0] === 0 ? 0 : (box[0] + 1) / w, box[1] === 0 ? 0 : (box[1] + 1) / h,
-              box[2] === w ? 1 : (box[2] - 1) / w, box[3] === h ? 1 : (box[3] - 1) / h];
-    },
-
     // --- text
     fontFamily: function (font) { return '"oi-' + font + '"'; },
     wrapLines: function (g, text, wrap) {
@@ -330,6 +294,8 @@ mergeInto(LibraryManager.library, {
     OI.frame++;
     OI.made = 0;
     OI.banding = false;
+    OI.leftOut = false;
+    if (OI.drawn) OI.drawn = [];
     // A picture asked for no more (the animation moved on) is not finished.
     OI.pending.forEach(function (p, key) { if (p.frame + 30 < OI.frame) OI.pending.delete(key); });
   },
@@ -383,7 +349,9 @@ mergeInto(LibraryManager.library, {
     if (!svg) {
       // Still being decoded (the first scenes' pictures come first): nothing yet.
       var later = Module['artLater'];
-      return later && later.has(name) ? -2 : -1;
+      if (!later || !later.has(name)) return -1;
+      OI.leftOut = true;
+      return -2;
     }
     var left = OI.makeBudget - OI.made;
     if (w * h > left) {
@@ -425,13 +393,11 @@ mergeInto(LibraryManager.library, {
   },
 
   // Writes the box of the largest wholly opaque rectangle of a picture as
-  // fractions of its size (x0, y0, x1, y1) and returns 1, or 0 when it has none.
-  // Found once per picture from a small bitmap of it, one of its pixels in from
-  // each side inside the picture, so that it holds at any size the picture is drawn.
+  // fractions of its size (x0, y0, x1, y1) and returns 1, or 0 when it has none
+  // (found by the page when it decodes the picture).
   oi_opaque_core: function (namePtr, out) {
-    var name = UTF8ToString(namePtr);
-    if (!OI.cores.has(name)) OI.cores.set(name, OI.findCore(name));
-    var core = OI.cores.get(name);
+    var svg = OI.svg(UTF8ToString(namePtr));
+    var core = svg && svg.core;
     if (!core) return 0;
     for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = core[i];
     return 1;
@@ -476,9 +442,17 @@ mergeInto(LibraryManager.library, {
   },
 
   // The bitmap of a text in a colour (lines broken at wrap pixels when wrap > 0,
-  // aligned 0 left, 1 centre, 2 right); writes its size and returns its id.
+  // aligned 0 left, 1 centre, 2 right); writes its size and returns its id, or 0
+  // while its font is still on its way (a text set in another font would stay so).
   oi_text: function (textPtr, fontPtr, px, wrap, align, rgb, wPtr, hPtr) {
     var text = UTF8ToString(textPtr), font = UTF8ToString(fontPtr);
+    var fontsLater = Module['fontsLater'];
+    if (fontsLater && fontsLater.has(font)) {
+      OI.leftOut = true;
+      HEAP32[wPtr >> 2] = 0;
+      HEAP32[hPtr >> 2] = 0;
+      return 0;
+    }
     var key = [text, font, px, wrap, align, rgb].join('\u0001');
     var id = OI.textIds.has(key) ? OI.touch(OI.textIds, key) : 0;
     if (!id) {
@@ -536,14 +510,14 @@ mergeInto(LibraryManager.library, {
   },
 
   // --- sound: voices are tracked by the C++ side; these make them heard.
-  // A clip's length in seconds; 0 for one still on its way (the music, fetched
-  // after the first frame), -1 for one that does not exist.
+  // A clip's length in seconds, known from the first pack before the clip itself
+  // arrives (the sounds come after the first frame); -1 for one that does not exist.
   oi_clip_seconds: function (namePtr) {
     var name = UTF8ToString(namePtr);
     var b = OI.clips.get(name);
     if (b) return b.duration;
-    var late = Module['lateClips'];
-    return late && late.has(name) ? 0 : -1;
+    var known = Module['clipSeconds'];
+    return known && Object.prototype.hasOwnProperty.call(known, name) ? known[name] : -1;
   },
   oi_sound_play: function (voice, namePtr, loop, volume) {
     if (!OI.audible) return;
@@ -568,9 +542,24 @@ mergeInto(LibraryManager.library, {
     if (paused) OI.audio.suspend(); else OI.audio.resume();
   },
 
-  // A scene's first frame drawn: a mark on the page's performance timeline.
+  // A scene's first frame drawn: a mark on the page's performance timeline, and
+  // another at its first frame with nothing left out that is still on its way.
   oi_scene_shown: function (namePtr) {
-    try { performance.mark('oi-scene:' + UTF8ToString(namePtr)); } catch (err) {}
+    OI.scene = UTF8ToString(namePtr);
+    OI.sceneWhole = false;
+    try { performance.mark('oi-scene:' + OI.scene); } catch (err) {}
+  },
+  // For tests, which set OI.drawn to an array: each picture and text of the last
+  // frame, its box and where it was drawn, in canvas pixels ([x, y, w, h]).
+  oi_recording: function () { return OI.drawn ? 1 : 0; },
+  oi_drawn: function (kind, namePtr, bx, by, bw, bh, x, y, w, h) {
+    OI.drawn.push({kind: kind ? 'text' : 'picture', name: UTF8ToString(namePtr), box: [bx, by, bw, bh],
+      drawn: [x, y, w, h]});
+  },
+  oi_end_frame: function () {
+    if (OI.sceneWhole || OI.leftOut) return;
+    OI.sceneWhole = true;
+    try { performance.mark('oi-scene-whole:' + OI.scene); } catch (err) {}
   },
 
   // --- quitting. An installed app (its own window) leaves through history, as
