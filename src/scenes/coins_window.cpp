@@ -18,6 +18,7 @@ namespace {
 constexpr float kPanelW = 1000, kPanelH = 1040;
 constexpr float kBalanceRoom = 280;  // the balance pill's part at the top of the window
 constexpr float kCloseButton = 150;
+constexpr float kVideoRowX = -20;
 }  // namespace
 
 float coinsWindowHeight(bool withBalance) { return withBalance ? kPanelH : kPanelH - kBalanceRoom; }
@@ -40,8 +41,11 @@ CoinsWindow buildCoinsWindow(eng::World& w, GameObject* canvas, Vec2 pos, bool w
         counter->cointextval = &count->gameObject();
     }
 
-    // The video row: its label is laid out when the scene's controller starts.
-    GameObject* row = centred(w, "video", win, {0, -10 + lift}, {900, 300});
+    // The video row: its label is laid out when the scene's controller starts (at
+    // 150, 600 wide, in the row). The row sits a little left of the middle so that
+    // the label's right edge keeps clear of the panel's wooden frame, whose paper
+    // ends 444 from the middle: a first line as wide as the label reaches 430.
+    GameObject* row = centred(w, "video", win, {kVideoRowX, -10 + lift}, {900, 300});
     flyingCoin(w, row, {-300, 0}, 190);
     text(w, "text", row, {150, 0}, {600, 240}, "Watch video AD & get 50 Coins", kBodyFont);
 

@@ -4,6 +4,7 @@
 // desktop's offscreen ones of the same scripts.
 //
 //   node tests/web/browser_test.mjs [--desktop build/operator-isle] [script.txt ...]
+//   node tests/web/browser_test.mjs --coins-text     (only the coins window's text check)
 //
 // Chromium is the one on PATH (or $CHROMIUM). Serves build-web/ on a free
 // localhost port; nothing is fetched from anywhere else.
@@ -35,10 +36,12 @@ const kMeanDiff = 4;
 const kScriptSeconds = 300;
 
 function parseArgs(argv) {
-  const out = {desktop: path.join(root, 'build/operator-isle'), scripts: [], frameTime: false, phoneShot: ''};
+  const out = {desktop: path.join(root, 'build/operator-isle'), scripts: [], frameTime: false, phoneShot: '',
+    coinsText: false};
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--desktop') out.desktop = path.resolve(argv[++i]);
     else if (argv[i] === '--frame-time') out.frameTime = true;
+    else if (argv[i] === '--coins-text') out.coinsText = true;
     else if (argv[i] === '--phone-shot') out.phoneShot = path.resolve(argv[++i]);
     else out.scripts.push(argv[i]);
   }
@@ -160,21 +163,26 @@ async function main() {
       await phoneShot(browser, base, args.phoneShot);
       return;
     }
-    for (const s of args.scripts) {
-      const name = path.basename(s);
-      const t0 = Date.now();
-      const r = await runInPage(browser, base, `/scripts/${name}`, false);
-      const secs = ((Date.now() - t0) / 1000).toFixed(1);
-      if (r.code === 0) {
-        console.log(`browser: ${name}: passed (${secs} s)`);
-      } else {
-        failed++;
-        console.log(`browser: ${name}: FAILED (exit ${r.code}, ${secs} s)\n  ` + r.lines.slice(-15).join('\n  '));
+    if (args.coinsText) {
+      failed += await coinsTextFits(browser, base);
+    } else {
+      for (const s of args.scripts) {
+        const name = path.basename(s);
+        const t0 = Date.now();
+        const r = await runInPage(browser, base, `/scripts/${name}`, false);
+        const secs = ((Date.now() - t0) / 1000).toFixed(1);
+        if (r.code === 0) {
+          console.log(`browser: ${name}: passed (${secs} s)`);
+        } else {
+          failed++;
+          console.log(`browser: ${name}: FAILED (exit ${r.code}, ${secs} s)\n  ` + r.lines.slice(-15).join('\n  '));
+        }
       }
+      for (const s of shotScripts) failed += await screenshots(browser, base, args.desktop, s);
+      failed += await bitmapBudget(browser, base);
+      failed += await realInput(browser, base);
+      failed += await coinsTextFits(browser, base);
     }
-    for (const s of shotScripts) failed += await screenshots(browser, base, args.desktop, s);
-    failed += await bitmapBudget(browser, base);
-    failed += await realInput(browser, base);
   } finally {
     await browser.close();
     server.close();
@@ -324,6 +332,80 @@ async function realInputOnce(browser, base, touch) {
   } finally {
     await context.close();
   }
+}
+
+// The menu's coins window on screens from 320 to 1080 CSS pixels wide, phone
+// shapes and a desktop's, at one, two and three device pixels a CSS pixel: its
+// offer ("Watch video AD & get 50 Coins") and the balance stay inside their boxes,
+// and the offer inside the window's paper, clear of its wooden frame. Read from
+// where the renderer put them (OI.drawn) on a window that stays open while the
+// page is resized.
+const coinsOffer = 'Watch video AD & get 50 Coins';
+const coinsWidths = [320, 360, 375, 390, 412, 540, 768, 1080];
+
+// The paper's box inside the panel's picture, as fractions of it.
+function panelPaper() {
+  const svg = readFileSync(path.join(root, 'assets/art/panel.svg'), 'utf8');
+  const size = /viewBox="0 0 ([\d.]+) ([\d.]+)"/.exec(svg);
+  const paper = /<rect x="([\d.]+)" y="([\d.]+)" width="([\d.]+)" height="([\d.]+)"[^>]*fill="url\(#paper\)"/.exec(svg);
+  if (!size || !paper) throw new Error('panel.svg has no paper to measure');
+  const [w, h] = [Number(size[1]), Number(size[2])];
+  const [x, y, pw, ph] = paper.slice(1).map(Number);
+  return [x / w, y / h, (x + pw) / w, (y + ph) / h];
+}
+
+async function coinsTextFits(browser, base) {
+  const paper = panelPaper();
+  const inside = (r, box, slack) => r[0] >= box[0] - slack && r[1] >= box[1] - slack &&
+    r[0] + r[2] <= box[0] + box[2] + slack && r[1] + r[3] <= box[1] + box[3] + slack;
+  const faults = [];
+  let checked = 0;
+  for (const dpr of [1, 2, 3]) {
+    const context = await browser.newContext({viewport: {width: 360, height: 740}, deviceScaleFactor: dpr, hasTouch: true});
+    try {
+      const page = await context.newPage();
+      await page.goto(`${base}/index.html?seed=1&scene=Main_Menu`);
+      await page.waitForFunction(() => window.OIStore && OIStore.ready);
+      // A balance as wide as a player's may grow.
+      await page.evaluate(() => new Promise((done) => OIStore.set('totalcoins', 999999, done)));
+      await page.reload();
+      await page.waitForFunction(() => document.getElementById('loading').style.display === 'none');
+      await page.waitForTimeout(1500);
+      await page.getByRole('button', {name: 'Coins', exact: true}).evaluate((b) => b.click());
+      await page.waitForTimeout(1500);
+      for (const width of coinsWidths) {
+        for (const height of [Math.round(width * 16 / 9), Math.round(width * 19.5 / 9)]) {
+          await page.setViewportSize({width, height});
+          await page.waitForTimeout(400);
+          const drawn = await page.evaluate(() => new Promise((done) => {
+            OI.drawn = [];
+            requestAnimationFrame(() => requestAnimationFrame(() => { const d = OI.drawn; OI.drawn = null; done(d); }));
+          }));
+          const where = `${width}x${height} CSS px at ${dpr}x`;
+          const offer = drawn.find((d) => d.kind === 'text' && d.name === coinsOffer);
+          const balance = drawn.find((d) => d.kind === 'text' && d.name === '999999');
+          if (!offer || !balance) { faults.push(`${where}: the coins window's ${offer ? 'balance' : 'offer'} is not drawn`); continue; }
+          // The window's panel: the one the offer's box lies in.
+          const [ox, oy] = [offer.box[0] + offer.box[2] / 2, offer.box[1] + offer.box[3] / 2];
+          const panel = drawn.find((d) => d.kind === 'picture' && d.name === 'panel' && inside([ox, oy, 0, 0], d.drawn, 0));
+          if (!panel) { faults.push(`${where}: no panel around the offer`); continue; }
+          const [px, py, pw, ph] = panel.drawn;
+          const inPaper = [px + paper[0] * pw, py + paper[1] * ph, (paper[2] - paper[0]) * pw, (paper[3] - paper[1]) * ph];
+          const r = (a) => '[' + a.map((v) => v.toFixed(1)).join(', ') + ']';
+          if (!inside(offer.drawn, offer.box, 1)) faults.push(`${where}: the offer ${r(offer.drawn)} leaves its box ${r(offer.box)}`);
+          if (!inside(offer.drawn, inPaper, 0)) faults.push(`${where}: the offer ${r(offer.drawn)} reaches the frame (paper ${r(inPaper)})`);
+          if (!inside(balance.drawn, balance.box, 1)) faults.push(`${where}: the balance ${r(balance.drawn)} leaves its box ${r(balance.box)}`);
+          checked++;
+        }
+      }
+    } finally {
+      await context.close();
+    }
+  }
+  const ok = faults.length === 0 && checked === coinsWidths.length * 2 * 3;
+  console.log(`browser: coins window text: ${ok ? 'passed' : 'FAILED'} (${checked} screens checked` +
+    (faults.length ? ':\n  ' + faults.join('\n  ') : '') + ')');
+  return ok ? 0 : 1;
 }
 
 // A level's frame time: the browser's from the page's own count, the desktop
