@@ -7,8 +7,9 @@
 //   main-thread task and the text-compression audit;
 // - the page driven in Chromium over CDP with slow 4G (562.5 ms latency,
 //   180 kB/s down) and a 4x slower CPU: the first frame, the menu's first frame
-//   drawn whole (nothing in it left out for being still on its way), and a
-//   repeat visit's first frame (from the service worker).
+//   drawn whole (nothing in it left out for being still on its way), a repeat
+//   visit's first frame (from the service worker), and the longest main-thread
+//   task from the first frame to two seconds into the menu.
 //
 //   node tools/web_speed.mjs [--plain] [--runs N] [SITE_DIR]   (default build-web/site)
 //   bash tools/web_speed.sh ...                                 (the same)
@@ -122,6 +123,12 @@ async function throttledStart(browser, url) {
     // The first frame: the frame after the page hides its loading screen and
     // starts the game (builds with no scene marks are timed so too).
     await context.addInitScript(() => {
+      // Main-thread tasks over 50 ms, for the longest after the first frame.
+      window.__longTasks = [];
+      try {
+        new PerformanceObserver((l) => l.getEntries().forEach((e) => __longTasks.push([e.startTime, e.duration])))
+          .observe({type: 'longtask', buffered: true});
+      } catch (e) {}
       new MutationObserver((_, obs) => {
         const l = document.getElementById('loading');
         if (l && l.style.display === 'none') {
@@ -135,8 +142,14 @@ async function throttledStart(browser, url) {
     // (A build that marks no scenes has no menu time.)
     const marked = await marks('oi-scene:Splash', 5000).then(() => true, () => false);
     // The menu drawn whole; builds that mark no such frame, at its first frame.
-    const menu = !marked ? NaN : await marks('oi-scene-whole:Main_Menu', 30000)
-      .catch(() => marks('oi-scene:Main_Menu'));
+    const shown = marked ? await marks('oi-scene:Main_Menu') : NaN;
+    const wholes = await page.evaluate(() => performance.getEntriesByType('mark')
+      .some((m) => m.name.startsWith('oi-scene-whole:')));
+    const menu = wholes ? await marks('oi-scene-whole:Main_Menu') : shown;
+    // Two seconds on the menu, then the longest task begun since the first frame.
+    await page.waitForTimeout(2000);
+    const longest = await page.evaluate((t) => __longTasks.filter((e) => e[0] >= t)
+      .reduce((m, e) => Math.max(m, e[1]), 0), first);
     let repeat = NaN;
     const sw = await page.evaluate(() => navigator.serviceWorker ? navigator.serviceWorker.ready.then(() => true) : false)
       .catch(() => false);
@@ -145,7 +158,7 @@ async function throttledStart(browser, url) {
       await page.goto(url, {waitUntil: 'commit'});
       repeat = await marks('oi-first-frame');
     }
-    return {first, menu, repeat};
+    return {first, menu, repeat, longest};
   } finally {
     await context.close();
   }
@@ -171,7 +184,8 @@ try {
     `main-thread work ${(m((r) => r.work) / 1000).toFixed(2)} s, text compression ${m((r) => r.compression) === 1 ? 'passed' : 'FAILED'}` +
     ` (${(m((r) => r.wasted) / 1024).toFixed(0)} KiB to save)`);
   console.log(`slow 4G + 4x CPU: first frame ${(s((r) => r.first) / 1000).toFixed(2)} s, menu ${(s((r) => r.menu) / 1000).toFixed(2)} s` +
-    (plain ? '' : `, repeat visit's first frame ${(s((r) => r.repeat) / 1000).toFixed(2)} s`));
+    (plain ? '' : `, repeat visit's first frame ${(s((r) => r.repeat) / 1000).toFixed(2)} s`) +
+    `, longest task after the first frame ${s((r) => r.longest).toFixed(0)} ms`);
 } finally {
   server.close();
 }

@@ -2,8 +2,9 @@
 // API, reads pointer, Escape/back and visibility events, and plays sound through
 // Web Audio. The JavaScript half lives in web_library.js.
 //
-// The page has the browser decode every SVG picture before the game starts; the
-// renderer turns them into bitmaps at the size they are drawn and caches them. Text is set with fillText in
+// The page has the browser decode the SVG pictures (the splash's before the game
+// starts, the others while it runs); the renderer turns them into bitmaps at the
+// size they are drawn and caches them. Text is set with fillText in
 // the game's fonts, loaded as web fonts, and cached as bitmaps per text, font, size, wrap width, alignment
 // and colour. The cache is kept within a budget in bytes (web_library.js). The frame is walked as every
 // back end walks it (render/draw_walk.h): what lies outside it, or under an opaque picture drawn later, is
