@@ -166,8 +166,18 @@
   // once for a script, which checks every picture from its first frame).
   var laterArt = [];
   var morePack = null;
+  // Without it the menu has neither its pictures nor its texts: a failed fetch
+  // (the network gone for a moment) is tried again until it comes.
+  function fetchMore() {
+    return fetchPack('more.pack').catch(function (e) {
+      if (script) throw e;
+      console.log('more.pack: ' + (e && e.message || e) + ', trying again');
+      delete packs['more.pack'];
+      return new Promise(function (again) { setTimeout(again, 2000); }).then(fetchMore);
+    });
+  }
   function loadMore() {
-    if (!morePack) morePack = fetchPack('more.pack').then(function (p) {
+    if (!morePack) morePack = fetchMore().then(function (p) {
       var art = p.files.filter(isArt);
       laterArt = script ? [] : art.filter(function (f) { return !f.soon; });
       var fonts = Promise.all(p.files.filter(isFont).map(loadFont));

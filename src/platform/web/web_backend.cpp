@@ -22,6 +22,7 @@ void oi_clear(int r, int g, int b);
 void oi_clip(int x, int y, int w, int h);
 void oi_fill(float cx, float cy, float w, float h, float deg, int r, int g, int b, float a);
 int oi_sprite(const char* name, int w, int h, int exact);
+int oi_frame_held();
 float oi_svg_aspect(const char* name);
 int oi_opaque_core(const char* name, float* fractions);
 void oi_draw(int id, float x, float y, float w, float h, float deg, float px, float py, int flipX, int flipY,
@@ -73,33 +74,17 @@ void WebRenderer::render(const eng::DrawList& list) {
     ++frames;
     oi_begin_frame();
     recording_ = oi_recording() != 0;
-
-    oi_clip(0, 0, 0, 0);
-    clip_ = {0, 0, -1, -1};
-    const eng::Color bar = eng::Color::hex(kLetterboxColour);
-    if (fr.x != 0 || fr.y != 0 || fr.w != ow || fr.h != oh)
-        oi_clear(channel(bar.r), channel(bar.g), channel(bar.b));
     walk_.maxPictureSide = kMaxBitmap;
     walk_.note(list, mapping_, *this);
     walk_.place(list, mapping_, *this);
     const std::vector<render::Step>& steps = walk_.walk(list, *this);
-    render::Box parts[4];
-    // The background colour goes only where no opaque picture covers the frame.
-    const render::Box frame{fr.x, fr.y, fr.x + fr.w, fr.y + fr.h};
-    if (!walk_.backgroundHidden()) {
-        const int n = render::visibleParts(frame, walk_.covered(), parts);
-        for (int k = 0; k < n; ++k) {
-            setClip(parts[k]);
-            oi_fill(fr.x + fr.w * 0.5f, fr.y + fr.h * 0.5f, static_cast<float>(fr.w),
-                    static_cast<float>(fr.h), 0, channel(list.background.r), channel(list.background.g),
-                    channel(list.background.b), 1);
-        }
-    }
     const float ppu = mapping_.pixelsPerUnit();
-    for (const render::Step& s : steps) {
+    render::Box parts[4];
+    // The parts of the output a step may touch: its box (turned, the box around
+    // it), less what covers it; a label's text may reach a little past its box,
+    // and one without a box anywhere.
+    auto partsOf = [&](const render::Step& s, render::Box (&out)[4]) {
         const eng::DrawItem& it = list.items[s.item];
-        // Every pixel it may touch: its box (turned, the box around it); a label's
-        // text may reach a little past its box, and one without a box anywhere.
         render::Box bounds = s.clip;
         if (it.kind != eng::DrawItem::Label || (it.size.x != 0 && it.size.y != 0)) {
             float ex = 0.5f * std::fabs(it.size.x) * ppu, ey = 0.5f * std::fabs(it.size.y) * ppu;
@@ -114,11 +99,44 @@ void WebRenderer::render(const eng::DrawList& list) {
                 {static_cast<int>(std::floor(s.cx - ex)) - 2, static_cast<int>(std::floor(s.cy - ey)) - 2,
                  static_cast<int>(std::ceil(s.cx + ex)) + 2, static_cast<int>(std::ceil(s.cy + ey)) + 2});
         }
-        const int n = render::visibleParts(bounds, s.hidden, parts);
+        return render::visibleParts(bounds, s.hidden, out);
+    };
+    // The pictures' bitmaps first: a frame that would make more of them than it
+    // may is not drawn at all (the canvas keeps the last whole frame), and the
+    // next frames make the rest (web_library.js).
+    spriteIds_.assign(steps.size(), -1);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const render::Step& s = steps[i];
+        const eng::DrawItem& it = list.items[s.item];
+        if (it.kind != eng::DrawItem::Sprite || it.sprite.empty() || partsOf(s, parts) == 0) continue;
+        spriteIds_[i] = oi_sprite(it.sprite.c_str(), s.picture.w, s.picture.h, s.picture.exact ? 1 : 0);
+    }
+    if (oi_frame_held()) return;
+
+    oi_clip(0, 0, 0, 0);
+    clip_ = {0, 0, -1, -1};
+    const eng::Color bar = eng::Color::hex(kLetterboxColour);
+    if (fr.x != 0 || fr.y != 0 || fr.w != ow || fr.h != oh)
+        oi_clear(channel(bar.r), channel(bar.g), channel(bar.b));
+    // The background colour goes only where no opaque picture covers the frame.
+    const render::Box frame{fr.x, fr.y, fr.x + fr.w, fr.y + fr.h};
+    if (!walk_.backgroundHidden()) {
+        const int n = render::visibleParts(frame, walk_.covered(), parts);
+        for (int k = 0; k < n; ++k) {
+            setClip(parts[k]);
+            oi_fill(fr.x + fr.w * 0.5f, fr.y + fr.h * 0.5f, static_cast<float>(fr.w),
+                    static_cast<float>(fr.h), 0, channel(list.background.r), channel(list.background.g),
+                    channel(list.background.b), 1);
+        }
+    }
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const render::Step& s = steps[i];
+        const eng::DrawItem& it = list.items[s.item];
+        const int n = partsOf(s, parts);
         if (n == 0) continue;
         switch (it.kind) {
             case eng::DrawItem::Sprite:
-                drawSprite(it, s, parts, n);
+                drawSprite(it, s, spriteIds_[i], parts, n);
                 break;
             case eng::DrawItem::Fill:
                 drawFill(it, it.color, parts, n);
@@ -170,13 +188,12 @@ void WebRenderer::drawFill(const eng::DrawItem& it, eng::Color c, const render::
     }
 }
 
-void WebRenderer::drawSprite(const eng::DrawItem& it, const render::Step& s, const render::Box* parts,
+void WebRenderer::drawSprite(const eng::DrawItem& it, const render::Step& s, int id, const render::Box* parts,
                              int count) {
     if (it.sprite.empty()) {
         drawFill(it, it.color, parts, count);
         return;
     }
-    const int id = oi_sprite(it.sprite.c_str(), s.picture.w, s.picture.h, s.picture.exact ? 1 : 0);
     if (id == -2) return;  // not decoded yet: shown from a later frame
     if (id < 0) {
         if (missing_.insert(it.sprite).second) eng::log("missing sprite " + it.sprite);

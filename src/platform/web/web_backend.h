@@ -37,7 +37,7 @@ private:
     float aspect(const std::string& sprite) override;
     bool opaqueCore(const eng::DrawItem& item, const render::Step& step, render::Box& core) override;
     // Draws an item within the given parts of the output (clip boxes).
-    void drawSprite(const eng::DrawItem& it, const render::Step& s, const render::Box* parts, int count);
+    void drawSprite(const eng::DrawItem& it, const render::Step& s, int id, const render::Box* parts, int count);
     void drawFill(const eng::DrawItem& it, eng::Color c, const render::Box* parts, int count);
     void drawLabel(const eng::DrawItem& it, const render::Box* parts, int count);
     void setClip(const render::Box& b);
@@ -46,6 +46,7 @@ private:
     std::set<std::string> missing_;                    // art already reported missing
     std::map<std::string, std::vector<float>> cores_;  // sprite -> its opaque core's fractions (empty: none)
     render::Box clip_{0, 0, -1, -1};
+    std::vector<int> spriteIds_;  // this frame's bitmaps, by step
     bool recording_ = false;  // the page keeps where this frame's pictures and texts went (tests)
 };
 

@@ -28,6 +28,17 @@ mergeInto(LibraryManager.library, {
     makeBudget: 192 * 1024,
     made: 0,
     banding: false,
+    // Past this many pixels of pictures new in every size, a frame is held: not
+    // drawn, so the canvas keeps the last whole frame (a new scene's first frame
+    // makes all its pictures), and the next frames make the rest, each a task of
+    // bounded length. Never the first frame, a frame after a resize (which
+    // clears the canvas), more than a few frames in a row, or in a script run.
+    holdBudget: 2 * 1024 * 1024,
+    held: false,
+    heldFrames: 0,
+    shownFrames: 0,
+    resizedAt: -1,
+    sceneMarked: true,
     pending: null,
     online: true,
     audio: null,           // the AudioContext, made on the first tap or key
@@ -271,6 +282,7 @@ mergeInto(LibraryManager.library, {
     var c = OI.canvas;
     var dpr = window.devicePixelRatio || 1;
     var w = Math.max(1, Math.round(c.clientWidth * dpr)), h = Math.max(1, Math.round(c.clientHeight * dpr));
+    if (c.width !== w || c.height !== h) OI.resizedAt = OI.frame + 1;
     if (c.width !== w) c.width = w;
     if (c.height !== h) c.height = h;
     HEAP32[wPtr >> 2] = c.width;
@@ -295,6 +307,7 @@ mergeInto(LibraryManager.library, {
     OI.made = 0;
     OI.banding = false;
     OI.leftOut = false;
+    OI.held = false;
     if (OI.drawn) OI.drawn = [];
     // A picture asked for no more (the animation moved on) is not finished.
     OI.pending.forEach(function (p, key) { if (p.frame + 30 < OI.frame) OI.pending.delete(key); });
@@ -338,9 +351,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // The bitmap of an SVG picture at w x h pixels (its id), -2 while the picture
-  // is still being decoded, or -1 when it is missing or unreadable; exact: w x h
-  // is its steady drawn size. Past the frame's making budget it may be another
-  // size of the picture.
+  // is still being decoded, -3 when the frame is held for it (made in a later
+  // frame), or -1 when it is missing or unreadable; exact: w x h is its steady
+  // drawn size. Past the frame's making budget it may be another size of the picture.
   oi_sprite: function (namePtr, w, h, exact) {
     var name = UTF8ToString(namePtr);
     var key = name + '|' + w + '|' + h;
@@ -383,6 +396,11 @@ mergeInto(LibraryManager.library, {
         OI.pending.delete(key);
         return OI.newBitmap(p.bmp, w, h, key, OI.spriteIds);
       }
+    }
+    if (OI.made > 0 && OI.made + w * h > OI.holdBudget && !Module['scripted'] && OI.shownFrames > 0 &&
+        OI.heldFrames < 8 && OI.resizedAt !== OI.frame) {
+      OI.held = true;
+      return -3;
     }
     OI.made += w * h;
     var bmp = document.createElement('canvas');
@@ -542,12 +560,24 @@ mergeInto(LibraryManager.library, {
     if (paused) OI.audio.suspend(); else OI.audio.resume();
   },
 
-  // A scene's first frame drawn: a mark on the page's performance timeline, and
-  // another at its first frame with nothing left out that is still on its way.
+  // A scene's first frame drawn (not held): a mark on the page's performance
+  // timeline, and another at its first frame with nothing left out.
   oi_scene_shown: function (namePtr) {
     OI.scene = UTF8ToString(namePtr);
+    OI.sceneMarked = false;
     OI.sceneWhole = false;
-    try { performance.mark('oi-scene:' + OI.scene); } catch (err) {}
+  },
+  // Whether this frame is held (not drawn; see holdBudget), asked once its
+  // pictures are made and before anything is drawn.
+  oi_frame_held: function () {
+    if (!OI.held) {
+      OI.heldFrames = 0;
+      OI.shownFrames++;
+      return 0;
+    }
+    OI.heldFrames++;
+    OI.leftOut = true;
+    return 1;
   },
   // For tests, which set OI.drawn to an array: each picture and text of the last
   // frame, its box and where it was drawn, in canvas pixels ([x, y, w, h]).
@@ -557,6 +587,11 @@ mergeInto(LibraryManager.library, {
       drawn: [x, y, w, h]});
   },
   oi_end_frame: function () {
+    if (OI.held) return;
+    if (!OI.sceneMarked) {
+      OI.sceneMarked = true;
+      try { performance.mark('oi-scene:' + OI.scene); } catch (err) {}
+    }
     if (OI.sceneWhole || OI.leftOut) return;
     OI.sceneWhole = true;
     try { performance.mark('oi-scene-whole:' + OI.scene); } catch (err) {}
