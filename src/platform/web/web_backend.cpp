@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "platform/png_size.h"
 #include "platform/voice_clock.h"
+#include "render/frame_signature.h"
 #include "render/visible_parts.h"
 
 extern "C" {
@@ -23,6 +24,7 @@ void oi_clip(int x, int y, int w, int h);
 void oi_fill(float cx, float cy, float w, float h, float deg, int r, int g, int b, float a);
 int oi_sprite(const char* name, int w, int h, int exact);
 int oi_frame_held();
+int oi_frame_whole();
 float oi_svg_aspect(const char* name);
 int oi_opaque_core(const char* name, float* fractions);
 void oi_draw(int id, float x, float y, float w, float h, float deg, float px, float py, int flipX, int flipY,
@@ -72,8 +74,12 @@ void WebRenderer::render(const eng::DrawList& list) {
     mapping_.centre = list.cameraCentre;
     mapping_.viewHeight = list.viewHeight > 0 ? list.viewHeight : eng::kViewHeight;
     ++frames;
-    oi_begin_frame();
+    // The canvas keeps what it shows: a frame that repeats it is not drawn again
+    // (a static splash or an idle menu then costs the page next to nothing). A
+    // test reading where things were drawn gets every frame drawn.
     recording_ = oi_recording() != 0;
+    if (repeats_.repeats(render::frameSignature(list, mapping_)) && !recording_) return;
+    oi_begin_frame();
     walk_.maxPictureSide = kMaxBitmap;
     walk_.note(list, mapping_, *this);
     walk_.place(list, mapping_, *this);
@@ -111,7 +117,10 @@ void WebRenderer::render(const eng::DrawList& list) {
         if (it.kind != eng::DrawItem::Sprite || it.sprite.empty() || partsOf(s, parts) == 0) continue;
         spriteIds_[i] = oi_sprite(it.sprite.c_str(), s.picture.w, s.picture.h, s.picture.exact ? 1 : 0);
     }
-    if (oi_frame_held()) return;
+    if (oi_frame_held()) {
+        repeats_.forget();
+        return;
+    }
 
     oi_clip(0, 0, 0, 0);
     clip_ = {0, 0, -1, -1};
@@ -147,6 +156,9 @@ void WebRenderer::render(const eng::DrawList& list) {
         }
     }
     oi_clip(0, 0, 0, 0);
+    // A frame that left out what is still on its way, or drew a picture at a
+    // stand-in size, is drawn again even if the next frame is the same.
+    if (!oi_frame_whole()) repeats_.forget();
 }
 
 float WebRenderer::aspect(const std::string& sprite) { return oi_svg_aspect(sprite.c_str()); }

@@ -20,6 +20,7 @@
 #include "engine/draw_list.h"
 #include "platform/backend.h"
 #include "render/draw_walk.h"
+#include "render/frame_signature.h"
 #include "render/view_mapping.h"
 
 namespace platform {
@@ -47,6 +48,7 @@ private:
     std::map<std::string, std::vector<float>> cores_;  // sprite -> its opaque core's fractions (empty: none)
     render::Box clip_{0, 0, -1, -1};
     std::vector<int> spriteIds_;  // this frame's bitmaps, by step
+    render::RepeatFrames repeats_;
     bool recording_ = false;  // the page keeps where this frame's pictures and texts went (tests)
 };
 

@@ -48,6 +48,7 @@ mergeInto(LibraryManager.library, {
     audible: false,        // false in scripted runs: voices are only tracked
     scratch: null,
     leftOut: false,   // this frame left out a picture or a text still on its way
+    standIn: false,   // this frame drew a picture at another size than its steady one
     drawn: null,      // when a test asks: where the last frame put its pictures and texts
     scene: '',        // the scene shown, and whether a frame has shown it whole
     sceneWhole: true,
@@ -307,6 +308,7 @@ mergeInto(LibraryManager.library, {
     OI.made = 0;
     OI.banding = false;
     OI.leftOut = false;
+    OI.standIn = false;
     OI.held = false;
     if (OI.drawn) OI.drawn = [];
     // A picture asked for no more (the animation moved on) is not finished.
@@ -369,7 +371,10 @@ mergeInto(LibraryManager.library, {
     var left = OI.makeBudget - OI.made;
     if (w * h > left) {
       var near = OI.nearest(name, w, h);
-      if (near && (!exact || OI.banding)) return OI.touch(OI.spriteIds, near);
+      if (near && (!exact || OI.banding)) {
+        if (exact) OI.standIn = true;
+        return OI.touch(OI.spriteIds, near);
+      }
       if (near) {
         // Some rows now (at least a quarter of a frame's budget, so that it
         // comes), the nearest size drawn meanwhile.
@@ -392,7 +397,10 @@ mergeInto(LibraryManager.library, {
         p.g.restore();
         p.done += rows;
         OI.made += rows * w;
-        if (p.done < h) return OI.touch(OI.spriteIds, near);
+        if (p.done < h) {
+          OI.standIn = true;
+          return OI.touch(OI.spriteIds, near);
+        }
         OI.pending.delete(key);
         return OI.newBitmap(p.bmp, w, h, key, OI.spriteIds);
       }
@@ -586,6 +594,9 @@ mergeInto(LibraryManager.library, {
     OI.drawn.push({kind: kind ? 'text' : 'picture', name: UTF8ToString(namePtr), box: [bx, by, bw, bh],
       drawn: [x, y, w, h]});
   },
+  // Whether the frame drawn is all there is to it: nothing left out, no picture
+  // at a stand-in size, not held.
+  oi_frame_whole: function () { return OI.held || OI.leftOut || OI.standIn ? 0 : 1; },
   oi_end_frame: function () {
     if (OI.held) return;
     if (!OI.sceneMarked) {
