@@ -6,7 +6,9 @@
 //   sounds.pack  the effects (the music comes as two files of its own)
 //
 // Fonts are cut down to the characters a text of the game may hold (Latin-1
-// and the common punctuation) and sent as WOFF2; each SVG's root is given the
+// and the common punctuation) and sent as WOFF2 without their hinting
+// instructions (the browser draws the same glyphs without them: the browser
+// test's comparisons with the desktop come out the same to the pixel count); each SVG's root is given the
 // form the page draws it in (a viewBox, stretched to any box), so the page only
 // hands the bytes to an image. Each header also carries every picture's aspect
 // and every sound's length in seconds, so the game knows them before the bytes
@@ -80,7 +82,7 @@ export function soundSeconds(b) {
 
 function subsetFont(file, tmp) {
   const to = path.join(tmp, path.basename(file).replace(/\.[ot]tf$/, '.woff2'));
-  const r = spawnSync('pyftsubset', [file, `--unicodes=${glyphs}`, '--flavor=woff2', `--output-file=${to}`],
+  const r = spawnSync('pyftsubset', [file, `--unicodes=${glyphs}`, '--flavor=woff2', '--no-hinting', `--output-file=${to}`],
     {encoding: 'utf8'});
   if (r.status !== 0) throw new Error(`pyftsubset failed on ${file} (tools/setup.sh installs fonttools): ${r.stderr || r.error}`);
   return readFileSync(to);
