@@ -188,6 +188,22 @@
   }
   var laterStarted = false;
   function loadLaterArt() { inTurn(laterArt.splice(0)); }
+  // A picture the game draws before it is ready goes to the front of the turns
+  // (a scene started straight away, a level from the address, is not left
+  // waiting behind the others).
+  function wantArt(name) {
+    for (var i = 0; i < queue.length; i++) {
+      if (stem(queue[i].f.path) !== name) continue;
+      if (i > 0) queue.unshift(queue.splice(i, 1)[0]);
+      return;
+    }
+    for (var j = 0; j < laterArt.length; j++) {
+      if (stem(laterArt[j].path) !== name) continue;
+      queue.unshift({f: laterArt.splice(j, 1)[0], done: function () {}});
+      if (!pumping) pump();
+      return;
+    }
+  }
 
   // The sounds: the effects' pack and the two music loops, none of which can be
   // heard before the first tap.
@@ -280,6 +296,7 @@
 
   window.Module = {
     showClosed: showClosed,
+    wantArt: wantArt,
     canvas: document.getElementById('game'),
     // This version's files, by the names the site gave them (tools/web_site.mjs).
     locateFile: function (p, dir) { return (dir || '') + located(p); },

@@ -366,6 +366,7 @@ mergeInto(LibraryManager.library, {
       var later = Module['artLater'];
       if (!later || !later.has(name)) return -1;
       OI.leftOut = true;
+      if (Module['wantArt']) Module['wantArt'](name);
       return -2;
     }
     var left = OI.makeBudget - OI.made;
