@@ -87,6 +87,7 @@ int runGame(const app::Options& opt, const std::string& program, std::string& re
     platform::DesktopAdSdk ads(app::adsMode(opt.ads));
     platform::DesktopNetwork network(app::networkOverride(opt.network));
     platform::DesktopAppInfo appInfo(config::kAppId, config::kVersion, data);
+    platform::DesktopCalendar calendar(opt.date);
     platform::DesktopUrlOpener url(!scripted && !opt.headless);
     platform::DesktopShareSheet share(!opt.headless, !scripted && !opt.headless);
     eng::FilePrefs prefs(data);
@@ -127,6 +128,7 @@ int runGame(const app::Options& opt, const std::string& program, std::string& re
     s.url = &url;
     s.network = &network;
     s.app = &appInfo;
+    s.calendar = &calendar;
     if (!app::startWorld(world, opt, s, prefs)) return 1;
 
     if (scripted) {
@@ -144,6 +146,7 @@ int runGame(const app::Options& opt, const std::string& program, std::string& re
         host.screenshot = [&](const std::string& path) { return backend->saveScreenshot(path); };
         host.ads = &ads;
         host.network = &network;
+        host.calendar = &calendar;
         app::ScriptRunner runner(world, host);
         const app::ScriptResult r = runner.run(script);
         eng::joinFileWriters();

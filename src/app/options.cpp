@@ -53,6 +53,14 @@ ParseStatus parseOptions(const std::vector<std::string>& args, Options& out, std
                 return ParseStatus::Error;
             }
             out.seed = s;
+        } else if (a == "--date") {
+            if (!value(v)) return ParseStatus::Error;
+            eng::CivilDate d;
+            if (!eng::parseDate(v, d)) {
+                error = "--date needs a calendar date YYYY-MM-DD, got \"" + v + "\"";
+                return ParseStatus::Error;
+            }
+            out.date = d;
         } else if (a == "--width" || a == "--height") {
             if (!value(v)) return ParseStatus::Error;
             int n = 0;
@@ -97,6 +105,8 @@ std::string usage(const std::string& program) {
            "  --data-dir DIR    keep preferences and the screenshot in DIR instead of the\n"
            "                    player's data folder\n"
            "  --seed N          seed of the game's random numbers (default: from the clock)\n"
+           "  --date YYYY-MM-DD take that day as today (the day's puzzle, its streak and\n"
+           "                    calendar; default: the local clock's date)\n"
            "  --headless        draw into an offscreen surface, no window, no sound\n"
            "  --reduced-motion  calm the camera shake, leave out spins and the star shower\n"
            "  --offline         report no network reachability\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/civil_date.h"
+
 namespace app {
 
 enum class NetworkOverride { None, Offline, Online };
@@ -15,6 +17,7 @@ struct Options {
     std::string scene;    // empty: the first scene in build order
     std::string dataDir;  // empty: the player's data folder (a fresh one for scripts)
     std::optional<uint64_t> seed;
+    std::optional<eng::CivilDate> date;  // today, fixed; none: the device's local date
     bool headless = false;
     bool reducedMotion = false;  // calm shakes, spins and showers
     NetworkOverride network = NetworkOverride::None;

@@ -177,6 +177,15 @@ std::string parseNetwork(const Line& l, ScriptCommand& c) {
     return "";
 }
 
+std::string parseDate(const Line& l, ScriptCommand& c) {
+    if (std::string e = l.want(1, "date YYYY-MM-DD"); !e.empty()) return e;
+    eng::CivilDate day;
+    if (!eng::parseDate(l.w[1], day)) return "date takes a calendar date YYYY-MM-DD, got " + quote(l.w[1]);
+    c.kind = Kind::Date;
+    c.arg = l.w[1];
+    return "";
+}
+
 // screenshot FILE, dump FILE
 std::string parseFileCommand(const Line& l, ScriptCommand& c) {
     const std::string& cmd = l.w[0];
@@ -300,6 +309,7 @@ constexpr Word kCommands[] = {
     {"app", parseApp},
     {"pref", parsePref},
     {"network", parseNetwork},
+    {"date", parseDate},
     {"expect", parseExpect},
     {"screenshot", parseFileCommand},
     {"dump", parseFileCommand},
@@ -475,6 +485,8 @@ ScriptRunner::Handler ScriptRunner::handlerFor(Kind kind) {
             return &ScriptRunner::prefSet;
         case Kind::Network:
             return &ScriptRunner::network;
+        case Kind::Date:
+            return &ScriptRunner::date;
         case Kind::ExpectText:
             return &ScriptRunner::expectText;
         case Kind::ExpectActive:
@@ -634,6 +646,15 @@ std::string ScriptRunner::network(const ScriptCommand& c) {
     if (!host_.network) return "expected a network service to set, got none";
     using O = platform::DesktopNetwork::Override;
     host_.network->setOverride(c.arg == "online" ? O::Online : c.arg == "offline" ? O::Offline : O::None);
+    return "";
+}
+
+// Today becomes that day from the next frame on, as when the device's clock passes midnight.
+std::string ScriptRunner::date(const ScriptCommand& c) {
+    if (!host_.calendar) return "expected a calendar to set, got none";
+    eng::CivilDate day;
+    eng::parseDate(c.arg, day);
+    host_.calendar->fix(day);
     return "";
 }
 

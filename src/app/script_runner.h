@@ -26,6 +26,7 @@ struct ScriptCommand {
         AppResume,       // app resume
         PrefSet,         // pref set KEY VALUE
         Network,         // network online|offline|auto
+        Date,            // date YYYY-MM-DD
         ExpectText,      // expect text PATH "TEXT"
         ExpectActive,    // expect active PATH yes|no
         ExpectExists,    // expect exists PATH yes|no
@@ -76,6 +77,7 @@ struct ScriptHost {
     std::function<bool(const std::string&)> screenshot;
     platform::AdControl* ads = nullptr;
     platform::DesktopNetwork* network = nullptr;
+    platform::DesktopCalendar* calendar = nullptr;  // the day a `date` command fixes
 };
 
 struct ScriptResult {
@@ -107,6 +109,7 @@ private:
     std::string appResume(const ScriptCommand& c);
     std::string prefSet(const ScriptCommand& c);
     std::string network(const ScriptCommand& c);
+    std::string date(const ScriptCommand& c);
     std::string expectText(const ScriptCommand& c);
     std::string expectActive(const ScriptCommand& c);
     std::string expectExists(const ScriptCommand& c);

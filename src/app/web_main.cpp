@@ -43,6 +43,7 @@ struct Game {
           ads(app::adsMode(o.ads)),
           network(app::networkOverride(o.network)),
           appInfo(config::kAppId, config::kVersion, kData),
+          calendar(o.date),
           url(!scripted),
           share(!scripted),
           backend(!scripted && !o.headless) {}
@@ -51,6 +52,7 @@ struct Game {
     platform::DesktopAdSdk ads;
     platform::WebNetwork network;
     platform::DesktopAppInfo appInfo;
+    platform::WebCalendar calendar;
     platform::WebUrlOpener url;
     platform::WebShareSheet share;
     platform::BrowserPrefs prefs;
@@ -107,6 +109,7 @@ int runScript(Game& g, const app::Options& opt, const app::Script& script) {
     host.screenshot = [&](const std::string& path) { return g.backend.saveScreenshot(path); };
     host.ads = &g.ads;
     host.network = &g.network;
+    host.calendar = &g.calendar;
     app::ScriptRunner runner(g.world, host);
     const uint64_t frames0 = g.world.time().frameCount;
     const double t0 = emscripten_get_now();
@@ -157,6 +160,7 @@ int main(int argc, char** argv) {
     s.url = &g.url;
     s.network = &g.network;
     s.app = &g.appInfo;
+    s.calendar = &g.calendar;
     if (!app::startWorld(g.world, opt, s, g.prefs)) return 1;
     g.access.attach(g.world);
     if (g.scripted) return runScript(g, opt, script);

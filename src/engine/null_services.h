@@ -123,6 +123,13 @@ public:
     void quit() override { ++quitCalls; }
 };
 
+// A calendar that stays on one day, 2027-01-04 (a Monday) unless told another.
+class NullCalendar : public Calendar {
+public:
+    CivilDate value{2027, 1, 4};
+    CivilDate today() const override { return value; }
+};
+
 // One of each, for whoever needs a full set (the world keeps one as its default).
 struct NullServices {
     NullAudio audio;
@@ -133,7 +140,10 @@ struct NullServices {
     NullUrl url;
     NullNetwork network;
     NullAppInfo app;
-    Services services() { return {&audio, &renderer, &capture, &ads, &share, &url, &network, &app}; }
+    NullCalendar calendar;
+    Services services() {
+        return {&audio, &renderer, &capture, &ads, &share, &url, &network, &app, &calendar};
+    }
 };
 
 }  // namespace eng

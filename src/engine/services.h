@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/civil_date.h"
 #include "engine/object.h"
 
 namespace eng {
@@ -159,6 +160,15 @@ public:
     virtual void quit() = 0;
 };
 
+// The player's calendar: today's date as the device's local clock names it. The
+// day's puzzle, its streak and its calendar read it whenever they need it, so a
+// game left open past midnight sees the new day.
+class Calendar {
+public:
+    virtual ~Calendar() = default;
+    virtual CivilDate today() const = 0;
+};
+
 // Draws the world's current frame. The null renderer draws nothing.
 // Draws frames: it is handed each frame's draw list, laid out by the world for the
 // screen size the back end reported, and changes nothing of the world.
@@ -179,6 +189,7 @@ struct Services {
     UrlOpener* url = nullptr;
     Network* network = nullptr;
     AppInfo* app = nullptr;
+    Calendar* calendar = nullptr;
 };
 
 }  // namespace eng

@@ -69,6 +69,7 @@ void World::setServices(const Services& s) {
     if (!services_.url) services_.url = &n.url;
     if (!services_.network) services_.network = &n.network;
     if (!services_.app) services_.app = &n.app;
+    if (!services_.calendar) services_.calendar = &n.calendar;
 }
 
 // --- objects

@@ -59,7 +59,8 @@ TEST(ScriptParse, ReadsEveryCommand) {
         "ad watch\nad skip\n"
         "expect saved ScreenShot.png 540 960\n"
         "drag 0.5 0.25 0.5 1 0.5\n"
-        "expect onscreen \"Canvas/Scroll View/Content/levels/12\" no\n";
+        "expect onscreen \"Canvas/Scroll View/Content/levels/12\" no\n"
+        "date 2028-02-29\n";
     app::Script s;
     std::string error;
     ASSERT_TRUE(app::parseScript(text, "t.txt", s, error)) << error;
@@ -68,7 +69,8 @@ TEST(ScriptParse, ReadsEveryCommand) {
         K::Scene,        K::Frames,       K::Frames,     K::Tap,         K::KeyBack,   K::HoldBack,
         K::ReleaseBack,  K::AppPause,     K::AppResume,  K::PrefSet,     K::Network,   K::ExpectText,
         K::ExpectActive, K::ExpectExists, K::ExpectPref, K::ExpectScene, K::ExpectLog, K::Screenshot,
-        K::Dump,         K::AdWatch,      K::AdSkip,     K::ExpectSaved, K::Drag,      K::ExpectOnScreen};
+        K::Dump,         K::AdWatch,      K::AdSkip,     K::ExpectSaved, K::Drag,      K::ExpectOnScreen,
+        K::Date};
     ASSERT_EQ(s.commands.size(), kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i) {
         EXPECT_EQ(s.commands[i].kind, kinds[i]) << "command " << i;
@@ -91,6 +93,7 @@ TEST(ScriptParse, ReadsEveryCommand) {
     EXPECT_EQ(s.commands[22].number, 30) << "a drag's frames";
     EXPECT_EQ(s.commands[23].arg, "Canvas/Scroll View/Content/levels/12");
     EXPECT_FALSE(s.commands[23].yes);
+    EXPECT_EQ(s.commands[24].arg, "2028-02-29");
 }
 
 TEST(ScriptParse, MalformedLinesNameTheirLineAndRunNothing) {
@@ -132,6 +135,8 @@ TEST(ScriptParse, MalformedLinesNameTheirLineAndRunNothing) {
         {"drag 0 0 1 1 -1", "from 0 to 60 seconds"},
         {"drag 0 0 1 1 61", "from 0 to 60 seconds"},
         {"expect onscreen a maybe", "yes or no"},
+        {"date 2027-02-29", "date takes a calendar date YYYY-MM-DD, got \"2027-02-29\""},
+        {"date", "\"date\" takes 1 argument"},
     };
     for (const Case& c : cases) {
         eng::World world;

@@ -61,6 +61,7 @@ struct ScriptWorld {
     eng::Prefs prefs;
     platform::DesktopAdSdk ads;
     platform::DesktopNetwork network;
+    platform::DesktopCalendar calendar{eng::CivilDate{2027, 1, 4}};
     std::vector<std::string> shots;
 
     ScriptWorld() {
@@ -69,6 +70,7 @@ struct ScriptWorld {
         eng::Services s;
         s.ads = &ads;
         s.network = &network;
+        s.calendar = &calendar;
         world.setServices(s);
         scenes::registerTestScene(world);
         world.addScene("Keys", [](eng::World& w) { w.create("Watcher")->add<KeyWatcher>(); });
@@ -83,6 +85,7 @@ struct ScriptWorld {
         };
         host.ads = &ads;
         host.network = &network;
+        host.calendar = &calendar;
         app::ScriptRunner runner(world, host);
         return runner.runText(text, "s.txt");
     }
@@ -224,6 +227,20 @@ TEST(ScriptRun, NetworkCommandOverridesReachability) {
     EXPECT_EQ(sw.network.reachability(), eng::Reachability::ViaLocalAreaNetwork);
     ASSERT_EQ(sw.run("network auto\n").exitCode, 0);
     EXPECT_EQ(sw.network.override(), platform::DesktopNetwork::Override::None);
+}
+
+TEST(ScriptRun, DateCommandMovesTheWorldsToday) {
+    ScriptWorld sw;
+    ASSERT_EQ(sw.run("date 2027-12-31\nframes 1\n").exitCode, 0);
+    EXPECT_EQ(sw.world.services().calendar->today(), (eng::CivilDate{2027, 12, 31}));
+    ASSERT_EQ(sw.run("date 2028-01-01\n").exitCode, 0);
+    EXPECT_EQ(sw.world.services().calendar->today(), (eng::CivilDate{2028, 1, 1}));
+    // A program with no calendar to set says so.
+    eng::World bare;
+    app::ScriptRunner runner(bare, {});
+    const app::ScriptResult r = runner.runText("date 2027-01-05\n", "d.txt");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.message.find("expected a calendar to set, got none"), std::string::npos) << r.message;
 }
 
 TEST(ScriptRun, DumpListsEveryObjectWithWhatItShows) {

@@ -6,7 +6,9 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "app/options.h"
 #include "engine/log.h"
@@ -17,10 +19,10 @@ namespace {
 TEST(Options, ReadsEveryOption) {
     app::Options o;
     std::string error;
-    const std::vector<std::string> args = {"--scene",  "Map",        "--data-dir",      "/tmp/x",   "--seed",
-                                           "42",       "--headless", "--offline",       "--script", "a.txt",
-                                           "--levels", "l.json",     "--ads-fail",      "--width",  "300",
-                                           "--height", "600",        "--reduced-motion"};
+    const std::vector<std::string> args = {
+        "--scene",   "Map",      "--data-dir", "/tmp/x",           "--seed", "42",         "--headless",
+        "--offline", "--script", "a.txt",      "--levels",         "l.json", "--ads-fail", "--width",
+        "300",       "--height", "600",        "--reduced-motion", "--date", "2028-02-29"};
     ASSERT_EQ(app::parseOptions(args, o, error), app::ParseStatus::Ok) << error;
     EXPECT_EQ(o.scene, "Map");
     EXPECT_EQ(o.dataDir, "/tmp/x");
@@ -34,6 +36,8 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.height, 600);
     EXPECT_TRUE(o.reducedMotion);
     EXPECT_FALSE(app::Options{}.reducedMotion);
+    EXPECT_EQ(o.date, (eng::CivilDate{2028, 2, 29}));
+    EXPECT_FALSE(app::Options{}.date.has_value()) << "no --date: the local clock's day";
 }
 
 TEST(Options, RefusesWhatItDoesNotKnow) {
@@ -49,6 +53,10 @@ TEST(Options, RefusesWhatItDoesNotKnow) {
         {{"--height", "0"}, "--height needs a size"},
         {{"--offline", "--online"}, "exclude each other"},
         {{"--ads-fail", "--ads-never"}, "exclude each other"},
+        {{"--date", "2027-02-29"}, "--date needs a calendar date YYYY-MM-DD, got \"2027-02-29\""},
+        {{"--date", "2027-1-5"}, "--date needs a calendar date"},
+        {{"--date", "tomorrow"}, "--date needs a calendar date"},
+        {{"--date"}, "needs a value"},
         // An empty path is no path: never the player's own folder or the shipped levels.
         {{"--data-dir", ""}, "--data-dir needs a folder, got an empty value"},
         {{"--levels", ""}, "--levels needs a file, got an empty value"},
@@ -69,7 +77,7 @@ TEST(Options, UsageNamesEveryOption) {
     const std::string u = app::usage("operator-isle");
     for (const char* opt :
          {"--scene", "--data-dir", "--seed", "--headless", "--offline", "--online", "--script", "--levels",
-          "--ads-fail", "--ads-never", "--width", "--height", "--reduced-motion", "--help"})
+          "--ads-fail", "--ads-never", "--width", "--height", "--reduced-motion", "--date", "--help"})
         EXPECT_NE(u.find(opt), std::string::npos) << opt;
 }
 
@@ -137,6 +145,34 @@ TEST(Network, ReadsTheInterfacesAtMostOnceASecond) {
     EXPECT_EQ(device.reachability(), eng::Reachability::NotReachable);
     device.setOverride(platform::DesktopNetwork::Override::Online);
     EXPECT_EQ(device.reachability(), eng::Reachability::ViaLocalAreaNetwork);
+}
+
+// The local calendar, not the UTC one: in a zone 14 hours ahead of UTC the day
+// is the one 14 hours from now in UTC (either side of a second turning over).
+TEST(Calendar, TodayIsTheLocalClocksDateUnlessFixed) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    for (const auto& [zone, offset] : {std::pair{"XYZ-14", 14 * 3600}, std::pair{"XYZ+11", -11 * 3600}}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        const long long before = static_cast<long long>(std::time(nullptr));
+        const eng::CivilDate today = platform::DesktopCalendar().today();
+        const long long after = static_cast<long long>(std::time(nullptr));
+        const eng::CivilDate a = eng::civilFromDays((before + offset) / 86400);
+        const eng::CivilDate b = eng::civilFromDays((after + offset) / 86400);
+        EXPECT_TRUE(today == a || today == b)
+            << zone << ": " << eng::dateText(today) << " not " << eng::dateText(a);
+    }
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+
+    platform::DesktopCalendar fixed(eng::CivilDate{2027, 3, 9});
+    EXPECT_EQ(fixed.today(), (eng::CivilDate{2027, 3, 9}));
+    fixed.fix({2027, 3, 10});
+    EXPECT_EQ(fixed.today(), (eng::CivilDate{2027, 3, 10}));
 }
 
 TEST(AppInfo, ReportsItsFactsAndRaisesTheQuitFlagOnce) {

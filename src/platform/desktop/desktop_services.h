@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,21 @@ private:
     mutable eng::Reachability cached_ = eng::Reachability::NotReachable;
     mutable int64_t readAtMs_ = 0;
     mutable uint64_t reads_ = 0;
+};
+
+// Today from the local clock (the system's time zone, as the player's calendar
+// reads), or a day fixed from the command line or a script.
+class DesktopCalendar : public eng::Calendar {
+public:
+    explicit DesktopCalendar(std::optional<eng::CivilDate> fixed = std::nullopt) : fixed_(fixed) {}
+    eng::CivilDate today() const final { return fixed_ ? *fixed_ : deviceToday(); }
+    void fix(eng::CivilDate day) { fixed_ = day; }
+
+protected:
+    virtual eng::CivilDate deviceToday() const;
+
+private:
+    std::optional<eng::CivilDate> fixed_;
 };
 
 class DesktopAppInfo : public eng::AppInfo {

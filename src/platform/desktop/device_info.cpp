@@ -1,10 +1,11 @@
 // The desktop services that need no SDL: reachability from the network
-// interfaces and the application's facts. The browser build uses them too.
+// interfaces, today's date and the application's facts. The browser build uses them too.
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
 
 #include <chrono>
+#include <ctime>
 
 #include "engine/log.h"
 #include "platform/desktop/desktop_services.h"
@@ -50,6 +51,13 @@ eng::Reachability DesktopNetwork::deviceReachability() const {
     cached_ = fromInterfaces(list);
     freeifaddrs(list);
     return cached_;
+}
+
+eng::CivilDate DesktopCalendar::deviceToday() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return eng::civilFromDays(now / 86400);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 DesktopAppInfo::DesktopAppInfo(std::string identifier, std::string version, std::string dataPath)

@@ -633,6 +633,10 @@ mergeInto(LibraryManager.library, {
 
   // --- device services
   oi_online: function () { return OI.online ? 1 : 0; },
+  oi_today: function () {
+    var d = new Date();
+    return d.getFullYear() * 10000 + (d.getMonth() + 1) * 100 + d.getDate();
+  },
 
   oi_open_url: function (urlPtr) {
     window.open(UTF8ToString(urlPtr), '_blank', 'noopener');

@@ -15,6 +15,7 @@ void oi_pref_set(const char* key, int32_t value);
 int32_t oi_pref_modify(const char* key, int handle);
 int oi_pref_refused();
 int oi_online();
+int oi_today();
 void oi_open_url(const char* url);
 void oi_share(const char* subject, const char* text, const char* paths, const char* types);
 int32_t oi_pref_change(int handle, int32_t stored);
@@ -62,6 +63,11 @@ void WebUrlOpener::open(const std::string& url) {
 
 eng::Reachability WebNetwork::deviceReachability() const {
     return oi_online() ? eng::Reachability::ViaLocalAreaNetwork : eng::Reachability::NotReachable;
+}
+
+eng::CivilDate WebCalendar::deviceToday() const {
+    const int ymd = oi_today();  // year * 10000 + month * 100 + day
+    return {ymd / 10000, ymd / 100 % 100, ymd % 100};
 }
 
 std::unique_ptr<eng::ShareRequest> WebShareSheet::createRequest() {

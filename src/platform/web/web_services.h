@@ -48,6 +48,16 @@ protected:
     eng::Reachability deviceReachability() const override;
 };
 
+// Today as the browser's local Date names it (the page's time zone); the
+// scripts' fixed day comes first.
+class WebCalendar : public DesktopCalendar {
+public:
+    using DesktopCalendar::DesktopCalendar;
+
+protected:
+    eng::CivilDate deviceToday() const override;
+};
+
 // The system share dialog with the files where the browser can share them,
 // otherwise the subject and text copied to the clipboard and each file offered as
 // a download. A request's share() writes the same log lines as the desktop's:
