@@ -6,6 +6,7 @@
 #include "engine/components.h"
 #include "engine/number_text.h"
 #include "engine/world.h"
+#include "level/daily_puzzle.h"
 #include "level/levels_file.h"
 
 namespace level {
@@ -52,7 +53,9 @@ void game_script::onStart() {
     startrewardedvideo();
 }
 
-bool game_script::playWindowOpen() const { return gamepausedstatus || shopdisplayed || challengedisplayed; }
+bool game_script::playWindowOpen() const {
+    return gamepausedstatus || shopdisplayed || challengedisplayed || calendardisplayed;
+}
 
 bool game_script::playing() const { return !victoryachieved && !playWindowOpen(); }
 
@@ -67,11 +70,15 @@ void game_script::restartlevel() {
     world().loadScene(world().activeSceneIndex());
 }
 
-void game_script::loadnextlevel() { world().loadScene(std::to_string(levelnumber + 1)); }
+void game_script::loadnextlevel() {
+    // A day's puzzle has no next level.
+    if (gameObject().get<daily_puzzle>()) return;
+    world().loadScene(std::to_string(levelnumber + 1));
+}
 
 void game_script::loadmainmenu() {
     world().setTimeScale(1);
-    world().loadScene("Main_Menu");
+    world().loadScene(menuscene);
 }
 
 }  // namespace level

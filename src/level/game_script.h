@@ -42,11 +42,16 @@ public:
     bool startcalculations = false;  // the board evaluates its chain from the level's start
     int multcount = 0;               // the win's coin reward: 5 up to level 9, 5 more from each tenth level
     bool rewarddeserved = false;     // this win is the first of the level and earns multcount
+    // Where the menu buttons and the failure window lead: the main menu, or the
+    // map for a day's puzzle, which is reached from there.
+    std::string menuscene = "Main_Menu";
+    eng::ObjRef calendarwindow;      // designer: a day's puzzle's calendar; none in a level
+    bool calendardisplayed = false;  // the calendar window is open
 
     void onCreate() override;
     void onStart() override;
 
-    // The pause, coins or challenge window is open.
+    // The pause, coins, challenge or calendar window is open.
     bool playWindowOpen() const;
     // The level is being played: not won, and no pause, coins or challenge window
     // open. The level's idle twitches run only then.
@@ -76,6 +81,9 @@ public:
     void destroyshopmenu();
     void displaychallengemenu();
     void destroychallengemenu();
+    // The calendar of a day's puzzle, opened only while no other window is.
+    void displaycalendarmenu();
+    void destroycalendarmenu();
     // The victory and failure windows stand alone: opening one first closes the
     // coins and challenge windows, as their own close operations do.
     void closeplaywindows();
@@ -112,6 +120,9 @@ public:
 private:
     void hideoverlay();
 };
+
+// The coins of a win of level `level`: 5 up to level 9, 5 more from each tenth.
+int levelCoins(int level);
 
 // A scene name read as a whole decimal number; anything else gives 0.
 int levelNumberFromSceneName(const std::string& name);

@@ -2,6 +2,7 @@
 // victory reward and the coin float that carries a reward to the counter.
 #include "engine/components.h"
 #include "engine/world.h"
+#include "level/daily_puzzle.h"
 #include "level/game_script.h"
 #include "progress/player_prefs.h"
 #include "progress/sound_effect.h"
@@ -17,22 +18,33 @@ void show(const eng::ObjRef& o) {
 
 }  // namespace
 
+int levelCoins(int level) { return 5 * (level / 10) + 5; }
+
 void game_script::displayvictorymenu() {
     // A level whose time has run out stays lost: no window over the failure
     // window, no coins, no unlock.
     if (victorydisplayed || faileddisplayed) return;
     closeplaywindows();
     eng::Prefs& prefs = world().prefs();
-    multcount = 5 * (levelnumber / 10) + 5;
-    if (levelnumber == progress::currentLevel(prefs)) {
-        // A first win: the coins are the player's from this moment, whatever
-        // happens to the window's animation.
-        rewarddeserved = true;
-        progress::addCoins(prefs, multcount);
+    if (daily_puzzle* day = gameObject().get<daily_puzzle>()) {
+        // A day's puzzle pays a level of its size the first time the day is
+        // solved, and never touches the player's level.
+        multcount = levelCoins(day->likelevel);
+        rewarddeserved = day->recordsolved();
+        if (rewarddeserved) progress::addCoins(prefs, multcount);
+        victoryparadeactive = true;
+    } else {
+        multcount = levelCoins(levelnumber);
+        if (levelnumber == progress::currentLevel(prefs)) {
+            // A first win: the coins are the player's from this moment, whatever
+            // happens to the window's animation.
+            rewarddeserved = true;
+            progress::addCoins(prefs, multcount);
+        }
+        victoryparadeactive = true;
+        if (levelnumber != maxlevels && levelnumber == progress::currentLevel(prefs))
+            prefs.setInt(progress::kTargetLevelNumber, levelnumber + 1);
     }
-    victoryparadeactive = true;
-    if (levelnumber != maxlevels && levelnumber == progress::currentLevel(prefs))
-        prefs.setInt(progress::kTargetLevelNumber, levelnumber + 1);
     victorydisplayed = true;
     freezegametime = true;
     show(victorywindow);

@@ -1,4 +1,4 @@
-// The level's pause, coins and challenge windows, the back key, the application
+// The level's pause, coins, challenge and calendar windows, the back key, the application
 // going to the background, the click sound and the rating link.
 #include <string>
 
@@ -33,6 +33,7 @@ void game_script::onFrame() {
         displaypausemenu();
     if (shopdisplayed) destroyshopmenu();
     if (challengedisplayed) destroychallengemenu();
+    if (calendardisplayed) destroycalendarmenu();
 }
 
 void game_script::onAppPause(bool paused) {
@@ -47,7 +48,8 @@ void game_script::onAppPause(bool paused) {
 }
 
 void game_script::displaypausemenu() {
-    if (victorydisplayed || faileddisplayed || shopdisplayed || challengedisplayed) return;
+    if (victorydisplayed || faileddisplayed || shopdisplayed || challengedisplayed || calendardisplayed)
+        return;
     world().setTimeScale(0);
     gamepausedstatus = true;
     show(pausewindow, true);
@@ -99,9 +101,24 @@ void game_script::destroychallengemenu() {
         if (eng::GameObject* offer = canvas->child("video_coin")) offer->setActive(false);
 }
 
+void game_script::displaycalendarmenu() {
+    if (!calendarwindow || victorydisplayed || faileddisplayed || playWindowOpen()) return;
+    calendardisplayed = true;
+    show(calendarwindow, true);
+    show(black, true);
+}
+
+void game_script::destroycalendarmenu() {
+    calendardisplayed = false;
+    show(calendarwindow, false);
+    rewindPop(calendarwindow);
+    hideoverlay();
+}
+
 void game_script::closeplaywindows() {
     if (shopdisplayed) destroyshopmenu();
     if (challengedisplayed) destroychallengemenu();
+    if (calendardisplayed) destroycalendarmenu();
 }
 
 void game_script::clicksound() { progress::playSoundEffect(world(), "click"); }

@@ -10,6 +10,7 @@
 #include "menus/level_button.h"
 #include "progress/audio_choice.h"
 #include "progress/player_prefs.h"
+#include "scenes/daily_scene.h"
 #include "scenes/scene_kit.h"
 
 namespace scenes {
@@ -37,10 +38,13 @@ constexpr Named kIconButtons[] = {
     {"privacy", "Privacy policy"},
     {"replay", "Replay the lesson"},
     {"close", "Close"},
+    {"calendar", "Calendar of daily puzzles"},
+    {"share", "Share the result"},
 };
 
 // The first focus of a layer: the step a player most likely takes next.
-constexpr std::string_view kFirstChoices[] = {"play", "resume", "next", "videobutton", "challengefriends"};
+constexpr std::string_view kFirstChoices[] = {"play",  "resume",      "next",
+                                              "share", "videobutton", "challengefriends"};
 
 bool hasText(const eng::GameObject& o) {
     if (const auto* t = o.get<eng::Text>(); t && !t->text.empty()) return true;
@@ -85,6 +89,10 @@ void nameOf(eng::World& w, const eng::GameObject& o, std::string& out) {
         out += n < current ? ", completed" : n == current ? ", current" : ", locked";
         return;
     }
+    if (const auto* day = o.get<calendar_day>()) {
+        out = calendarDayName(*day);
+        return;
+    }
     const eng::GameObject* parent = o.parent();
     const std::string_view parentName = parent ? std::string_view(parent->name) : std::string_view();
     if (o.name == "Coin_holder") {
@@ -122,6 +130,7 @@ bool idleNow(eng::World& w, const eng::GameObject& o) {
 
 bool firstChoice(eng::World& w, const eng::GameObject& o) {
     if (o.get<menus::level_button>()) return levelOf(o) == progress::currentLevel(w.prefs());
+    if (const auto* day = o.get<calendar_day>()) return day->playing;
     // A level starts on its first tile.
     if (o.name == "left_operator" && o.parent() && o.parent()->name == "line1") return true;
     const eng::GameObject* parent = o.parent();

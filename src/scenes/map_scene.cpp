@@ -7,6 +7,7 @@
 
 #include "effects/button_grow.h"
 #include "engine/components.h"
+#include "level/daily_puzzle.h"
 #include "menus/level_button.h"
 #include "menus/map.h"
 #include "scenes/scene_kit.h"
@@ -57,6 +58,8 @@ constexpr float kBarMid = 98;        // the top beam's buttons, down from the to
 constexpr float kSmallButton = 166;  // its face 146 across, a full-size tap target
 constexpr float kCornerX = 118;      // the beams' buttons, in from the sides
 constexpr Vec2 kCoinPill{300, 100};  // room for a seven-digit balance at 40 units
+// The bottom beam's middle button, 24 units or more clear of the corner buttons.
+constexpr Vec2 kDailyButton{440, 150};
 
 Vec2 pathPoint(float theta) {
     const float swing = kSwing + kSwingVary * std::sin(0.37f * theta);
@@ -322,6 +325,11 @@ void buildMapScene(World& w) {
     const float footY = std::max(kFootWood / 2, 48 + kSmallButton / 2);
     GameObject* rate = barButton(w, "rate", canvas, {0, 0}, {kCornerX, footY}, "icon_rate");
     GameObject* social = barButton(w, "social", canvas, {1, 0}, {-kCornerX, footY}, "icon_web");
+    // The day's puzzle, between them on the beam.
+    GameObject* daily = wideButton(w, "daily", canvas, {0, 0}, kDailyButton, "icon_calendar", "Daily puzzle");
+    auto* drt = daily->get<eng::RectTransform>();
+    drt->anchorMin = drt->anchorMax = {0.5f, 0};
+    drt->setAnchoredPosition({0, footY});
 
     home->get<eng::Button>()->addListener([ctl] {
         ctl->clicksound();
@@ -334,6 +342,12 @@ void buildMapScene(World& w) {
     social->get<eng::Button>()->addListener([ctl] {
         ctl->clicksound();
         ctl->facebook();
+    });
+    daily->get<eng::Button>()->addListener([ctl, &w] {
+        ctl->clicksound();
+        // The level music takes over, as when a level opens.
+        if (GameObject* music = w.find("Audioobject")) w.destroy(music);
+        level::openDailyPuzzle(w, w.services().calendar->today());
     });
 
     ctl->cointext = balance;

@@ -3,7 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "level/daily_puzzle.h"
 #include "scenes/accessible_names.h"
+#include "scenes/daily_scene.h"
 #include "scenes/level_scene.h"
 #include "scenes/map_scene.h"
 #include "scenes/menu_scene.h"
@@ -34,6 +36,7 @@ void registerAll(eng::World& world) {
     const int count = static_cast<int>(levels().levels.size());
     for (int n = 1; n <= count; ++n)
         world.addScene(std::to_string(n), [n](eng::World& w) { buildLevelScene(w, n); });
+    world.addScene(level::kDailyScene, buildDailyScene);
 }
 
 }  // namespace scenes

@@ -1,6 +1,7 @@
 // Every scene and prefab of the game, registered in build order: the splash,
-// "Main_Menu", "Map", then "1".."N" from the levels file, then the "video_coin"
-// prefab and other prefabs. Layout numbers and colours live in src/scenes only.
+// "Main_Menu", "Map", then "1".."N" from the levels file, the day's puzzle
+// "Daily", then the "video_coin" prefab and other prefabs. Layout numbers and colours live in src/scenes
+// only.
 #pragma once
 
 #include "engine/world.h"

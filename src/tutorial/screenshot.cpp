@@ -51,6 +51,13 @@ eng::Routine screenshot::helpshare() { co_await send(kHelpSubject, kHelpText); }
 // whole; the game itself never waits.
 eng::Routine screenshot::send(std::string subject, std::string text) {
     co_await eng::EndOfFrame{};
+    if (owntext) {
+        std::unique_ptr<eng::ShareRequest> request = world().services().share->createRequest();
+        request->setSubject(ownsubject);
+        request->setText(owntext());
+        request->share();
+        co_return;
+    }
     const double giveUp = world().time().unscaledTime + kWriteWait;
     while (!lastWrite_.finished() && world().time().unscaledTime < giveUp) co_await eng::NextFrame{};
     const std::string file = (path.empty() ? world().services().app->dataPath() : path) + kFileName;

@@ -3,6 +3,7 @@
 // buttons send it, with a message and the store link, through the share sheet.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/behaviour.h"
@@ -22,6 +23,13 @@ public:
     void TakeScreenShot(int passedWidth, int passedHeight);
     void Challengefriends();
     void helpfromfriends();
+
+    // A share of the scene's own in place of the picture and the two messages
+    // (a day's puzzle shares words alone, which give nothing of the board away):
+    // when owntext is set both buttons send ownsubject and the text it makes at
+    // that moment, which ends with the store link.
+    std::string ownsubject;
+    std::function<std::string()> owntext;
 
     static constexpr const char* kFileName = "/ScreenShot.png";
     static constexpr const char* kChallengeSubject = "I CHALLENGE you to solve this puzzle!!!!";
