@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "effects/shake_icon.h"
 #include "engine/components.h"
 #include "level/controller.h"
 #include "level/daily_board.h"
-#include "level/daily_share.h"
 #include "level/daily_puzzle.h"
+#include "level/daily_share.h"
 #include "level/game_script.h"
 #include "progress/daily_record.h"
 #include "rewards/video_offer.h"
@@ -27,16 +28,18 @@ using eng::World;
 using namespace kit;
 
 // --- the calendar window, reference units from its centre
-constexpr Vec2 kCalendarPanel{1060, 1480};
+// Tall enough for a month over six weeks and the legend under it.
+constexpr Vec2 kCalendarPanel{1000, 1350};
 constexpr float kCalendarY = -40;
-constexpr float kStreakY = 520;
-constexpr float kWeekdayY = 430;
-constexpr float kFirstRowY = 330;
+constexpr float kPanelTop = kCalendarPanel.y / 2;
+constexpr float kStreakY = kPanelTop - 220;
+constexpr float kWeekdayY = kPanelTop - 310;
+constexpr float kFirstRowY = kPanelTop - 410;
 // A day's place: seven across the panel, touching tap areas with the faces apart.
-constexpr float kDayPitch = 132, kDayFace = 118;
-constexpr float kDayFont = 50;
-constexpr float kTickSize = 58;
-constexpr float kLegendY = -540;
+constexpr float kDayPitch = 128, kDayFace = 114;
+constexpr float kDayFont = 48;
+constexpr float kTickSize = 56;
+constexpr float kLegendGap = 130;  // from the last row of days down to the legend
 constexpr float kCloseButton = 150;
 const Color kLaterInk = Color::hex(0x3B2412, 0.45f);
 
@@ -95,10 +98,10 @@ GameObject* buildCalendarWindow(World& w, GameObject* canvas, level::game_script
         std::string(level::monthName(playing.month)) + " " + std::to_string(playing.year);
     GameObject* win = window(w, "calendarwindow", canvas, {0, kCalendarY}, kCalendarPanel, "panel", title);
 
-    text(w, "streak", win, {-230, kStreakY}, {440, 80},
+    text(w, "streak", win, {-215, kStreakY}, {420, 80},
          "Streak: " + daysWord(progress::currentStreak(prefs, today)), kBodyFont)
         ->wrap = false;
-    text(w, "best", win, {230, kStreakY}, {440, 80}, "Best: " + daysWord(progress::bestStreak(prefs)),
+    text(w, "best", win, {215, kStreakY}, {420, 80}, "Best: " + daysWord(progress::bestStreak(prefs)),
          kBodyFont)
         ->wrap = false;
 
@@ -110,6 +113,7 @@ GameObject* buildCalendarWindow(World& w, GameObject* canvas, level::game_script
     const int first = eng::weekdayOf({playing.year, playing.month, 1}) - 1;  // 0 for Monday
     const std::vector<int> solved = progress::dailySolvedDays(prefs, playing.year, playing.month);
     const int count = eng::daysInMonth(playing.year, playing.month);
+    const int rows = (first + count + 6) / 7;
     for (int d = 1; d <= count; ++d) {
         const int cell = first + d - 1;
         const Vec2 at{(static_cast<float>(cell % 7) - 3) * kDayPitch,
@@ -119,11 +123,12 @@ GameObject* buildCalendarWindow(World& w, GameObject* canvas, level::game_script
         dayButton(w, days, gs, {playing.year, playing.month, d}, today, playing, at, isSolved);
     }
 
-    // What the marks mean, in words beside them.
-    picture(centred(w, "legend_tick", win, {-330, kLegendY}, {kTickSize, kTickSize}), "tick", false);
-    text(w, "legend_solved", win, {-190, kLegendY}, {200, 70}, "solved", kCaptionFont)->wrap = false;
-    picture(centred(w, "legend_today", win, {40, kLegendY}, {70, 70}), "day_today", false);
-    text(w, "legend_now", win, {170, kLegendY}, {200, 70}, "today", kCaptionFont)->wrap = false;
+    // What the marks mean, in words beside them, under the last row.
+    const float legendY = kFirstRowY - static_cast<float>(rows - 1) * kDayPitch - kLegendGap;
+    picture(centred(w, "legend_tick", win, {-330, legendY}, {kTickSize, kTickSize}), "tick", false);
+    text(w, "legend_solved", win, {-190, legendY}, {200, 70}, "solved", kCaptionFont)->wrap = false;
+    picture(centred(w, "legend_today", win, {40, legendY}, {70, 70}), "day_today", false);
+    text(w, "legend_now", win, {170, legendY}, {200, 70}, "today", kCaptionFont)->wrap = false;
 
     GameObject* close = roundButton(w, "close", win, {kCalendarPanel.x / 2 - 90, kCalendarPanel.y / 2 - 90},
                                     kCloseButton, "icon_close", kIconShare, kIconLift);
@@ -180,7 +185,7 @@ void buildDailyScene(World& w) {
     // The shares send words of the day's own: the date, how it went, one mark a line.
     auto* shot = gs->gameObject().get<tutorial::screenshot>();
     if (shot) {
-        shot->ownsubject = "Operator Isle, daily puzzle " + eng::dateText(day);
+        shot->ownsubject = "Operator Isle daily puzzle";
         const eng::CompRef<level::game_script> ref(gs);
         shot->owntext = [ref, board, &w] {
             const level::game_script* c = ref.get();
@@ -199,6 +204,10 @@ void buildDailyScene(World& w) {
             t->text = "Daily puzzle solved";
         if (GameObject* next = win->child("next")) next->setActive(false);
         GameObject* share = roundButton(w, "share", win, kShareAt, kShareButton, "icon_share", 0.56f);
+        // It beckons as the next button does in a level.
+        auto* beckon = share->child("icon")->add<effects::shake_icon>();
+        beckon->start = 1.5f;
+        beckon->frequency = 1.2f;
         // Before the flying coin, which flies over everything in the window.
         if (GameObject* coin = win->child("coin_win")) {
             coin->setParent(nullptr);
