@@ -42,6 +42,6 @@ shape() {
   mv "$scratch"/docs/screenshots/*.png "$out"/
   rm -rf "$scratch"
 }
-shape 1080 2340 levels windows victory narration coin_flight hint clouds menu tutorial
+shape 1080 2340 levels windows victory narration coin_flight hint clouds menu tutorial daily
 shape 1920 1080 levels menu
 exit $status

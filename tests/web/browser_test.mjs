@@ -22,9 +22,9 @@ const root = path.resolve(here, '../..');
 const web = path.join(root, 'build-web');
 
 // The scripts every browser run plays; more may be named on the command line.
-const defaultScripts = ['level3_solve.txt', 'level2_win.txt', 'hint_and_video.txt', 'front_door.txt'];
+const defaultScripts = ['level3_solve.txt', 'level2_win.txt', 'hint_and_video.txt', 'front_door.txt', 'daily_win.txt'];
 // Screenshot scripts (tests/web/shots): each writes shots/NAME.png on both builds.
-const shotScripts = ['level.txt', 'map.txt', 'menu_windows.txt'];
+const shotScripts = ['level.txt', 'map.txt', 'menu_windows.txt', 'daily.txt'];
 // Two builds draw through different rasterisers (the desktop's SVG and font
 // libraries, the browser's), so edges differ by a little anti-aliasing: a pixel
 // matches when no channel differs by more than kChannel from it or a neighbour of
