@@ -8,6 +8,7 @@
 #include "engine/focus.h"
 #include "engine/world.h"
 #include "level/controller.h"
+#include "level/daily_puzzle.h"
 #include "level/game_script.h"
 
 namespace level {
@@ -40,8 +41,13 @@ void spoken_level::describe() {
     if (!b) return;
     tiles_.clear();
     std::string words;
-    if (const game_script* gs = controller(world()))
-        words = "Level " + std::to_string(gs->levelnumber) + ". ";
+    if (const game_script* gs = controller(world())) {
+        if (const auto* day = gs->gameObject().get<daily_puzzle>())
+            words = std::string("Daily puzzle, ") + monthName(day->day.month) + " " +
+                    std::to_string(day->day.day) + ". ";
+        else
+            words = "Level " + std::to_string(gs->levelnumber) + ". ";
+    }
     words += "Make " + textOf(target.get()) + ". Start with " + textOf(first.get()) + ".";
     lines_ = 0;
     for (int n = 1;; ++n) {
