@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/equation.h"
@@ -21,6 +23,7 @@
 #include "rewards/video_offer.h"
 #include "scenes/scenes.h"
 #include "support/ads_world_test.h"
+#include "support/ui_rect.h"
 
 namespace {
 
@@ -90,6 +93,45 @@ TEST_F(DailyScene, TheMapsButtonOpensTodaysBoardInTheLevelsOwnScene) {
     EXPECT_EQ(tw.obj("Board/line" + std::to_string(board.level.lines.size() + 1)), nullptr);
     EXPECT_TRUE(tw.active("Canvas/Tips"));
     EXPECT_TRUE(tw.active("Canvas/calendar"));
+}
+
+// The beam's new button and the calendar's days, on a tall phone and a short one:
+// finger-sized, apart from their neighbours, and inside the screen.
+TEST_F(DailyScene, TheBeamsButtonAndTheDaysStayApartAndOnTheScreen) {
+    for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{1080, 2340}, std::pair{720, 1280}}) {
+        // World units per reference unit: the canvas keeps 1080 across on a screen narrower than 9:16.
+        const float kUnit = std::min(
+            eng::kWorldPerRef, eng::kViewHeight * static_cast<float>(w) / static_cast<float>(h) / 1080.0f);
+        tw->setScreenSize(w, h);
+        tw.loadScene("Map");
+        tw->updateLayout();
+        const test::WorldRect daily = test::worldRect(tw.obj("Canvas/daily"));
+        const test::WorldRect rate = test::worldRect(tw.obj("Canvas/rate"));
+        const test::WorldRect social = test::worldRect(tw.obj("Canvas/social"));
+        const test::WorldRect beam = test::worldRect(tw.obj("Canvas/bottombar"));
+        EXPECT_GE((daily.top - daily.bottom) / kUnit, 144 - 0.5f) << w << "x" << h;
+        EXPECT_GE((daily.left - rate.right) / kUnit, 24) << w << "x" << h;
+        EXPECT_GE((social.left - daily.right) / kUnit, 24) << w << "x" << h;
+        EXPECT_GE(daily.bottom, beam.bottom) << w << "x" << h;
+        EXPECT_LE(daily.top, beam.top) << w << "x" << h;
+
+        open(kToday);
+        gs()->displaycalendarmenu();
+        settle();
+        tw->updateLayout();
+        const test::WorldRect panel = test::worldRect(tw.obj("Canvas/calendarwindow"));
+        const float halfScreen = eng::kViewHeight / 2 * static_cast<float>(w) / static_cast<float>(h);
+        EXPECT_LE(panel.right, halfScreen + 1e-3f)
+            << "the calendar's frame is on the screen, " << w << "x" << h;
+        EXPECT_GE(panel.left, -halfScreen - 1e-3f) << w << "x" << h;
+        const test::WorldRect d1 = test::worldRect(tw.obj("Canvas/calendarwindow/days/day4"));
+        const test::WorldRect d2 = test::worldRect(tw.obj("Canvas/calendarwindow/days/day5"));
+        EXPECT_GE((d1.right - d1.left) / kUnit, 128) << "a day's tap area, " << w << "x" << h;
+        EXPECT_GE(d2.left, d1.right - 1e-4f) << "days side by side do not overlap, " << w << "x" << h;
+        EXPECT_GT(d1.left, panel.left) << w << "x" << h;
+        EXPECT_LT(test::worldRect(tw.obj("Canvas/calendarwindow/days/day10")).right, panel.right)
+            << w << "x" << h;
+    }
 }
 
 TEST_F(DailyScene, AWinPaysALevelOfItsSizeOnceAndNeverMovesTheLevel) {
