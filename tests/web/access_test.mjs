@@ -2,8 +2,9 @@
 // buttons are found by name in the accessibility tree (CDP
 // Accessibility.getFullAXTree), the menu's windows are opened and closed with the
 // keyboard alone, levels 2 and 25 are solved from nothing but the live region's
-// words (the board is never looked at), and axe-core finds no violation on the
-// menu, the map, a level and the victory window.
+// words (the board is never looked at), the day's puzzle's calendar is opened and
+// closed by keyboard, and axe-core finds no violation on the menu, the map, a
+// level, the victory window, the day's puzzle and its calendar.
 //
 //   node tests/web/access_test.mjs
 //
@@ -225,12 +226,39 @@ async function menuByKeyboard(browser, base) {
   const map = await axButtons(cdp);
   check(map.includes('Level 38, locked') && map.includes('Level 36, completed') && map.includes('Menu'),
     'the map\'s buttons say each level\'s state');
+  check(map.includes('Daily puzzle'), 'the map\'s bottom beam has the "Daily puzzle" button');
   await axe(page, 'the map');
   await key(page, 'Enter');
   const level = await waitFor(async () => (await liveWords(page)).startsWith('Level 37.'));
   check(level, 'Enter on the current level opens it');
   await axe(page, 'a level');
   check(errors.length === 0, `menu: no page error ${errors.join('; ')}`);
+  await context.close();
+}
+
+// The day's puzzle (on the browser's own today): its board said with its day, the
+// calendar by keyboard, taking the focus on the board's day and giving it back.
+async function dailyByKeyboard(browser, base) {
+  const {page, context, cdp, errors} = await open(browser, base, 'scene=Daily',
+    {gamecount: 3, targetlevelnumber: 5, totalcoins: 500});
+  const heard = await waitFor(async () => (await liveWords(page)).startsWith('Daily puzzle, '));
+  check(heard, `the day's board is said with its day: "${(await liveWords(page)).slice(0, 40)}"`);
+  const tree = await axButtons(cdp);
+  check(tree.includes('Calendar of daily puzzles') && tree.includes('Hint, 50 coins'),
+    'the daily scene has its calendar button and the level\'s hint');
+  await axe(page, 'the day\'s puzzle');
+  check(await tabTo(page, 'Calendar of daily puzzles'), 'Tab reaches "Calendar of daily puzzles"');
+  await key(page, 'Enter');
+  const onDay = await waitFor(async () => ((await focusedName(page)) || '').endsWith(', today, on the board'));
+  check(onDay, `the calendar takes the focus on today: "${await focusedName(page)}"`);
+  const days = await axButtons(cdp);
+  check(days.includes('Close') && !days.includes('Calendar of daily puzzles'),
+    'the calendar\'s buttons are in the tree, the board behind it is not');
+  await axe(page, 'the calendar window');
+  await key(page, 'Escape');
+  await sleep(100);
+  check((await focusedName(page)) === 'Calendar of daily puzzles', 'Escape closes it; the focus is back');
+  check(errors.length === 0, `daily: no page error ${errors.join('; ')}`);
   await context.close();
 }
 
@@ -241,6 +269,7 @@ try {
   await menuByKeyboard(browser, base);
   await playByEar(browser, base, 2);
   await playByEar(browser, base, 25);
+  await dailyByKeyboard(browser, base);
 } finally {
   await browser.close();
   server.close();
