@@ -192,6 +192,8 @@ async function main() {
     process.exit(1);
   }
   console.log('browser: all passed');
+  // An idle keep-alive socket of the local server can hold node open for minutes.
+  process.exit(0);
 }
 
 // Runs a screenshot script in the browser and on the desktop's offscreen back end

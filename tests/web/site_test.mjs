@@ -458,6 +458,8 @@ async function main() {
     process.exit(1);
   }
   console.log('site: all passed');
+  // An idle keep-alive socket of the local server can hold node open for minutes.
+  process.exit(0);
 }
 
 main().catch((e) => {
