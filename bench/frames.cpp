@@ -312,8 +312,9 @@ CounterTotals counterTotals() {
     return reinterpret_cast<CounterTotals>(dlsym(RTLD_DEFAULT, "oi_counter_totals"));
 }
 
-// Frames in a real window on the display (SDL's default renderer for it), presented
-// without waiting for the display, as a player's window draws them.
+// Frames in a real window on the display, drawn as a player's window draws them
+// (into the window's own surface, or SDL's default renderer where it has none),
+// presented without waiting for the display.
 void windowBenchmark(benchmark::State& state, const FrameScene& scene, Size size) {
     GameSetup setup{size.w, size.h};
     setup.window = true;
@@ -331,6 +332,8 @@ void windowBenchmark(benchmark::State& state, const FrameScene& scene, Size size
     long frames0 = 0;
     double screens0 = 0, calls0 = 0;
     if (totals) totals(&frames0, &screens0, &calls0);
+    // What the renderer puts into the window's surface itself passes no SDL call.
+    const double direct0 = g.renderer->directPixels();
     int n = 0;
     for (auto _ : state) {
         if (scene.each) scene.each(g, ++n);
@@ -341,7 +344,11 @@ void windowBenchmark(benchmark::State& state, const FrameScene& scene, Size size
         double screens1 = 0, calls1 = 0;
         totals(&frames1, &screens1, &calls1);
         const double f = static_cast<double>(std::max(1L, frames1 - frames0));
-        state.counters["screens_per_frame"] = (screens1 - screens0) / f;
+        int ow = 0, oh = 0;
+        g.renderer->outputSize(ow, oh);
+        const double direct =
+            ow > 0 && oh > 0 ? (g.renderer->directPixels() - direct0) / (static_cast<double>(ow) * oh) : 0;
+        state.counters["screens_per_frame"] = (screens1 - screens0 + direct) / f;
         state.counters["draws_per_frame"] = (calls1 - calls0) / f;
     }
     if (g.world.activeSceneName() != sceneName) state.SkipWithError("the scene changed while measured");

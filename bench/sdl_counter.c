@@ -12,8 +12,11 @@
  *                         handles it closes as a player's does), or =exit
  *                         the process ends at once
  *
- * A program run with it may also read the running totals through
- * oi_counter_totals (found with dlsym).
+ * A frame ends at SDL_RenderPresent, or at SDL_UpdateWindowSurface(Rects) for a
+ * program that draws into the window's own surface. Pixels such a program puts
+ * into memory itself pass no SDL call: it counts them (the game's renderer does,
+ * as directPixels). A program run with it may also read the running totals
+ * through oi_counter_totals (found with dlsym).
  */
 #define _GNU_SOURCE
 #include <SDL.h>
@@ -25,16 +28,16 @@
 #include <time.h>
 #include <unistd.h>
 
-static double g_pixels;   /* since the start */
+static double g_pixels; /* since the start */
 static double g_calls;
-static double g_screens;  /* sum over frames of the frame's pixels / screen */
-static double g_frame;    /* this frame's pixels so far */
+static double g_screens; /* sum over frames of the frame's pixels / screen */
+static double g_frame;   /* this frame's pixels so far */
 static long g_frames;
 static int g_clipOn;
 static SDL_Rect g_clip;
 static SDL_Texture* g_target;
 
-#define REAL(name) \
+#define REAL(name)                        \
     static __typeof__(&name) real_##name; \
     if (!real_##name) real_##name = (__typeof__(&name))dlsym(RTLD_NEXT, #name)
 
@@ -76,7 +79,8 @@ static void add(double px) {
 
 /* A rectangle turned about a point: its own area, in the share of its bounding box
  * that lies inside the clip. */
-static void addTurned(SDL_Renderer* r, double x, double y, double w, double h, double deg, double px, double py) {
+static void addTurned(SDL_Renderer* r, double x, double y, double w, double h, double deg, double px,
+                      double py) {
     const double a = deg * M_PI / 180.0, c = cos(a), s = sin(a);
     const double xs[4] = {0, w, w, 0}, ys[4] = {0, 0, h, h};
     double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
@@ -113,15 +117,19 @@ int SDL_RenderClear(SDL_Renderer* r) {
 
 int SDL_RenderFillRect(SDL_Renderer* r, const SDL_Rect* rect) {
     REAL(SDL_RenderFillRect);
-    if (rect) add(boxArea(r, rect->x, rect->y, rect->x + rect->w, rect->y + rect->h));
-    else add(boxArea(r, -1e9, -1e9, 1e9, 1e9));
+    if (rect)
+        add(boxArea(r, rect->x, rect->y, rect->x + rect->w, rect->y + rect->h));
+    else
+        add(boxArea(r, -1e9, -1e9, 1e9, 1e9));
     return real_SDL_RenderFillRect(r, rect);
 }
 
 int SDL_RenderFillRectF(SDL_Renderer* r, const SDL_FRect* rect) {
     REAL(SDL_RenderFillRectF);
-    if (rect) add(boxArea(r, rect->x, rect->y, rect->x + rect->w, rect->y + rect->h));
-    else add(boxArea(r, -1e9, -1e9, 1e9, 1e9));
+    if (rect)
+        add(boxArea(r, rect->x, rect->y, rect->x + rect->w, rect->y + rect->h));
+    else
+        add(boxArea(r, -1e9, -1e9, 1e9, 1e9));
     return real_SDL_RenderFillRectF(r, rect);
 }
 
@@ -186,16 +194,20 @@ int SDL_RenderCopyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, cons
 }
 
 /* Triangles: their areas, in the share of their bounding box inside the clip. */
-static void addTriangles(SDL_Renderer* r, const float* xy, int stride, int nv, const void* idx, int ni, int isz) {
+static void addTriangles(SDL_Renderer* r, const float* xy, int stride, int nv, const void* idx, int ni,
+                         int isz) {
     const int n = idx ? ni : nv;
     for (int i = 0; i + 2 < n; i += 3) {
         double X[3], Y[3];
         for (int k = 0; k < 3; ++k) {
             int v = i + k;
             if (idx) {
-                if (isz == 1) v = ((const Uint8*)idx)[i + k];
-                else if (isz == 2) v = ((const Uint16*)idx)[i + k];
-                else v = ((const int*)idx)[i + k];
+                if (isz == 1)
+                    v = ((const Uint8*)idx)[i + k];
+                else if (isz == 2)
+                    v = ((const Uint16*)idx)[i + k];
+                else
+                    v = ((const int*)idx)[i + k];
             }
             const float* p = (const float*)((const char*)xy + (size_t)v * (size_t)stride);
             X[k] = p[0], Y[k] = p[1];
@@ -214,19 +226,16 @@ int SDL_RenderGeometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* v, int
     return real_SDL_RenderGeometry(r, t, v, nv, idx, ni);
 }
 
-int SDL_RenderGeometryRaw(SDL_Renderer* r, SDL_Texture* t, const float* xy, int xyStride, const SDL_Color* color,
-                          int colorStride, const float* uv, int uvStride, int nv, const void* idx, int ni,
-                          int isz) {
+int SDL_RenderGeometryRaw(SDL_Renderer* r, SDL_Texture* t, const float* xy, int xyStride,
+                          const SDL_Color* color, int colorStride, const float* uv, int uvStride, int nv,
+                          const void* idx, int ni, int isz) {
     REAL(SDL_RenderGeometryRaw);
     addTriangles(r, xy, xyStride, nv, idx, ni, isz);
     return real_SDL_RenderGeometryRaw(r, t, xy, xyStride, color, colorStride, uv, uvStride, nv, idx, ni, isz);
 }
 
-void SDL_RenderPresent(SDL_Renderer* r) {
-    REAL(SDL_RenderPresent);
-    real_SDL_RenderPresent(r);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r, &w, &h);
+/* A frame shown on a screen of w by h pixels: the end of its count. */
+static void presented(int w, int h) {
     if (w > 0 && h > 0) g_screens += g_frame / ((double)w * h);
     g_frame = 0;
     if (g_frames++ == 0) {
@@ -251,6 +260,39 @@ void SDL_RenderPresent(SDL_Renderer* r) {
     }
 }
 
+void SDL_RenderPresent(SDL_Renderer* r) {
+    REAL(SDL_RenderPresent);
+    real_SDL_RenderPresent(r);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    presented(w, h);
+}
+
+/* A program drawing into the window's own surface shows it, whole or in parts. */
+static void surfaceSize(SDL_Window* window, int* w, int* h) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    *w = s ? s->w : 0;
+    *h = s ? s->h : 0;
+}
+
+int SDL_UpdateWindowSurface(SDL_Window* window) {
+    REAL(SDL_UpdateWindowSurface);
+    const int result = real_SDL_UpdateWindowSurface(window);
+    int w = 0, h = 0;
+    surfaceSize(window, &w, &h);
+    presented(w, h);
+    return result;
+}
+
+int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int n) {
+    REAL(SDL_UpdateWindowSurfaceRects);
+    const int result = real_SDL_UpdateWindowSurfaceRects(window, rects, n);
+    int w = 0, h = 0;
+    surfaceSize(window, &w, &h);
+    presented(w, h);
+    return result;
+}
+
 /* Frames presented, and the sum over them of each frame's pixels in screens. */
 void oi_counter_totals(long* frames, double* screens, double* calls) {
     *frames = g_frames;
@@ -263,7 +305,7 @@ __attribute__((destructor)) static void report(void) {
     if (!out || !*out || g_frames == 0) return;
     FILE* f = fopen(out, "a");
     if (!f) return;
-    fprintf(f, "frames %ld screens_per_frame %.3f calls_per_frame %.1f\n", g_frames, g_screens / (double)g_frames,
-            g_calls / (double)g_frames);
+    fprintf(f, "frames %ld screens_per_frame %.3f calls_per_frame %.1f\n", g_frames,
+            g_screens / (double)g_frames, g_calls / (double)g_frames);
     fclose(f);
 }

@@ -5,8 +5,9 @@
 # a ratio of the floor's. Absolute times on a shared machine vary; the ratios hold.
 #
 # Where players look, on a private X display (Xvfb, started and stopped here): the
-# floor and the game in real windows with SDL's default renderer, the pixels each
-# frame puts down counted in screens (bench/sdl_counter.c, preloaded); the idle
+# floor in real windows with SDL's default renderer, the game's drawn as a player's
+# are (into the window's own surface), the pixels each frame puts down counted in
+# screens (bench/sdl_counter.c, preloaded, and the renderer's own count); the idle
 # menu's share of a core in a window; and whole-process starts, exec to the first
 # presented frame, of the floor and of `operator-isle --scene 25` with an empty
 # (cold) and a filled (warm) sprite cache. Both programs keep their GL driver's

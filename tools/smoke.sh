@@ -56,8 +56,9 @@ if grep -i "missing" "$work/window.log" "$work/headless.log"; then
   echo "smoke: the installed game misses some of its files"
   exit 1
 fi
-# The window draws through the display's own renderer, which smooths scaled
-# edges differently from the offscreen software one: a block tolerance of 48 and
-# 1.5 % of the blocks leave those, and fail on a missing label or picture.
-"$build/imgdiff" "$work/window/smoke.png" "$work/headless/smoke.png" 48 0.015
+# The window draws into its own surface with the offscreen frame's loops; only
+# its labels are blended by SDL into the surface's other channel order, a level
+# or two off: a block tolerance of 4 leaves those, and fails on any picture or
+# label drawn wrong, stale or missing.
+"$build/imgdiff" "$work/window/smoke.png" "$work/headless/smoke.png" 4 0.0005
 echo "smoke: the installed game won a level in a real window on display $display"

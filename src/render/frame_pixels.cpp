@@ -126,6 +126,14 @@ void premultiplyRow(uint32_t* __restrict out, const uint8_t* __restrict in, int 
     }
 }
 
+// The first and third bytes of every pixel swapped: R, G, B, A to B, G, R, A.
+void swapRedBlue(uint32_t* __restrict px, int n) {
+    for (int x = 0; x < n; ++x) {
+        const uint32_t p = px[x];
+        px[x] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+    }
+}
+
 // The clip cut to the frame.
 PixelBox within(const FrameView& f, const PixelBox& clip) {
     return {std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, f.w), std::min(clip.y1, f.h)};
@@ -133,7 +141,8 @@ PixelBox within(const FrameView& f, const PixelBox& clip) {
 
 }  // namespace
 
-Picture::Picture(const uint8_t* rgba, int w, int h, int pitch) : w_(std::max(w, 0)), h_(std::max(h, 0)) {
+Picture::Picture(const uint8_t* rgba, int w, int h, int pitch, bool bgra)
+    : w_(std::max(w, 0)), h_(std::max(h, 0)) {
     stride_ = w_ + 2;
     px_.assign(static_cast<size_t>(stride_) * static_cast<size_t>(h_ + 2), 0);
     rowRuns_.reserve(static_cast<size_t>(h_) + 1);
@@ -147,6 +156,7 @@ Picture::Picture(const uint8_t* rgba, int w, int h, int pitch) : w_(std::max(w, 
         const uint8_t* in = rgba + static_cast<size_t>(y) * static_cast<size_t>(pitch);
         uint32_t* out = px_.data() + static_cast<size_t>(y + 1) * stride_ + 1;
         premultiplyRow(out, in, w_);
+        if (bgra) swapRedBlue(out, w_);
         raw.clear();
         for (int x = 0; x < w_;) {
             const uint32_t a = alphaOf(out[x]);
@@ -243,7 +253,10 @@ void blendFill(const FrameView& frame, const PixelBox& clip, const PixelBox& box
         eachShownSpan(y, x0, x1, hidden, [&](int a, int b) {
             uint8_t* d = row + static_cast<size_t>(a) * 4;
             if (keep == 0) {
-                for (int i = 0; i < 4 * (b - a); ++i) d[i] = pattern[i & 63];
+                // Opaque: the pixel stored whole, which vectorises into wide stores.
+                uint32_t px;
+                std::memcpy(&px, pattern, 4);
+                for (int i = 0; i < b - a; ++i) store(d + 4 * i, px);
             } else {
                 fillRow(d, b - a, pattern, keep);
             }
@@ -291,16 +304,19 @@ void drawPictureScaled(const FrameView& frame, const PixelBox& clip, const Pictu
                        float w, float h, Tint tint, const PixelBox* hidden) {
     if (tint.a == 0 || pic.w_ < 1 || pic.h_ < 1 || !(w > 0) || !(h > 0)) return;
     const PixelBox c = within(frame, clip);
-    // Pixels whose centres lie inside the box.
-    const int x0 = std::max(c.x0, static_cast<int>(std::ceil(x - 0.5f)));
+    // Pixels whose centres lie inside the box; each column's picture column is
+    // counted from the box's first, so a clip that cuts the box changes none of them.
+    const int xs = static_cast<int>(std::ceil(x - 0.5f));
+    const int x0 = std::max(c.x0, xs);
     const int x1 = std::min(c.x1, static_cast<int>(std::ceil(x + w - 0.5f)));
     const int y0 = std::max(c.y0, static_cast<int>(std::ceil(y - 0.5f)));
     const int y1 = std::min(c.y1, static_cast<int>(std::ceil(y + h - 0.5f)));
     if (x0 >= x1 || y0 >= y1) return;
     const int pw = pic.w_, ph = pic.h_;
     const double su = static_cast<double>(pw) / w, sv = static_cast<double>(ph) / h;
-    // 16.16 fixed point from the first column, never below 0: every centre lies right of x.
-    const int64_t dU = std::llround(su * 65536.0), U0 = std::llround((x0 + 0.5 - x) * su * 65536.0);
+    // 16.16 fixed point from the box's first column, never below 0: every centre lies right of x.
+    const int64_t dU = std::llround(su * 65536.0), Us = std::llround((xs + 0.5 - x) * su * 65536.0);
+    const int64_t U0 = Us + (x0 - xs) * dU;
     const TintFactors t(tint);
     for (int py = y0; py < y1; ++py) {
         const int sy = std::clamp(static_cast<int>(std::floor((py + 0.5 - y) * sv)), 0, ph - 1);
@@ -327,7 +343,10 @@ void drawPictureTransformed(const FrameView& frame, const PixelBox& clip, const 
     const float ex = 0.5f * (w * std::fabs(cs) + h * std::fabs(sn));
     const float ey = 0.5f * (w * std::fabs(sn) + h * std::fabs(cs));
     const PixelBox c = within(frame, clip);
-    const int x0 = std::max(c.x0, static_cast<int>(std::floor(ox - ex)));
+    // Each pixel's picture point is stepped from the turned box's first column, so a
+    // clip that cuts the box changes none of them.
+    const int xs = static_cast<int>(std::floor(ox - ex));
+    const int x0 = std::max(c.x0, xs);
     const int x1 = std::min(c.x1, static_cast<int>(std::ceil(ox + ex)));
     const int y0 = std::max(c.y0, static_cast<int>(std::floor(oy - ey)));
     const int y1 = std::min(c.y1, static_cast<int>(std::ceil(oy + ey)));
@@ -356,13 +375,14 @@ void drawPictureTransformed(const FrameView& frame, const PixelBox& clip, const 
     const int64_t dU = std::lround(dudx * 65536.0f), dV = std::lround(dvdx * 65536.0f);
     for (int py = y0; py < y1; ++py) {
         const float dy = py + 0.5f - oy;
-        const float dx0 = x0 + 0.5f - ox;
+        const float dx0 = xs + 0.5f - ox;
         const float u0 = cu + dx0 * dudx + dy * dudy, v0 = cv + dx0 * dvdx + dy * dvdy;
-        float lo = 0, hi = static_cast<float>(x1 - x0);
+        // k counts columns from xs.
+        float lo = static_cast<float>(x0 - xs), hi = static_cast<float>(x1 - xs);
         span(u0, dudx, static_cast<float>(pw), lo, hi);
         span(v0, dvdx, static_cast<float>(ph), lo, hi);
-        int k0 = std::max(0, static_cast<int>(std::floor(lo)));
-        int k1 = std::min(x1 - x0, static_cast<int>(std::ceil(hi)) + 1);
+        int k0 = std::max(x0 - xs, static_cast<int>(std::floor(lo)));
+        int k1 = std::min(x1 - xs, static_cast<int>(std::ceil(hi)) + 1);
         if (k0 >= k1) continue;
         const int64_t U0 = std::llround(static_cast<double>(u0) * 65536.0);
         const int64_t V0 = std::llround(static_cast<double>(v0) * 65536.0);
@@ -376,9 +396,9 @@ void drawPictureTransformed(const FrameView& frame, const PixelBox& clip, const 
         if (k0 >= k1) continue;
         const int32_t stepU = static_cast<int32_t>(dU), stepV = static_cast<int32_t>(dV);
         uint8_t* row = frame.pixels + static_cast<size_t>(py) * frame.pitch;
-        eachShownSpan(py, x0 + k0, x0 + k1, hidden, [&](int fa, int fb) {
-            int32_t U = static_cast<int32_t>(U0 + (fa - x0) * dU),
-                    V = static_cast<int32_t>(V0 + (fa - x0) * dV);
+        eachShownSpan(py, xs + k0, xs + k1, hidden, [&](int fa, int fb) {
+            int32_t U = static_cast<int32_t>(U0 + (fa - xs) * dU),
+                    V = static_cast<int32_t>(V0 + (fa - xs) * dV);
             uint8_t* d = row + static_cast<size_t>(fa) * 4;
             for (int k = fa; k < fb; ++k, U += stepU, V += stepV, d += 4) {
                 const uint32_t* p =

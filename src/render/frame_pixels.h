@@ -1,5 +1,8 @@
-// Drawing straight into a frame kept in memory (the offscreen back end's surface):
-// RGBA bytes in memory order (R, G, B, A), pictures premultiplied by their alpha.
+// Drawing straight into a frame kept in memory (the offscreen back end's surface, a
+// window's own surface): four bytes a pixel, colour channels then alpha, in R, G, B
+// order or B, G, R (a window's usual order); pictures premultiplied by their alpha
+// and kept in the frame's order, so every loop is the same for either. Colours and
+// tints handed to these functions are in the frame's order too.
 // Plain integer loops that the compiler vectorises; no SDL, so the same code can
 // serve any back end that draws into memory.
 //
@@ -44,8 +47,9 @@ PixelBox opaqueCoreOf(const uint8_t* rgba, int w, int h, size_t pitch);
 class Picture {
 public:
     Picture() = default;
-    // From straight-alpha RGBA rows (bytes R, G, B, A), pitch bytes apart.
-    Picture(const uint8_t* rgba, int w, int h, int pitch);
+    // From straight-alpha RGBA rows (bytes R, G, B, A), pitch bytes apart; with
+    // bgra, kept for a frame whose bytes are B, G, R, A.
+    Picture(const uint8_t* rgba, int w, int h, int pitch, bool bgra = false);
 
     int width() const { return w_; }
     int height() const { return h_; }

@@ -375,3 +375,113 @@ TEST(HiddenBoxTest, EveryDrawingLeavesTheHiddenBoxAndDrawsTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first and third bytes of every pixel of a frame swapped.
+void swapRedBlue(Frame& f) {
+    for (size_t i = 0; i < f.px.size(); i += 4) std::swap(f.px[i], f.px[i + 2]);
+}
+
+// A frame whose bytes are B, G, R, A, drawn with a picture kept in that order and
+// the tint given in it, ends as the R, G, B, A frame does with its bytes swapped.
+TEST(PictureTest, KeptForABlueFirstFrameDrawsWhatTheRedFirstOneDraws) {
+    const int pw = 40, ph = 30;
+    const std::vector<uint8_t> a = art(pw, ph);
+    const Picture rgba(a.data(), pw, ph, pw * 4), bgra(a.data(), pw, ph, pw * 4, true);
+    EXPECT_EQ(bgra.core().x1, rgba.core().x1);
+    const PixelBox clip{2, 3, 60, 61};
+    const PixelBox hidden{20, 20, 30, 26};
+    struct Case {
+        const char* name;
+        Tint tint;
+        void (*draw)(const FrameView&, const PixelBox&, const Picture&, Tint, const PixelBox*);
+    };
+    const Case cases[] = {
+        {"plain",
+         {},
+         [](const FrameView& f, const PixelBox& c, const Picture& p, Tint t, const PixelBox* h) {
+             platform::drawPicture(f, c, p, 9, 11, t, h);
+         }},
+        {"tinted",
+         {250, 40, 120, 200},
+         [](const FrameView& f, const PixelBox& c, const Picture& p, Tint t, const PixelBox* h) {
+             platform::drawPicture(f, c, p, -3, 20, t, h);
+         }},
+        {"scaled",
+         {90, 200, 255, 255},
+         [](const FrameView& f, const PixelBox& c, const Picture& p, Tint t, const PixelBox* h) {
+             platform::drawPictureScaled(f, c, p, 5.3f, 7.7f, 36.5f, 27.2f, t, h);
+         }},
+        {"turned",
+         {255, 255, 255, 180},
+         [](const FrameView& f, const PixelBox& c, const Picture& p, Tint t, const PixelBox* h) {
+             platform::drawPictureTransformed(f, c, p, 12, 15, 40, 30, 33, t, h);
+         }},
+    };
+    for (const Case& c : cases) {
+        Frame want(64, 64), got(64, 64);
+        swapRedBlue(got);
+        c.draw(want.view(), clip, rgba, c.tint, &hidden);
+        const Tint swapped{c.tint.b, c.tint.g, c.tint.r, c.tint.a};
+        c.draw(got.view(), clip, bgra, swapped, &hidden);
+        swapRedBlue(got);
+        EXPECT_TRUE(got.px == want.px) << c.name;
+        EXPECT_FALSE(Frame(64, 64).px == want.px) << c.name << " drew nothing";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A frame redrawn in boxes (a window redrawing what changed) must get the very
+// pixels of the frame drawn at once: every drawing cut by a clip puts down inside
+// it exactly what the uncut drawing puts there.
+TEST(ClipTest, ADrawingCutIntoBoxesPutsDownTheUncutDrawingsPixels) {
+    const int pw = 40, ph = 30;
+    const std::vector<uint8_t> a = art(pw, ph);
+    const Picture pic(a.data(), pw, ph, pw * 4);
+    using Draw = void (*)(const FrameView&, const PixelBox&, const Picture&);
+    const struct {
+        const char* name;
+        Draw draw;
+    } cases[] = {
+        {"plain",
+         [](const FrameView& f, const PixelBox& c, const Picture& p) {
+             platform::drawPicture(f, c, p, 7, 9, {200, 255, 90, 230});
+         }},
+        {"scaled",
+         [](const FrameView& f, const PixelBox& c, const Picture& p) {
+             platform::drawPictureScaled(f, c, p, 3.37f, 5.91f, 37.3f, 28.6f, {});
+         }},
+        {"turned",
+         [](const FrameView& f, const PixelBox& c, const Picture& p) {
+             platform::drawPictureTransformed(f, c, p, 11.2f, 14.7f, 41, 29, 17, {});
+         }},
+        {"turned a little",
+         [](const FrameView& f, const PixelBox& c, const Picture& p) {
+             platform::drawPictureTransformed(f, c, p, 8.5f, 10.25f, 44.7f, 33.1f, -2.5f,
+                                              {255, 255, 255, 160});
+         }},
+        {"filled",
+         [](const FrameView& f, const PixelBox& c, const Picture&) {
+             const uint8_t ink[4] = {30, 200, 90, 140};
+             platform::blendFill(f, c, {5, 6, 50, 41}, ink);
+         }},
+    };
+    // Boxes cut at odd places, over and between the drawings.
+    const int xs[] = {0, 13, 14, 29, 37, 64}, ys[] = {0, 11, 26, 27, 40, 64};
+    for (const auto& c : cases) {
+        Frame whole(64, 64), cut(64, 64);
+        c.draw(whole.view(), {0, 0, 64, 64}, pic);
+        for (int i = 0; i + 1 < 6; ++i)
+            for (int j = 0; j + 1 < 6; ++j) c.draw(cut.view(), {xs[i], ys[j], xs[i + 1], ys[j + 1]}, pic);
+        int most = 0;
+        const std::string where = largestDifference(cut, whole, most);
+        EXPECT_EQ(most, 0) << c.name << ": differs at " << where;
+        EXPECT_FALSE(Frame(64, 64).px == whole.px) << c.name << " drew nothing";
+    }
+}
+
+}  // namespace

@@ -61,6 +61,11 @@ SdlBackend::SdlBackend(const BackendOptions& opts)
     : headless_(opts.headless), keepLastFrame_(opts.keepLastFrame) {
     const int w = opts.width > 0 ? opts.width : 540;
     const int h = opts.height > 0 ? opts.height : 960;
+    // A window draws into its own surface (see below) unless a render driver is asked
+    // for by name; that surface must be the system's own, not SDL's stand-in for it
+    // on a GL texture, which is chosen as video starts.
+    const bool ownSurface = !headless_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (ownSurface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Events only, headless: a software renderer needs no video driver at all.
     subsystems_ = headless_ ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_InitSubSystem(subsystems_) != 0) {
@@ -91,11 +96,22 @@ SdlBackend::SdlBackend(const BackendOptions& opts)
             throw std::runtime_error("cannot open a window: " + err);
         }
         SDL_SetWindowMinimumSize(window_, 180, 320);
+        // The window's own surface (shared memory with the X server, say) keeps the
+        // frame shown, so a frame that changed in a few places costs only those
+        // places, and the game's own loops draw into it as they draw offscreen. A GL
+        // renderer's back buffer holds nothing defined after it is shown, and a
+        // software GL (what a machine without a graphics driver has) is slower at
+        // drawing whole frames than those loops and slow to start.
+        const SDL_Surface* own = ownSurface ? SDL_GetWindowSurface(window_) : nullptr;
+        if (own && own->format->BytesPerPixel == 4) {
+            sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            surfaceWindow_ = sdl_ != nullptr;
+        }
     }
-    if (!headless_ && !keepLastFrame_) {
-        // A player's window: its renderer (a GL context, the longest step of a
-        // start on a software GL) is made when the first frame is drawn, and the
-        // frame's pictures are made on the helpers meanwhile.
+    if (!headless_ && !keepLastFrame_ && !surfaceWindow_) {
+        // A player's window with a GL renderer: its renderer (a GL context, the
+        // longest step of a start on a software GL) is made when the first frame is
+        // drawn, and the frame's pictures are made on the helpers meanwhile.
         SDL_Window* window = window_;
         const bool vsync = opts.vsync;
         renderer_ = std::make_unique<SdlRenderer>(
@@ -106,7 +122,7 @@ SdlBackend::SdlBackend(const BackendOptions& opts)
             },
             w, h, opts.assetDir);
     } else {
-        if (!headless_) {
+        if (!headless_ && !sdl_) {
             sdl_ = windowRenderer(window_, opts.vsync);
             if (!sdl_) {
                 const std::string err = SDL_GetError();
@@ -118,7 +134,9 @@ SdlBackend::SdlBackend(const BackendOptions& opts)
         renderer_ = std::make_unique<SdlRenderer>(sdl_, opts.assetDir);
     }
     renderer_->setSpriteDiskCache(opts.spriteCacheDir);
-    renderer_->setUseFrameTexture(!headless_ && keepLastFrame_ && SDL_RenderTargetSupported(sdl_));
+    if (surfaceWindow_) renderer_->setWindowSurface(window_);
+    renderer_->setUseFrameTexture(!headless_ && !surfaceWindow_ && keepLastFrame_ &&
+                                  SDL_RenderTargetSupported(sdl_));
     if (headless_) {
         renderer_->setTextureFormat(SDL_PIXELFORMAT_RGBA32);
         renderer_->setTargetSurface(surface_);
@@ -303,7 +321,7 @@ bool SdlBackend::pumpEvents(eng::World& world) {
 
 void SdlBackend::present() {
     if (headless_) return;
-    if (keepLastFrame_ && !renderer_->frameTextureActive())
+    if (keepLastFrame_ && !renderer_->keepsShownFrame())
         renderer_->readOutput(nullptr, shown_, shownW_, shownH_);
     renderer_->present();
 }
@@ -318,7 +336,7 @@ int SdlBackend::refreshRate() const {
 }
 
 bool SdlBackend::lastFrame(std::vector<uint8_t>& rgba, int& w, int& h) {
-    if (!headless_ && !renderer_->frameTextureActive()) {
+    if (!headless_ && !renderer_->keepsShownFrame()) {
         if (shown_.empty()) return renderer_->readOutput(nullptr, rgba, w, h);
         rgba = shown_;
         w = shownW_;

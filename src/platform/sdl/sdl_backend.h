@@ -1,6 +1,7 @@
-// The SDL back ends behind platform::Backend: a resizable window ("sdl") or a
-// software renderer drawing into a surface with no window and silent sound
-// ("offscreen", for screenshots and scripted runs without a display).
+// The SDL back ends behind platform::Backend: a resizable window ("sdl", drawn into
+// its own surface where the system gives one) or a software renderer drawing into a
+// surface with no window and silent sound ("offscreen", for screenshots and scripted
+// runs without a display).
 #pragma once
 
 #include <SDL.h>
@@ -50,6 +51,7 @@ private:
     bool headless_;
     bool keepLastFrame_;
     SDL_Window* window_ = nullptr;
+    bool surfaceWindow_ = false;            // drawn by SDL's software renderer into the window's surface
     std::shared_ptr<uint8_t> framePixels_;  // under surface_, offscreen
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;

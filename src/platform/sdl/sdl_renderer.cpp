@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <thread>
 #include <utility>
 
@@ -206,9 +207,42 @@ bool SdlRenderer::haveSdl() {
     return true;
 }
 
+void SdlRenderer::setWindowSurface(SDL_Window* window) {
+    surfaceWindow_ = window;
+    // Label textures in the surface's own order copy fastest.
+    if (window) setTextureFormat(SDL_PIXELFORMAT_ARGB8888);
+}
+
 void SdlRenderer::present() {
     if (!haveSdl()) return;
     if (std::exchange(drawAtPresent_, false) && framePending_) drawFrame();
+    if (surfaceWindow_) {
+        putBoxes_.clear();
+        if (unshown_ || !target_) return;
+        // What SDL's renderer still holds queued (labels) lands in the surface first.
+        SDL_RenderFlush(sdl_);
+        // Only what was redrawn goes to the screen; the rest of it shows already.
+        SDL_Rect rects[render::Damage::kMaxBoxes];
+        int n = 0;
+        bool whole = shownBoxes_.size() > std::size(rects);
+        for (const render::Box& b : shownBoxes_) {
+            if (whole) break;
+            if (b.empty()) continue;
+            whole = b.x0 <= 0 && b.y0 <= 0 && b.x1 >= target_->w && b.y1 >= target_->h;
+            rects[n++] = {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+        }
+        shownBoxes_.clear();
+        if (whole) {
+            SDL_UpdateWindowSurface(surfaceWindow_);
+            putBoxes_.push_back({0, 0, target_->w, target_->h});
+        } else if (n > 0) {
+            SDL_UpdateWindowSurfaceRects(surfaceWindow_, rects, n);
+            for (int i = 0; i < n; ++i)
+                putBoxes_.push_back(
+                    {rects[i].x, rects[i].y, rects[i].x + rects[i].w, rects[i].y + rects[i].h});
+        }
+        return;
+    }
     if (frameTex_) {
         // The frame covers the whole output, bars included: one plain copy.
         SDL_SetRenderTarget(sdl_, nullptr);
@@ -317,15 +351,29 @@ void SdlRenderer::render(const eng::DrawList& drawList) {
         }
         if (frameTex_) SDL_SetRenderTarget(sdl_, frameTex_);
     }
+    if (surfaceWindow_) {
+        // A resized window has a new surface, which holds no frame yet.
+        SDL_Surface* s = SDL_GetWindowSurface(surfaceWindow_);
+        if (s != target_ || (s && (s->w != keptW_ || s->h != keptH_))) forgetShown();
+        target_ = s;
+        keptW_ = s ? s->w : 0;
+        keptH_ = s ? s->h : 0;
+        const bool bgra = s && (s->format->format == SDL_PIXELFORMAT_RGB888 ||
+                                s->format->format == SDL_PIXELFORMAT_ARGB8888);
+        if (bgra != bgra_) sprites_.clear();  // pictures are kept in the frame's order
+        bgra_ = bgra;
+    }
     SDL_GetRendererOutputSize(sdl_, &ow, &oh);
     takeList(drawList, ow, oh);
     const eng::DrawList& list = list_;
     // A window showing this very frame already keeps it: nothing is drawn or shown
-    // (a capture still gets it drawn when it reads).
+    // (a capture still gets it drawn when it reads, but for the window's own surface,
+    // which holds it).
     unshown_ = false;
-    if (skipRepeats && !drawOnlyWhenRead_ && !target_ && !frameTex_ &&
+    if (skipRepeats && !drawOnlyWhenRead_ && forWindow() &&
         repeats_.repeats(render::frameSignature(list, mapping_))) {
         unshown_ = true;
+        framePending_ = !surfaceWindow_;
         return;
     }
     if (!drawOnlyWhenRead_) drawFrame();
@@ -454,15 +502,19 @@ void SdlRenderer::drawFrame() {
         const std::vector<render::Box>& boxes = damage_.finish();
         if (skipRepeats && boxes.empty()) {
             // Nothing changed: the window keeps showing it (a capture that reads it
-            // has it drawn whole).
-            framePending_ = true;
+            // has it drawn whole, but from the window's own surface, which holds it).
+            framePending_ = !surfaceWindow_;
             unshown_ = true;
             return;
         }
-        // A few boxes are redrawn in the kept frame and it is copied to the window
-        // (a screen of pixels); a frame changed over much of it is cheaper drawn
-        // whole into the window.
-        if (skipRepeats && render::Damage::area(boxes) * 3 <= whole.area() && keepTexture(ow, oh)) {
+        if (surfaceWindow_) {
+            // The window's surface holds the frame shown: only the boxes are redrawn
+            // (all of it after a resize or when it was spoilt).
+            if (skipRepeats) redraw_ = boxes;
+        } else if (skipRepeats && render::Damage::area(boxes) * 3 <= whole.area() && keepTexture(ow, oh)) {
+            // A few boxes are redrawn in the kept frame and it is copied to the window
+            // (a screen of pixels); a frame changed over much of it is cheaper drawn
+            // whole into the window.
             intoKept = true;
             if (keptValid_) redraw_ = boxes;
         }
@@ -472,6 +524,7 @@ void SdlRenderer::drawFrame() {
     for (const render::Box& box : redraw_)
         drawBox(steps, box, box.x0 == 0 && box.y0 == 0 && box.x1 == ow && box.y1 == oh);
     redrawnPixels = render::Damage::area(redraw_);
+    if (surfaceWindow_) shownBoxes_.insert(shownBoxes_.end(), redraw_.begin(), redraw_.end());
     if (intoKept) {
         SDL_SetRenderTarget(sdl_, nullptr);
         SDL_SetTextureBlendMode(keptTex_, SDL_BLENDMODE_NONE);
@@ -510,9 +563,10 @@ void SdlRenderer::drawBox(const std::vector<render::Step>& steps, const render::
         if (direct) {
             const uint8_t rgba[4] = {channel(list.background.r), channel(list.background.g),
                                      channel(list.background.b), 255};
-            const PixelBox all{fr.x, fr.y, fr.x + fr.w, fr.y + fr.h};
+            const render::Box in = render::intersect(box, render::Box{fr.x, fr.y, fr.x + fr.w, fr.y + fr.h});
+            const PixelBox all{in.x0, in.y0, in.x1, in.y1};
             const PixelBox hidden{covered.x0, covered.y0, covered.x1, covered.y1};
-            blendFill(directFrame(), all, all, rgba, &hidden);
+            memory().fill(all, all, rgba, &hidden);
         } else if (letterboxed || !whole) {
             const render::Box in = render::intersect(box, render::Box{fr.x, fr.y, fr.x + fr.w, fr.y + fr.h});
             const SDL_Rect r{in.x0, in.y0, in.x1 - in.x0, in.y1 - in.y0};
@@ -573,13 +627,16 @@ bool SdlRenderer::showsIn(const FrameRect& clip, eng::Vec2 c, float w, float h, 
 }
 
 bool SdlRenderer::drawsDirect() const {
-    return target_ && target_->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(target_);
+    if (!target_ || SDL_MUSTLOCK(target_)) return false;
+    const Uint32 f = target_->format->format;
+    return f == SDL_PIXELFORMAT_RGBA32 || f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888;
 }
 
-FrameView SdlRenderer::directFrame() {
+MemoryTarget& SdlRenderer::memory() {
     // What was queued before lands first.
     SDL_RenderFlush(sdl_);
-    return {static_cast<uint8_t*>(target_->pixels), target_->w, target_->h, target_->pitch};
+    memory_.bind({static_cast<uint8_t*>(target_->pixels), target_->w, target_->h, target_->pitch}, bgra_);
+    return memory_;
 }
 
 void SdlRenderer::copyAround(const CachedTexture& t, int x, int y, const PixelBox* hidden) {
@@ -661,7 +718,7 @@ void SdlRenderer::drawFill(const eng::DrawItem& it, eng::Color col, const PixelB
             static_cast<int>(std::ceil(c.x - hw - 0.5f)), static_cast<int>(std::ceil(c.y - hh - 0.5f)),
             static_cast<int>(std::ceil(c.x + hw - 0.5f)), static_cast<int>(std::ceil(c.y + hh - 0.5f))};
         const uint8_t rgba[4] = {sc.r, sc.g, sc.b, sc.a};
-        blendFill(directFrame(), clipBox(), box, rgba, hidden);
+        memory().fill(clipBox(), box, rgba, hidden);
         return;
     }
     if (rot == 0) {
@@ -794,30 +851,6 @@ void mirror(uint8_t* pixels, int w, int h, int flip) {
         for (int y = 0; y < h / 2; ++y) std::swap_ranges(row(y), row(y) + w, row(h - 1 - y));
 }
 
-// Copies an opaque w by h RGBA picture with its top-left pixel at (x, y) into the
-// frame, within the clip and leaving out what a later picture hides: what drawing
-// it as a Picture untinted does, row by row.
-void copyOpaque(const FrameView& frame, const PixelBox& clip, const uint8_t* rgba, int w, int h, int x, int y,
-                const PixelBox* hidden) {
-    const int x0 = std::max({clip.x0, 0, x}), x1 = std::min({clip.x1, frame.w, x + w});
-    const int y0 = std::max({clip.y0, 0, y}), y1 = std::min({clip.y1, frame.h, y + h});
-    if (x0 >= x1 || y0 >= y1) return;
-    const auto copy = [&](int row, int a, int b) {
-        if (a < b)
-            std::memcpy(frame.pixels + static_cast<size_t>(row) * frame.pitch + static_cast<size_t>(a) * 4,
-                        rgba + (static_cast<size_t>(row - y) * w + static_cast<size_t>(a - x)) * 4,
-                        static_cast<size_t>(b - a) * 4);
-    };
-    for (int row = y0; row < y1; ++row) {
-        if (hidden && row >= hidden->y0 && row < hidden->y1 && hidden->x0 < hidden->x1) {
-            copy(row, x0, std::min(x1, hidden->x0));
-            copy(row, std::max(x0, hidden->x1), x1);
-        } else {
-            copy(row, x0, x1);
-        }
-    }
-}
-
 // A picture this large is rasterised in columns of at least kColumnWidth pixels, on
 // several threads at once, each from the whole document with its view box cut to
 // the column. Each column runs through every row of the picture, as the whole
@@ -900,7 +933,7 @@ std::unique_ptr<SdlRenderer::PictureBatch> SdlRenderer::startPictures(const std:
     batch->jobs = jobs;
     batch->made = std::vector<PictureBatch::Made>(jobs.size());
     PictureBatch* b = batch.get();
-    const auto finish = [b](size_t i) {
+    const auto finish = [b, bgra = bgra_](size_t i) {
         PictureBatch::Made& m = b->made[i];
         const SpriteJob& j = b->jobs[i];
         auto* px = const_cast<uint8_t*>(m.pic.pixels.get());
@@ -909,7 +942,7 @@ std::unique_ptr<SdlRenderer::PictureBatch> SdlRenderer::startPictures(const std:
             m.pic.opaque = allOpaque(px, j.w, j.h, static_cast<size_t>(j.w) * 4);
         }
         // An opaque picture is copied as it is until something needs more of it.
-        if (j.asPicture && !m.pic.opaque) m.prepared = new Picture(px, j.w, j.h, j.w * 4);
+        if (j.asPicture && !m.pic.opaque) m.prepared = new Picture(px, j.w, j.h, j.w * 4, bgra);
     };
     // Reading comes first; then the largest pieces, so that the last to start are small.
     std::vector<TaskPool::Item> reads;
@@ -1013,7 +1046,7 @@ SdlRenderer::CachedTexture* SdlRenderer::spriteTexture(const std::string& name, 
 
 Picture* SdlRenderer::pictureOf(CachedTexture& t) {
     if (!t.picture && t.plain) {
-        t.picture = new Picture(t.plain.get(), t.w, t.h, t.w * 4);
+        t.picture = new Picture(t.plain.get(), t.w, t.h, t.w * 4, bgra_);
         t.bytes = t.picture->bytes();
         t.plain.reset();
     }
@@ -1114,20 +1147,19 @@ void SdlRenderer::drawSprite(const eng::DrawItem& it, const PixelBox* hidden) {
     const eng::Vec2 c = s.c;
     const Uint8 alpha = channel(it.color.a);
     if (t->picture || t->plain) {
+        MemoryTarget& m = memory();
         const Tint tint{channel(it.color.r), channel(it.color.g), channel(it.color.b), alpha};
         if (s.plain && t->plain && t->opaque && tint.plain()) {
-            copyOpaque(directFrame(), clipBox(), t->plain.get(), t->w, t->h, s.x, s.y, hidden);
+            m.copyOpaque(clipBox(), t->plain.get(), t->w, t->h, s.x, s.y, hidden);
             return;
         }
         Picture* pic = pictureOf(*t);
         if (s.plain)
-            drawPicture(directFrame(), clipBox(), *pic, s.x, s.y, tint, hidden);
+            m.picture(clipBox(), *pic, s.x, s.y, tint, hidden);
         else if (!turned)
-            drawPictureScaled(directFrame(), clipBox(), *pic, c.x - w * 0.5f, c.y - h * 0.5f, w, h, tint,
-                              hidden);
+            m.pictureScaled(clipBox(), *pic, c.x - w * 0.5f, c.y - h * 0.5f, w, h, tint, hidden);
         else
-            drawPictureTransformed(directFrame(), clipBox(), *pic, c.x - w * 0.5f, c.y - h * 0.5f, w, h,
-                                   it.rotation, tint, hidden);
+            m.pictureTurned(clipBox(), *pic, c.x - w * 0.5f, c.y - h * 0.5f, w, h, it.rotation, tint, hidden);
         return;
     }
     SDL_SetTextureColorMod(t->tex, channel(it.color.r), channel(it.color.g), channel(it.color.b));

@@ -2,14 +2,13 @@
 // a surface). SVG art is rasterised at the exact pixel size it is drawn (mirrored
 // copies included) and cached, so a still sprite costs one plain copy a frame; a
 // sprite whose size is changing is drawn from a few cached sizes instead, and a
-// turned one from one texture through a textured quad. Offscreen, sprites and fills
-// are drawn straight into the frame's memory instead (render/frame_pixels.h):
-// clear parts skipped, opaque parts copied, only the edges blended. Labels are rasterised once
-// per distinct text, font, size, wrap width and colour and kept, so an unchanged
-// label costs only a copy in later frames. (Text is rasterised in its colour rather
-// than tinted when drawn: a tinted copy is many times slower on the software
-// renderer, and label colours rarely change.) Whatever lies outside the frame is
-// left out. A steady frame allocates nothing.
+// turned one from one texture through a textured quad. Offscreen and in a window's
+// own surface, sprites and fills are drawn straight into the frame's memory instead
+// (render/frame_pixels.h): clear parts skipped, opaque parts copied, only the edges
+// blended. Labels are rasterised once per distinct text, font, size, wrap width and
+// colour and kept, so an unchanged label costs only a copy in later frames. (Text is rasterised in its colour
+// rather than tinted when drawn: a tinted copy is many times slower on the software renderer, and label
+// colours rarely change.) Whatever lies outside the frame is left out. A steady frame allocates nothing.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +21,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -32,6 +32,7 @@
 #include "render/draw_walk.h"
 #include "render/frame_pixels.h"
 #include "render/frame_signature.h"
+#include "render/memory_target.h"
 #include "render/picture_cache.h"
 #include "render/sprite_store.h"
 #include "render/task_pool.h"
@@ -40,6 +41,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Window;
 struct SDL_FRect;
 struct SDL_FPoint;
 struct SDL_Color;
@@ -82,6 +84,17 @@ public:
     // become textures; the software renderer copies its own format fastest.
     void setTextureFormat(uint32_t sdlPixelFormat) { textureFormat_ = sdlPixelFormat; }
     bool frameTextureActive() const { return frameTex_ != nullptr; }
+    // The renderer is SDL's software one over the window's own surface: frames are
+    // drawn straight into that memory, which keeps the frame shown, so a frame that
+    // changed in a few places is redrawn there in those boxes only and only they are
+    // put on the screen (a GL back buffer holds nothing defined once presented).
+    void setWindowSurface(SDL_Window* window);
+    bool drawsIntoWindowSurface() const { return surfaceWindow_ != nullptr; }
+    // The boxes of the window's surface that the last present() put on the screen.
+    const std::vector<render::Box>& putBoxes() const { return putBoxes_; }
+    // The last frame stays readable after it was shown (a frame texture, or the
+    // window's surface).
+    bool keepsShownFrame() const { return frameTex_ || surfaceWindow_; }
     // The surface a software renderer draws into: sprites and fills are then drawn
     // straight into it (filtered, blended, allocating nothing).
     void setTargetSurface(SDL_Surface* s) { target_ = s; }
@@ -144,13 +157,17 @@ public:
     // A window leaves a frame that repeats the one it shows undrawn; off, every
     // frame is drawn (benchmarks timing what a changing frame costs).
     bool skipRepeats = true;
-    // A window keeps its frame in a texture of its own and redraws there only the
-    // boxes that changed since the frame shown (render/damage.h), then copies the
-    // texture to the window; a frame that changed over much of the window is drawn
-    // straight into it instead. Off: every frame is drawn whole into the window.
+    // A window redraws only the boxes that changed since the frame shown
+    // (render/damage.h): in its own surface, which keeps that frame; with a GL
+    // renderer, in a texture of its own that is then copied to the window (a frame
+    // changed over much of the window is drawn straight into it instead). Off:
+    // every frame is drawn whole.
     bool drawChangesOnly = true;
     // Output pixels of the boxes the last frame drawn redrew.
     int64_t redrawnPixels = 0;
+    // Pixels the renderer's own loops have put into a frame in memory, counted as the
+    // clears, fills and copies of an SDL renderer are (see MemoryTarget).
+    double directPixels() const { return memory_.pixels(); }
 
     size_t spriteCacheSize() const { return sprites_.size(); }
     size_t textCacheSize() const { return texts_.size(); }
@@ -214,7 +231,12 @@ private:
     // is the whole output.
     void drawBox(const std::vector<render::Step>& steps, const render::Box& box, bool whole);
     // Does the window keep its frame in keptTex_ (see drawChangesOnly)?
-    bool keepsShown() const { return drawChangesOnly && !target_ && !frameTex_ && !drawOnlyWhenRead_; }
+    bool keepsShown() const {
+        return drawChangesOnly && (!target_ || surfaceWindow_) && !frameTex_ && !drawOnlyWhenRead_;
+    }
+    // The frame is drawn for a window (its back buffer or its own surface).
+    bool forWindow() const { return (!target_ || surfaceWindow_) && !frameTex_; }
+
     // keptTex_ made at the output's size; false when it cannot be.
     bool keepTexture(int w, int h);
     // What an item placed as s looks like and the pixels it may touch.
@@ -299,7 +321,7 @@ private:
     // Is there a frame in memory to draw straight into? Then the frame's memory, and
     // what was queued to the renderer before is drawn first.
     bool drawsDirect() const;
-    FrameView directFrame();
+    MemoryTarget& memory();
     PixelBox clipBox() const { return {clipX_, clipY_, clipX_ + clipW_, clipY_ + clipH_}; }
     CachedTexture* textTexture(const std::string& text, const std::string& font, int px, int wrap,
                                eng::HAlign align, uint32_t rgb);
@@ -339,6 +361,11 @@ private:
     bool software_ = false;
     std::string diskCache_;
     SDL_Surface* target_ = nullptr;
+    SDL_Window* surfaceWindow_ = nullptr;  // target_ is this window's surface
+    bool bgra_ = false;                    // the frame in memory is B, G, R, A
+    MemoryTarget memory_;                  // target_, drawn into by the renderer's own loops
+    std::vector<render::Box> shownBoxes_;  // the surface's boxes still to put on the screen
+    std::vector<render::Box> putBoxes_;
     std::set<std::string> missing_;  // art and fonts already reported missing
     // An SVG file split around its root tag, so it can be rasterised to fill any
     // width and height (the picture stretches as the quad it is drawn on does).

@@ -881,8 +881,9 @@ TEST(WindowBackendTest, DrawsPresentsAndKeepsTheFrame) {
 
 namespace {
 
-// A player's window on SDL's dummy video driver: its frames go straight into the
-// back buffer (none kept for a script). Null when there is no video driver.
+// A player's window on SDL's dummy video driver with a renderer asked for by name
+// (as a GL one is made): its frames go straight into the back buffer (none kept for
+// a script). Null when there is no video driver.
 std::unique_ptr<platform::Backend> playerWindow() {
     eng::setLogEcho(false);
     platform::BackendOptions o;
@@ -891,7 +892,9 @@ std::unique_ptr<platform::Backend> playerWindow() {
     o.assetDir = assetDir();
     o.vsync = false;
     o.keepLastFrame = false;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     auto backend = platform::Backend::create(o);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     eng::setLogEcho(true);
     return backend;
 }
@@ -965,6 +968,161 @@ TEST(WindowBackendTest, APlayersFirstFrameShownUnreadIsDrawnWhenPresented) {
     test::drawFrame(b, world);
     b.present();
     EXPECT_EQ(b.sdlRenderer().framesDrawn, drawn + 1);
+}
+
+// A window on SDL's dummy video driver: into its own surface, or with SDL's
+// renderer of that name when one is given.
+std::unique_ptr<platform::SdlBackend> dummyWindow(int w, int h, const char* driver) {
+    eng::setLogEcho(false);
+    if (driver) SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+    platform::BackendOptions o;
+    o.width = w;
+    o.height = h;
+    o.assetDir = assetDir();
+    o.vsync = false;
+    o.keepLastFrame = false;  // as a player's window
+    auto backend = platform::Backend::create(o);
+    if (driver) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    eng::setLogEcho(true);
+    return std::unique_ptr<platform::SdlBackend>(static_cast<platform::SdlBackend*>(backend.release()));
+}
+
+// A window keeps the frame shown and redraws only the boxes that changed: in its
+// own surface, or (a renderer asked for by name) in a texture it copies to the
+// window. After each small change the partly redrawn frame is, byte for byte, the
+// frame a window redrawing everything shows after the same frames.
+TEST(WindowBackendTest, APartlyRedrawnFrameEqualsTheSameFrameRedrawnWhole) {
+    struct Mode {
+        const char* driver;
+        // SDL's software renderer blends a label into the kept texture (R, G, B, A)
+        // a level or two off what it blends into the window's (B, G, R) surface: a
+        // difference of the stand-in for a GL renderer, whose blending is one.
+        int tolerance;
+        // The kept texture holds no frame after one drawn whole into the window: the
+        // first change after it is redrawn whole there.
+        bool wholeAfterWhole;
+    };
+    for (const Mode& m : {Mode{nullptr, 0, false}, Mode{"software", 3, true}}) {
+        const char* driver = m.driver;
+        SCOPED_TRACE(driver ? driver : "the window's own surface");
+        auto partly = dummyWindow(360, 640, driver), whole = dummyWindow(360, 640, driver);
+        if (!partly || !whole) GTEST_SKIP() << "no video driver";
+        platform::SdlRenderer& r = partly->sdlRenderer();
+        EXPECT_EQ(r.drawsIntoWindowSurface(), driver == nullptr);
+        whole->sdlRenderer().drawChangesOnly = false;
+
+        eng::World world;
+        addCamera(world, {0, 0}, kBackground);
+        addSprite(world, "deck", "seams", {0, 0}, {4.5f, 8});
+        eng::SpriteRenderer* a = addSprite(world, "a", "red_square", {-1, 2}, {1, 1});
+        eng::SpriteRenderer* b = addSprite(world, "b", "left_half", {1, -2}, {1.5f, 1.5f});
+        addSprite(world, "bar", "white_bar", {0, -3.5f}, {3, 0.5f});
+        eng::SpriteRenderer* shade = addSprite(world, "shade", "", {1.2f, 1.8f}, {1, 1});
+        shade->color = {0.1f, 0.6f, 0.2f, 0.5f};
+        eng::GameObject* sign = world.create("sign");
+        sign->localPosition = {0, 3, 0};
+        auto* words = sign->add<eng::WorldText>();
+        words->text = "Ahoy";
+        words->fontSize = 0.6f;
+        words->color = eng::Color::hex(0x302010);
+
+        struct Step {
+            const char* change;
+            std::function<void()> make;
+            bool partial = true;  // redrawn in a few boxes only
+            bool still = false;   // nothing changed: nothing drawn, not even to be read
+        };
+        const Step steps[] = {
+            {"the first frame", [] {}, false},
+            {"a moves by a fraction of a pixel", [&] { a->gameObject().localPosition.x += 0.013f; }},
+            {"the words change", [&] { words->text = "Ahoy!"; }},
+            {"b fades", [&] { b->color.a = 0.6f; }},
+            {"a turns", [&] { a->gameObject().localRotation = 17; }},
+            {"b grows",
+             [&] {
+                 b->size = {1.63f, 1.63f};
+             }},
+            {"b holds its new size", [] {}},
+            {"nothing changes", [] {}, true, true},
+            {"the shade goes", [&] { shade->gameObject().setActive(false); }},
+            {"the shade comes back over a",
+             [&] {
+                 shade->gameObject().localPosition = {-0.8f, 2.1f, 0};
+                 shade->gameObject().setActive(true);
+             }},
+            {"the words move by a third of a pixel", [&] { sign->localPosition.x += 0.005f; }},
+            {"the window is resized",
+             [&] {
+                 SDL_SetWindowSize(partly->window(), 400, 640);
+                 SDL_SetWindowSize(whole->window(), 400, 640);
+             },
+             false},
+            {"a turns on after the resize", [&] { a->gameObject().localRotation = 40; }},
+        };
+        bool afterWhole = false;
+        // What the window shows: its surface's bytes (B, G, R, X) as they stand when
+        // presented, within the boxes put on the screen.
+        std::vector<uint8_t> screen;
+        for (const Step& s : steps) {
+            s.make();
+            partly->pumpEvents(world);
+            whole->pumpEvents(world);
+            const eng::DrawList& list = world.frameList();
+            const uint64_t drawn = r.framesDrawn;
+            partly->renderer().render(list);
+            whole->renderer().render(list);
+            partly->present();
+            whole->present();
+            // (A window whose renderer is made for its first frame draws it as it is shown.)
+            int w = 0, h = 0;
+            r.outputSize(w, h);
+            if (s.still) {
+                // (Read below: a kept texture's window draws it again to be read.)
+                EXPECT_EQ(r.framesDrawn, drawn) << s.change;
+            } else if (s.partial && !(afterWhole && m.wholeAfterWhole)) {
+                EXPECT_GT(r.redrawnPixels, 0) << s.change << ": nothing was redrawn";
+                EXPECT_LT(r.redrawnPixels * 4, int64_t{w} * h)
+                    << s.change << ": redrawn over much of the window";
+            } else {
+                EXPECT_EQ(r.redrawnPixels, int64_t{w} * h) << s.change;
+            }
+            afterWhole = !s.partial || (s.still && driver);  // reading it drew it whole
+            if (!driver) {
+                const SDL_Surface* surface = SDL_GetWindowSurface(partly->window());
+                ASSERT_NE(surface, nullptr);
+                ASSERT_EQ(surface->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGB888));
+                screen.resize(static_cast<size_t>(surface->w) * surface->h * 4);
+                for (const render::Box& p : r.putBoxes())
+                    for (int y = p.y0; y < p.y1; ++y)
+                        for (int x = p.x0; x < p.x1; ++x) {
+                            const uint8_t* in = static_cast<const uint8_t*>(surface->pixels) +
+                                                static_cast<size_t>(y) * surface->pitch + x * 4;
+                            uint8_t* out = screen.data() + (static_cast<size_t>(y) * surface->w + x) * 4;
+                            out[0] = in[2];
+                            out[1] = in[1];
+                            out[2] = in[0];
+                            out[3] = 255;
+                        }
+            }
+            Frame got(*partly), want(*whole);
+            if (!driver) got.rgba = screen;
+            if (s.still && !driver) {
+                EXPECT_EQ(r.framesDrawn, drawn) << "the surface holds the frame shown";
+            }
+            ASSERT_EQ(got.w, want.w);
+            ASSERT_EQ(got.h, want.h);
+            size_t off = 0, first = 0;
+            int most = 0;
+            for (size_t i = 0; i < got.rgba.size(); ++i) {
+                const int d = std::abs(got.rgba[i] - want.rgba[i]);
+                most = std::max(most, d);
+                if (d > m.tolerance && off++ == 0) first = i / 4;
+            }
+            EXPECT_EQ(off, 0u) << s.change << ": bytes differ by up to " << most << ", first at ("
+                               << first % static_cast<size_t>(got.w) << ", "
+                               << first / static_cast<size_t>(got.w) << ")";
+        }
+    }
 }
 
 }  // namespace
