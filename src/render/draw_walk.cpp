@@ -58,18 +58,27 @@ void DrawWalk::note(const eng::DrawList& list, const platform::ViewMapping& m, P
     for (size_t i = 0; i < list.count; ++i) {
         const eng::DrawItem& it = list.items[i];
         int w = 0, h = 0;
+        uint64_t look = 0;
         if (it.kind == eng::DrawItem::Sprite && !it.sprite.empty()) {
             float fw = 0, fh = 0;
             drawnSize(it, ppu, facts, fw, fh);
             w = std::max(1, static_cast<int>(std::lround(fw)));
             h = std::max(1, static_cast<int>(std::lround(fh)));
+            if (std::fmod(it.rotation, 360.0f) != 0)
+                look = turnLook(m.toPixel(it.centre), fw, fh, it.rotation);
         } else if (it.kind == eng::DrawItem::Label && !it.text.empty()) {
             w = static_cast<int>(std::lround(std::fabs(it.fontSize) * ppu));
         } else {
             continue;
         }
-        sizes_.note(sizeKey(it), w, h);
+        sizes_.note(sizeKey(it), w, h, look);
     }
+}
+
+uint64_t turnLook(eng::Vec2 centre, float w, float h, float rotation) {
+    const uint64_t qx = static_cast<uint64_t>(placeStep(centre.x - w * 0.5f)) % kPlaceSteps;
+    const uint64_t qy = static_cast<uint64_t>(placeStep(centre.y - h * 0.5f)) % kPlaceSteps;
+    return uint64_t{1} << 40 | static_cast<uint64_t>(turnStep(rotation)) << 8 | qx << 4 | qy;
 }
 
 const std::vector<Step>& DrawWalk::place(const eng::DrawList& list, const platform::ViewMapping& m,

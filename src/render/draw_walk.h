@@ -81,6 +81,10 @@ public:
     bool backgroundHidden() const { return backgroundHidden_; }
     // Whether an object's size held since the frame before (see note()).
     bool steady(const void* key) const { return sizes_.steady(key); }
+    // Whether its size and its turn's step and quarter-pixel place (turnLook) are
+    // likely to last a few frames, so that a picture of the turned copy is worth
+    // keeping (see SizeTracker::lasting).
+    bool lasting(const void* key) const { return sizes_.lasting(key); }
 
     // The pixel size a sprite item is drawn at, exactly (preserving its picture's
     // shape when the item asks to).
@@ -96,6 +100,10 @@ private:
     Box frame_, covered_;
     bool backgroundHidden_ = false;
 };
+
+// What a turned sprite's picture depends on besides its size: the step of its turn
+// and the quarter pixel its box's corner lies on (centre in output pixels).
+uint64_t turnLook(eng::Vec2 centre, float w, float h, float rotation);
 
 // The key a size is tracked under: the object, or one byte past it for its label
 // (an object may show an image and a label; no other object has that address).

@@ -143,9 +143,22 @@ PixelBox within(const FrameView& f, const PixelBox& clip) {
 
 Picture::Picture(const uint8_t* rgba, int w, int h, int pitch, bool bgra)
     : w_(std::max(w, 0)), h_(std::max(h, 0)) {
+    findRuns(rgba, static_cast<size_t>(pitch), false, bgra);
+}
+
+Picture Picture::premultiplied(const uint32_t* px, int w, int h) {
+    Picture p;
+    p.w_ = std::max(w, 0);
+    p.h_ = std::max(h, 0);
+    p.findRuns(reinterpret_cast<const uint8_t*>(px), static_cast<size_t>(p.w_) * 4, true, false);
+    return p;
+}
+
+void Picture::findRuns(const uint8_t* rows, size_t pitch, bool premultiplied, bool bgra) {
     stride_ = w_ + 2;
     px_.assign(static_cast<size_t>(stride_) * static_cast<size_t>(h_ + 2), 0);
     rowRuns_.reserve(static_cast<size_t>(h_) + 1);
+    runs_.reserve(static_cast<size_t>(h_) * 4);  // most rows: clear, partly covered, opaque, ...
     opaque_ = w_ > 0 && h_ > 0;
     // Opaque or clear stretches shorter than this are blended with their partly
     // covered neighbours (which gives the same pixels) rather than kept as runs.
@@ -153,10 +166,14 @@ Picture::Picture(const uint8_t* rgba, int w, int h, int pitch, bool bgra)
     std::vector<uint32_t> raw;
     for (int y = 0; y < h_; ++y) {
         rowRuns_.push_back(static_cast<uint32_t>(runs_.size()));
-        const uint8_t* in = rgba + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+        const uint8_t* in = rows + static_cast<size_t>(y) * pitch;
         uint32_t* out = px_.data() + static_cast<size_t>(y + 1) * stride_ + 1;
-        premultiplyRow(out, in, w_);
-        if (bgra) swapRedBlue(out, w_);
+        if (premultiplied) {
+            std::memcpy(out, in, static_cast<size_t>(w_) * 4);
+        } else {
+            premultiplyRow(out, in, w_);
+            if (bgra) swapRedBlue(out, w_);
+        }
         raw.clear();
         for (int x = 0; x < w_;) {
             const uint32_t a = alphaOf(out[x]);
@@ -412,6 +429,28 @@ void drawPictureTransformed(const FrameView& frame, const PixelBox& clip, const 
             }
         });
     }
+}
+
+TurnedPicture turnPicture(const Picture& pic, float x, float y, float w, float h, float rotation) {
+    TurnedPicture out;
+    if (pic.width() < 1 || pic.height() < 1 || !(w > 0) || !(h > 0)) return out;
+    // The turned box's extent, as drawPictureTransformed reaches it.
+    const float ox = x + w * 0.5f, oy = y + h * 0.5f;
+    const float rad = rotation * 3.14159265358979f / 180.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    const float ex = 0.5f * (w * std::fabs(cs) + h * std::fabs(sn));
+    const float ey = 0.5f * (w * std::fabs(sn) + h * std::fabs(cs));
+    out.left = static_cast<int>(std::floor(ox - ex));
+    out.top = static_cast<int>(std::floor(oy - ey));
+    const int bw = static_cast<int>(std::ceil(ox + ex)) - out.left;
+    const int bh = static_cast<int>(std::ceil(oy + ey)) - out.top;
+    std::vector<uint32_t> px(static_cast<size_t>(bw) * static_cast<size_t>(bh), 0);
+    // Over clear pixels a turned copy leaves exactly its filtered pixels.
+    const FrameView view{reinterpret_cast<uint8_t*>(px.data()), bw, bh, bw * 4};
+    drawPictureTransformed(view, PixelBox{0, 0, bw, bh}, pic, x - static_cast<float>(out.left),
+                           y - static_cast<float>(out.top), w, h, rotation, Tint{}, nullptr);
+    out.picture = Picture::premultiplied(px.data(), bw, bh);
+    return out;
 }
 
 }  // namespace platform

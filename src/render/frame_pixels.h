@@ -50,6 +50,8 @@ public:
     // From straight-alpha RGBA rows (bytes R, G, B, A), pitch bytes apart; with
     // bgra, kept for a frame whose bytes are B, G, R, A.
     Picture(const uint8_t* rgba, int w, int h, int pitch, bool bgra = false);
+    // From premultiplied pixels (w by h, packed as the frame's bytes are in memory).
+    static Picture premultiplied(const uint32_t* px, int w, int h);
 
     int width() const { return w_; }
     int height() const { return h_; }
@@ -83,6 +85,7 @@ private:
                                   float, Tint, const PixelBox*);
     friend void drawPictureTransformed(const FrameView&, const PixelBox&, const Picture&, float, float, float,
                                        float, float, Tint, const PixelBox*);
+    void findRuns(const uint8_t* rows, size_t pitch, bool premultiplied, bool bgra);
     void findCore();
     const uint32_t* rowAt(int y) const { return px_.data() + static_cast<size_t>(y + 1) * stride_ + 1; }
 
@@ -116,5 +119,15 @@ void drawPictureScaled(const FrameView& frame, const PixelBox& clip, const Pictu
 void drawPictureTransformed(const FrameView& frame, const PixelBox& clip, const Picture& pic, float x,
                             float y, float w, float h, float rotation, Tint tint,
                             const PixelBox* hidden = nullptr);
+
+// A picture of what drawPictureTransformed puts over a clear frame for the same
+// box and turn, made once so that a turn held over several frames is put down
+// with drawPicture: drawn with its top-left pixel at (left, top), it gives the
+// same pixels as that turned copy.
+struct TurnedPicture {
+    Picture picture;
+    int left = 0, top = 0;
+};
+TurnedPicture turnPicture(const Picture& pic, float x, float y, float w, float h, float rotation);
 
 }  // namespace platform

@@ -14,6 +14,16 @@ int steppedSide(float px) {
     return std::max(side, n);
 }
 
+int turnStep(float degrees) {
+    const int steps = static_cast<int>(std::lround(360.0f / kTurnStep));
+    const long n = std::lround(static_cast<double>(degrees) / kTurnStep) % steps;
+    return static_cast<int>(n < 0 ? n + steps : n);
+}
+
+int64_t placeStep(float px) {
+    return static_cast<int64_t>(std::floor(static_cast<double>(px) * kPlaceSteps));
+}
+
 PictureSize pictureSize(float w, float h, bool steady, bool turned, int maxSide) {
     PictureSize p;
     p.exact = steady && !turned;
@@ -38,14 +48,28 @@ void SizeTracker::beginFrame() {
     if (frame_ % 600 == 0) std::erase_if(seen_, [&](const auto& e) { return e.second.frame + 600 < frame_; });
 }
 
-void SizeTracker::note(const void* key, int w, int h) {
+void SizeTracker::note(const void* key, int w, int h, uint64_t look) {
     Seen& s = seen_[key];
     // Only a change from the frame just before counts: an object new to the frame
     // (or back after a while, or a new one where a freed one was) is steady.
-    s.steady = s.frame == 0 || s.frame + 1 != frame_ || (s.w == w && s.h == h);
+    const bool last = s.frame != 0 && s.frame + 1 == frame_;
+    const bool sameSize = last && s.w == w && s.h == h;
+    s.steady = !last || sameSize;
+    if (sameSize && s.look == look) {
+        ++s.same;
+    } else {
+        s.lastRun = sameSize ? s.same : 0;
+        s.same = 1;
+    }
     s.w = w;
     s.h = h;
+    s.look = look;
     s.frame = frame_;
+}
+
+bool SizeTracker::lasting(const void* key) const {
+    const auto it = seen_.find(key);
+    return it != seen_.end() && (it->second.same >= kLastingFrames || it->second.lastRun >= kLastingFrames);
 }
 
 bool SizeTracker::steady(const void* key) const {

@@ -261,6 +261,47 @@ TEST(DrawPictureTransformedTest, TurnedAndScaledCopiesStayInTheirBoxAndClip) {
     }
 }
 
+// A turn made into a picture of its own and put down plainly gives the frame the
+// turned copy gives, to the byte, whatever the tint, the place's quarter pixel and
+// a hidden box; a picture has only the pixels the turn reaches.
+TEST(TurnPictureTest, PutDownItMatchesTheTurnedCopy) {
+    const std::vector<uint8_t> a = art(23, 17);
+    const Picture pic(a.data(), 23, 17, 23 * 4);
+    struct Case {
+        const char* name;
+        float x, y, w, h, rotation;
+        Tint tint;
+        PixelBox hidden;  // empty: none
+    };
+    const Case cases[] = {
+        {"a few degrees", 10, 12, 23, 17, 7, {}, {}},
+        {"turned past a quarter", 10.25f, 8.5f, 23, 17, 133, {}, {}},
+        {"scaled and turned", 5.75f, 9.25f, 31.5f, 20, 271, {}, {}},
+        {"faded and tinted", 12.5f, 11.75f, 23, 17, 45, {255, 128, 40, 170}, {}},
+        {"partly off the frame", -9.25f, -6.5f, 30, 24, 300, {}, {}},
+        {"around a hidden box", 8, 9, 28, 22, 20, {}, {14, 12, 26, 22}},
+    };
+    for (const Case& c : cases) {
+        const PixelBox clip{0, 0, 48, 40};
+        const PixelBox* hidden = c.hidden.x1 > c.hidden.x0 ? &c.hidden : nullptr;
+        Frame want(48, 40), got(48, 40);
+        platform::drawPictureTransformed(want.view(), clip, pic, c.x, c.y, c.w, c.h, c.rotation, c.tint,
+                                         hidden);
+        const platform::TurnedPicture t = platform::turnPicture(pic, c.x, c.y, c.w, c.h, c.rotation);
+        platform::drawPicture(got.view(), clip, t.picture, t.left, t.top, c.tint, hidden);
+        int most = 0;
+        const std::string where = largestDifference(want, got, most);
+        EXPECT_EQ(most, 0) << c.name << ": differs at " << where;
+        // No more than the turned box, a pixel of rounding each way.
+        const float rad = c.rotation * 3.14159265f / 180.0f;
+        const float ew = c.w * std::fabs(std::cos(rad)) + c.h * std::fabs(std::sin(rad));
+        const float eh = c.w * std::fabs(std::sin(rad)) + c.h * std::fabs(std::cos(rad));
+        EXPECT_LE(t.picture.width(), static_cast<int>(std::ceil(ew)) + 2) << c.name;
+        EXPECT_LE(t.picture.height(), static_cast<int>(std::ceil(eh)) + 2) << c.name;
+        EXPECT_FALSE(t.picture.opaque()) << c.name << ": a turned picture has clear corners";
+    }
+}
+
 // The box through the middle that a plain copy hides: all of it opaque, most of a
 // window-like picture (clear, soft-edged corners), nothing when the middle is clear.
 TEST(PictureTest, CoreIsAnOpaqueBoxThroughTheMiddle) {

@@ -78,4 +78,51 @@ TEST(SizeTracker, SteadyUnlessTheSizeChangedSinceTheFrameBefore) {
     EXPECT_TRUE(t.steady(ka));  // back, at a new size: steady from the start
 }
 
+// A turn is kept at its nearest whole degree, the same a whole turn later or earlier;
+// a place at the quarter pixel at or below it.
+TEST(PictureSize, TurnsAndPlacesStepToTheirNearestKeptOne) {
+    static_assert(render::kTurnStep == 1.0f && render::kPlaceSteps == 4);
+    const struct {
+        float degrees;
+        int step;
+    } turns[] = {{0, 0},    {0.4f, 0},    {0.6f, 1},   {359.6f, 0}, {-0.4f, 0},
+                 {-1, 359}, {-359.2f, 1}, {720.6f, 1}, {45, 45}};
+    for (const auto& t : turns) EXPECT_EQ(render::turnStep(t.degrees), t.step) << t.degrees;
+    const struct {
+        float px;
+        int64_t quarters;
+    } places[] = {{0, 0}, {1.25f, 5}, {1.3f, 5}, {-0.1f, -1}, {-1.25f, -5}, {100.99f, 403}};
+    for (const auto& p : places) EXPECT_EQ(render::placeStep(p.px), p.quarters) << p.px;
+}
+
+// A look is worth a picture once it held for three frames, or at once when the look
+// before it lasted that long (a slow turn stepping on); a changed size, a frame
+// not drawn or a look that changes every frame starts again.
+TEST(SizeTracker, ALookLastsOnceItHeldOrTheOneBeforeDid) {
+    struct Frame {
+        int size;
+        uint64_t look;  // 0: the object not noted this frame
+        bool lasting;
+    };
+    const Frame frames[] = {
+        {10, 1, false}, {10, 1, false}, {10, 1, true},  {10, 1, true},   // held
+        {10, 2, true},  {10, 2, true},  {10, 3, false}, {10, 4, false},  // stepping on, then quickly
+        {10, 5, false}, {10, 5, false}, {10, 5, true},                   // held again
+        {12, 5, false}, {12, 5, false}, {12, 5, true},                   // a new size starts again
+        {12, 0, false}, {12, 5, false}, {12, 5, false}, {12, 6, false},  // not drawn for a frame
+    };
+    render::SizeTracker t;
+    int object = 0;
+    int n = 0;
+    for (const Frame& f : frames) {
+        ++n;
+        t.beginFrame();
+        if (f.look == 0) continue;
+        t.note(&object, f.size, f.size, f.look);
+        EXPECT_EQ(t.lasting(&object), f.lasting) << "frame " << n;
+    }
+    int other = 0;
+    EXPECT_FALSE(t.lasting(&other)) << "an object never seen";
+}
+
 }  // namespace

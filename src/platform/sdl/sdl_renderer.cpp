@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -1053,6 +1054,33 @@ Picture* SdlRenderer::pictureOf(CachedTexture& t) {
     return t.picture;
 }
 
+const TurnedPicture* SdlRenderer::heldTurn(const eng::DrawItem& it, const SpriteCopy& s, const Picture& pic,
+                                           int& x, int& y) {
+    if (!walk_.lasting(render::sizeKey(it))) return nullptr;
+    // The box's corner to a quarter pixel and the turn to its step: a slow spin or a
+    // tilted sprite sliding by whole pixels reuses the picture.
+    const int64_t qx = render::placeStep(s.c.x - s.w * 0.5f), qy = render::placeStep(s.c.y - s.h * 0.5f);
+    const TurnKey key{spriteKey(it.sprite, s.rw, s.rh, s.flip, true),
+                      std::bit_cast<uint32_t>(s.w),
+                      std::bit_cast<uint32_t>(s.h),
+                      render::turnStep(it.rotation),
+                      static_cast<int>(qx & 3),
+                      static_cast<int>(qy & 3)};
+    const TurnedPicture* held = turned_.find(key);
+    if (!held) {
+        constexpr float q = 1.0f / render::kPlaceSteps;
+        TurnedPicture made = turnPicture(pic, static_cast<float>(key.qx) * q, static_cast<float>(key.qy) * q,
+                                         s.w, s.h, static_cast<float>(key.step) * render::kTurnStep);
+        ++turnedPicturesMade;
+        const size_t bytes = made.picture.bytes();
+        held = &turned_.insert(key, std::move(made), bytes);
+    }
+    static_assert(render::kPlaceSteps == 4);
+    x = static_cast<int>(qx >> 2) + held->left;
+    y = static_cast<int>(qy >> 2) + held->top;
+    return held;
+}
+
 bool SdlRenderer::spriteCopy(const eng::DrawItem& it, const PixelBox& clip, SpriteCopy& cp) {
     const float ppu = mapping_.pixelsPerUnit();
     spritePixels(it, ppu, cp.ew, cp.eh, &cp.w, &cp.h);
@@ -1158,6 +1186,8 @@ void SdlRenderer::drawSprite(const eng::DrawItem& it, const PixelBox* hidden) {
             m.picture(clipBox(), *pic, s.x, s.y, tint, hidden);
         else if (!turned)
             m.pictureScaled(clipBox(), *pic, c.x - w * 0.5f, c.y - h * 0.5f, w, h, tint, hidden);
+        else if (int tx = 0, ty = 0; const TurnedPicture* held = heldTurn(it, s, *pic, tx, ty))
+            m.picture(clipBox(), held->picture, tx, ty, tint, hidden);
         else
             m.pictureTurned(clipBox(), *pic, c.x - w * 0.5f, c.y - h * 0.5f, w, h, it.rotation, tint, hidden);
         return;

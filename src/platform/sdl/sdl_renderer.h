@@ -148,6 +148,9 @@ public:
     // The disk cache's bound: a level's pictures at 1080 x 1920 take about 15 MB, so
     // this keeps every scene at a couple of window sizes.
     uint64_t spriteDiskCacheBytes = uint64_t{128} << 20;
+    // Turned copies kept as pictures of their own while their turn holds (offscreen).
+    size_t turnedCacheBytesLimit = size_t{16} << 20;
+    uint64_t turnedPicturesMade = 0;
     size_t textCacheLimit = 400;
     size_t textCacheBytesLimit = size_t{256} << 20;
 
@@ -309,6 +312,25 @@ private:
     CachedTexture* keepPicture(const SpriteJob& job, SpritePicture& pic, Picture* prepared);
     std::string cachePathOf(const SvgDoc& doc, int w, int h, int flip) const;
     Picture* pictureOf(CachedTexture& t);
+    // A turned sprite whose size, turn step and quarter-pixel place are likely to
+    // last a few frames, as a picture of its own (made now if need be) and the frame
+    // pixel to put its top-left at; null for a turn that changes every frame.
+    const TurnedPicture* heldTurn(const eng::DrawItem& it, const SpriteCopy& s, const Picture& pic, int& x,
+                                  int& y);
+    struct TurnKey {
+        SpriteKey picture = 0;
+        uint32_t w = 0, h = 0;  // the drawn size's bits
+        int step = 0, qx = 0, qy = 0;
+        bool operator==(const TurnKey&) const = default;
+    };
+    struct TurnHash {
+        size_t operator()(const TurnKey& k) const {
+            uint64_t v = k.picture;
+            for (uint64_t x : {uint64_t{k.w}, uint64_t{k.h}, uint64_t(k.step << 4 | k.qx << 2 | k.qy)})
+                v = (v ^ x) * 0x100000001b3ull;
+            return static_cast<size_t>(v);
+        }
+    };
     // A texture copied 1:1 with its top-left pixel at (x, y), within the clip, leaving
     // out the hidden box (null: none).
     void copyAround(const CachedTexture& t, int x, int y, const PixelBox* hidden);
@@ -348,6 +370,7 @@ private:
     std::unordered_map<TextKey, SDL_Surface*, TextHash, TextEq> textSurfaces_;
     ViewMapping mapping_;
     render::PictureCache<SpriteKey, CachedTexture> sprites_{spriteCacheBytesLimit, &SdlRenderer::release};
+    render::PictureCache<TurnKey, TurnedPicture, TurnHash> turned_{turnedCacheBytesLimit};
     render::PictureCache<TextKey, CachedTexture, TextHash, TextEq> texts_{textCacheBytesLimit,
                                                                           &SdlRenderer::release};
     std::unordered_map<TextKey, int, TextHash, TextEq> widths_;  // measured labels (wrap 0)

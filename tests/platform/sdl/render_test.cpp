@@ -126,6 +126,64 @@ TEST_F(RenderTest, RotatedSquareLeavesItsCornersEmpty) {
     EXPECT_TRUE(near(f.at(m.toPixel({0, -1.3f})), kRed));
 }
 
+// A slow spin is put down from pictures of its turn made every few frames, not
+// turned anew each frame: at a whole degree the frame is the turned copy's to the
+// byte, between steps it differs only along the square's edges; a fast spin, which
+// would make a picture every frame, is turned as it is drawn.
+TEST_F(RenderTest, ASlowSpinIsDrawnFromAFewPicturesOfItsTurn) {
+    auto b = open();
+    ASSERT_TRUE(b);
+    addCamera(world, {0, 0}, kBackground);
+    eng::SpriteRenderer* square = addSprite(world, "square", "red_square", {0, 0}, {2, 2});
+    const platform::SdlRenderer& r = b->sdlRenderer();
+    // A turned copy, as a first frame draws it.
+    const auto turnedOnce = [](float degrees) {
+        auto once = offscreen(540, 960);
+        eng::World w;
+        addCamera(w, {0, 0}, kBackground);
+        addSprite(w, "square", "red_square", {0, 0}, {2, 2}, degrees);
+        test::drawFrame(*once, w);
+        EXPECT_EQ(once->sdlRenderer().turnedPicturesMade, 0u);
+        return Frame(*once);
+    };
+    for (int frame = 0; frame <= 40; ++frame) {
+        const float degrees = 10 + 0.25f * static_cast<float>(frame);
+        square->gameObject().localRotation = degrees;
+        test::drawFrame(*b, world);
+        if (frame != 8 && frame != 10 && frame != 23 && frame != 40) continue;
+        const Frame got(*b), want = turnedOnce(degrees);
+        const platform::ViewMapping& m = r.lastMapping();
+        const eng::Vec2 c = m.toPixel({0, 0});
+        const float half = m.pixelsPerUnit(), rad = degrees * 3.14159265f / 180;
+        int differing = 0;
+        for (int y = 0; y < got.h; ++y)
+            for (int x = 0; x < got.w; ++x) {
+                if (near(got.at(x, y), want.at(x, y), 0)) continue;
+                ++differing;
+                ASSERT_NE(std::fmod(degrees, 1.0f), 0.0f)
+                    << "frame " << frame << ": a whole degree differs at " << x << "," << y;
+                // Within two pixels of the exactly turned square's edge.
+                const float dx = x + 0.5f - c.x, dy = y + 0.5f - c.y;
+                const float bx = dx * std::cos(rad) - dy * std::sin(rad),
+                            by = dx * std::sin(rad) + dy * std::cos(rad);
+                ASSERT_LE(std::fabs(std::max(std::fabs(bx), std::fabs(by)) - half), 2.0f)
+                    << "frame " << frame << ": differs away from the edge at " << x << "," << y;
+            }
+        if (std::fmod(degrees, 1.0f) != 0) {
+            EXPECT_GT(differing, 0) << "frame " << frame << " was not stepped";
+        }
+    }
+    // 40 frames of a quarter degree: a picture a degree, none for the first frames.
+    EXPECT_GE(r.turnedPicturesMade, 8u);
+    EXPECT_LE(r.turnedPicturesMade, 11u);
+    const uint64_t made = r.turnedPicturesMade;
+    for (int frame = 0; frame < 20; ++frame) {
+        square->gameObject().localRotation = 5.5f * static_cast<float>(frame);
+        test::drawFrame(*b, world);
+    }
+    EXPECT_EQ(r.turnedPicturesMade, made) << "a fast spin made pictures";
+}
+
 TEST_F(RenderTest, ArtStretchesToFillItsQuad) {
     auto b = open();
     ASSERT_TRUE(b);
@@ -538,6 +596,7 @@ TEST(DrawOnDemandTest, ReadFramesMatchFramesDrawnEveryTime) {
     auto& onDemand = *onDemandBackend;
     eng::World a, b;
     eng::SpriteRenderer* grow[2] = {};
+    eng::SpriteRenderer* spin[2] = {};
     eng::World* worlds[2] = {&a, &b};
     for (int i = 0; i < 2; ++i) {
         eng::World& w = *worlds[i];
@@ -546,6 +605,7 @@ TEST(DrawOnDemandTest, ReadFramesMatchFramesDrawnEveryTime) {
         addSprite(w, "mirrored", "red_square", {1, 2}, {-1, 1});
         addSprite(w, "faded", "red_square", {0, 0}, {2, 2})->color.a = 0.5f;
         grow[i] = addSprite(w, "growing", "red_square", {0, -2}, {1, 1});
+        spin[i] = addSprite(w, "spinning", "red_square", {1.2f, -0.7f}, {1.3f, 1.3f});
         eng::GameObject* canvas = addCanvas(w);
         eng::GameObject* shade = w.create("shade", canvas);
         auto* rt = shade->add<eng::RectTransform>();
@@ -556,7 +616,10 @@ TEST(DrawOnDemandTest, ReadFramesMatchFramesDrawnEveryTime) {
     auto& drawn = every->sdlRenderer();
     auto& lazy = onDemand.sdlRenderer();
     for (int frame = 0; frame < 12; ++frame) {
-        for (int i = 0; i < 2; ++i) grow[i]->size = {1 + 0.1f * frame, 1 + 0.1f * frame};
+        for (int i = 0; i < 2; ++i) {
+            grow[i]->size = {1 + 0.1f * frame, 1 + 0.1f * frame};
+            spin[i]->gameObject().localRotation = 20 + 0.3f * frame;  // a slow spin, drawn from its pictures
+        }
         test::drawFrame(*every, a);
         test::drawFrame(onDemand, b);
         if (frame == 5 || frame == 11) {
