@@ -236,14 +236,18 @@ TEST(DailyRecord, TwoCopiesSolvingTheSameDaysPayEachDayOnce) {
             alarm(120);
             close(gate[1]);
             close(results[0]);
-            eng::FilePrefs p(dir);
-            char c;
-            while (read(gate[0], &c, 1) > 0) {
-            }
             int paid = 0;
-            for (int i = 0; i < kDays; ++i) {
-                const CivilDate d = plusDays(first, i);
-                paid += progress::recordDailySolved(p, d, d) ? 1 : 0;
+            {
+                // Closed before _exit: a turn missed under load is written as the
+                // store closes, as it is when the game quits.
+                eng::FilePrefs p(dir);
+                char c;
+                while (read(gate[0], &c, 1) > 0) {
+                }
+                for (int i = 0; i < kDays; ++i) {
+                    const CivilDate d = plusDays(first, i);
+                    paid += progress::recordDailySolved(p, d, d) ? 1 : 0;
+                }
             }
             // How many days this copy paid, for the test to add up.
             _exit(write(results[1], &paid, sizeof paid) == sizeof paid ? 0 : 1);

@@ -46,8 +46,12 @@ TEST(TwoCopies, CountersChangedByBothAtOnceLoseNothing) {
             const pid_t pid = fork();
             if (pid == 0) {
                 alarm(60);
-                eng::FilePrefs p(dir);
-                for (int i = 0; i < c.times; ++i) c.change(p);
+                {
+                    // Closed before _exit: a turn missed under load is written as
+                    // the store closes, as it is when the game quits.
+                    eng::FilePrefs p(dir);
+                    for (int i = 0; i < c.times; ++i) c.change(p);
+                }
                 _exit(0);
             }
             ASSERT_GT(pid, 0);
