@@ -78,6 +78,14 @@ Vec3 GameObject::lossyScale() const {
 
 // --- hierarchy
 
+void GameObject::moveLast() {
+    if (!parent_) return;
+    ++world_->internal().structure;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    sib.push_back(this);
+}
+
 void GameObject::setParent(GameObject* p, bool keepWorldPosition) {
     if (p == parent_) return;
     ++world_->internal().structure;

@@ -95,6 +95,8 @@ public:
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
     void setParent(GameObject* p, bool keepWorldPosition = false);
+    // Moves this object after its siblings (drawn over them, hit-tested first).
+    void moveLast();
     // Child by name, or by a path "a/b/c"; finds inactive children too.
     GameObject* child(std::string_view path) const;
 

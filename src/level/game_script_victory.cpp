@@ -32,7 +32,6 @@ void game_script::displayvictorymenu() {
         multcount = levelCoins(day->likelevel);
         rewarddeserved = day->recordsolved();
         if (rewarddeserved) progress::addCoins(prefs, multcount);
-        victoryparadeactive = true;
     } else {
         multcount = levelCoins(levelnumber);
         if (levelnumber == progress::currentLevel(prefs)) {
@@ -41,10 +40,10 @@ void game_script::displayvictorymenu() {
             rewarddeserved = true;
             progress::addCoins(prefs, multcount);
         }
-        victoryparadeactive = true;
         if (levelnumber != maxlevels && levelnumber == progress::currentLevel(prefs))
             prefs.setInt(progress::kTargetLevelNumber, levelnumber + 1);
     }
+    victoryparadeactive = true;
     victorydisplayed = true;
     freezegametime = true;
     show(victorywindow);

@@ -1,5 +1,6 @@
 #include "scenes/daily_scene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,8 +119,7 @@ GameObject* buildCalendarWindow(World& w, GameObject* canvas, level::game_script
         const int cell = first + d - 1;
         const Vec2 at{(static_cast<float>(cell % 7) - 3) * kDayPitch,
                       kFirstRowY - static_cast<float>(cell / 7) * kDayPitch};
-        bool isSolved = false;
-        for (int s : solved) isSolved = isSolved || s == d;
+        const bool isSolved = std::find(solved.begin(), solved.end(), d) != solved.end();
         dayButton(w, days, gs, {playing.year, playing.month, d}, today, playing, at, isSolved);
     }
 
@@ -175,10 +175,7 @@ void buildDailyScene(World& w) {
         fromOverlay = fromOverlay || c->name == "black";
         if (fromOverlay && c != open) above.push_back(c);
     }
-    for (GameObject* c : above) {
-        c->setParent(nullptr);
-        c->setParent(canvas);
-    }
+    for (GameObject* c : above) c->moveLast();
     onClickWithSound(open, gs, &level::game_script::displaycalendarmenu);
     buildCalendarWindow(w, canvas, gs, day, today);
 
@@ -209,10 +206,7 @@ void buildDailyScene(World& w) {
         beckon->start = 1.5f;
         beckon->frequency = 1.2f;
         // Before the flying coin, which flies over everything in the window.
-        if (GameObject* coin = win->child("coin_win")) {
-            coin->setParent(nullptr);
-            coin->setParent(win);
-        }
+        if (GameObject* coin = win->child("coin_win")) coin->moveLast();
         if (shot) {
             const eng::CompRef<level::game_script> ref(gs);
             onClick(share, [ref, shot] {

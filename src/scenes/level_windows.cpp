@@ -152,10 +152,7 @@ void buildLevelWindows(World& w, GameObject* camera, GameObject* canvas) {
     // The balance pill of the top bar stands over the overlay, under the windows,
     // so a reward's coin is seen landing and the count running up while a window
     // is open.
-    if (GameObject* pill = canvas->child("Coin_holder")) {
-        pill->setParent(nullptr);
-        pill->setParent(canvas);
-    }
+    if (GameObject* pill = canvas->child("Coin_holder")) pill->moveLast();
     GameObject* videoButton = nullptr;
     gs->black = black;
     gs->pausewindow = buildPauseWindow(w, canvas, gs, audio);
