@@ -148,7 +148,8 @@ public:
     // The disk cache's bound: a level's pictures at 1080 x 1920 take about 15 MB, so
     // this keeps every scene at a couple of window sizes.
     uint64_t spriteDiskCacheBytes = uint64_t{128} << 20;
-    // Turned copies kept as pictures of their own while their turn holds (offscreen).
+    // Turned copies kept as pictures of their own while their turn holds (frames
+    // drawn in memory: offscreen and a window's own surface).
     size_t turnedCacheBytesLimit = size_t{16} << 20;
     uint64_t turnedPicturesMade = 0;
     size_t textCacheLimit = 400;
