@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +65,14 @@ struct Game {
 
 std::unique_ptr<Game> game;
 
+// Prints `text` as it is (a message may hold any byte) on the console, at once:
+// the page and the browser tests read these lines as they come. The C library's
+// stream keeps the program free of the C++ streams' locale machinery.
+void say(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
 void frame() {
     Game& g = *game;
     if (g.appInfo.quitRequested()) {
@@ -119,11 +126,11 @@ int runScript(Game& g, const app::Options& opt, const app::Script& script) {
         std::printf("script time: %.3f ms a frame over %llu frames\n", (emscripten_get_now() - t0) / ran,
                     static_cast<unsigned long long>(ran));
     if (r.exitCode != 0)
-        std::cout << r.message << "\n";
+        say(r.message + "\n");
     else
-        std::cout << opt.script << ": passed, " << script.commands.size() << " commands, "
-                  << g.world.time().frameCount << " frames\n";
-    std::cout << "script exit " << r.exitCode << std::endl;
+        say(opt.script + ": passed, " + std::to_string(script.commands.size()) + " commands, " +
+            std::to_string(g.world.time().frameCount) + " frames\n");
+    say("script exit " + std::to_string(r.exitCode) + "\n");
     return r.exitCode;
 }
 
@@ -134,16 +141,16 @@ int main(int argc, char** argv) {
     app::Options opt;
     std::string error;
     if (app::parseOptions(args, opt, error) != app::ParseStatus::Ok) {
-        std::cout << error << "\nscript exit 2" << std::endl;
+        say(error + "\nscript exit 2\n");
         return 2;
     }
     app::Script script;
     if (!opt.script.empty() && !app::loadScript(opt.script, script, error)) {
-        std::cout << error << "\nscript exit 2" << std::endl;
+        say(error + "\nscript exit 2\n");
         return 2;
     }
     if (const std::string e = app::loadLevels(opt, std::string(kAssets) + "/levels.json"); !e.empty()) {
-        std::cout << e << "\nscript exit 1" << std::endl;
+        say(e + "\nscript exit 1\n");
         return 1;
     }
     mkdir(kData, 0755);

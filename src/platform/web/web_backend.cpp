@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "engine/file_writer.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "platform/png_size.h"
 #include "platform/voice_clock.h"
@@ -344,20 +343,22 @@ std::vector<uint8_t> WebCapture::encodePng(int w, int h, const std::vector<uint8
 // A PNG's size from its header, for a file whose chunks run whole from the
 // signature to the closing IEND (the browser decodes pictures only asynchronously).
 bool pngSize(const std::string& path, int& w, int& h) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    // A screenshot of the largest canvas is a few megabytes; anything far past
+    // that is not one of ours.
+    constexpr size_t kMaxPngBytes = size_t{64} << 20;
+    std::string b;
+    if (!eng::readRegularFile(path, b, kMaxPngBytes).empty()) return false;
+    static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
     if (b.size() < 8 + 25 + 12 || !std::equal(kSignature, kSignature + 8, b.begin())) return false;
     auto be32 = [&](size_t at) {
-        return (static_cast<uint32_t>(b[at]) << 24) | (static_cast<uint32_t>(b[at + 1]) << 16) |
-               (static_cast<uint32_t>(b[at + 2]) << 8) | b[at + 3];
+        auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(b[i])); };
+        return (byte(at) << 24) | (byte(at + 1) << 16) | (byte(at + 2) << 8) | byte(at + 3);
     };
     size_t at = 8;
     bool first = true;
     while (at + 12 <= b.size()) {
         const uint32_t len = be32(at);
-        const std::string type(b.begin() + static_cast<long>(at) + 4, b.begin() + static_cast<long>(at) + 8);
+        const std::string type = b.substr(at + 4, 4);
         if (len > b.size() - at - 12) return false;
         if (first) {
             if (type != "IHDR" || len != 13) return false;
