@@ -29,6 +29,8 @@ extern "C" {
 void oi_leave();
 void oi_scene_shown(const char* name);
 void oi_end_frame();
+void oi_run_frames(void (*frame)());
+void oi_stop_frames();
 }
 
 namespace {
@@ -79,7 +81,7 @@ void frame() {
         if (!g.stopped) {
             // The page leaves as an app does, or shows its closing screen: never a
             // last frame that looks alive.
-            emscripten_cancel_main_loop();
+            oi_stop_frames();
             g.backend.audio().pauseAll(true);
             oi_leave();
         }
@@ -171,6 +173,6 @@ int main(int argc, char** argv) {
     if (!app::startWorld(g.world, opt, s, g.prefs)) return 1;
     g.access.attach(g.world);
     if (g.scripted) return runScript(g, opt, script);
-    emscripten_set_main_loop(frame, 0, 0);
+    oi_run_frames(frame);
     return 0;
 }

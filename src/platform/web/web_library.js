@@ -52,6 +52,7 @@ mergeInto(LibraryManager.library, {
     drawn: null,      // when a test asks: where the last frame put its pictures and texts
     scene: '',        // the scene shown, and whether a frame has shown it whole
     sceneWhole: true,
+    loop: 0,          // the running frame loop's number; a loop whose number is past stops
 
     init: function () {
       if (OI.canvas) return;
@@ -608,6 +609,22 @@ mergeInto(LibraryManager.library, {
     OI.sceneWhole = true;
     try { performance.mark('oi-scene-whole:' + OI.scene); } catch (err) {}
   },
+
+  // --- the frame loop: the program's frame function once a display frame, from
+  // the next one on, until it is stopped or the program aborts (an exception
+  // out of a frame ends the loop, as nothing after it could be trusted).
+  oi_run_frames__deps: ['$OI', '$callUserCallback'],
+  oi_run_frames: function (fn) {
+    var loop = ++OI.loop;
+    var tick = function () {
+      if (ABORT || loop !== OI.loop) return;
+      callUserCallback(function () { {{{ makeDynCall('v', 'fn') }}}(); });
+      if (!ABORT && loop === OI.loop) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  },
+  oi_stop_frames__deps: ['$OI'],
+  oi_stop_frames: function () { OI.loop++; },
 
   // --- quitting. An installed app (its own window) leaves through history, as
   // the system's back does; where nothing lies behind it, or in a browser's tab,
