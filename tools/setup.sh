@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(cmake g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       nlohmann-json3-dev libvorbis-dev libgtest-dev libbenchmark-dev fonts-quicksand fonts-comfortaa
       xvfb desktop-file-utils appstream
-      emscripten node-acorn chromium  # the browser build and its test
+      emscripten node-acorn terser chromium  # the browser build and its test
       fonttools python3-brotli)     # the browser's fonts, cut to the game's characters
 missing=()
 for p in "${pkgs[@]}"; do
