@@ -19,6 +19,9 @@ bash tools/daily_web.sh
 # The browser build in headless Chromium (when the set-up could install them).
 if command -v emcc >/dev/null && command -v chromium >/dev/null && [ -d tests/web/node_modules ]; then
   bash tools/web.sh
+  # The browser program's in-memory files against the careful file layer, under node.
+  cmake --build build-web -j"$(nproc)" --target web_files_check >/dev/null
+  node build-web/web_files_check.js
   node tests/web/browser_test.mjs --desktop build/operator-isle
   node tests/web/site_test.mjs
   node tests/web/access_test.mjs
