@@ -20,7 +20,8 @@ bash tools/daily_web.sh
 if command -v emcc >/dev/null && command -v chromium >/dev/null && [ -d tests/web/node_modules ]; then
   bash tools/web.sh
   # The browser program's in-memory files against the careful file layer, under node.
-  cmake --build build-web -j"$(nproc)" --target web_files_check >/dev/null
+  # (Emscripten finds its JavaScript parser among Debian's node modules.)
+  NODE_PATH="${NODE_PATH:-/usr/share/nodejs}" cmake --build build-web -j"$(nproc)" --target web_files_check >/dev/null
   node build-web/web_files_check.js
   node tests/web/browser_test.mjs --desktop build/operator-isle
   node tests/web/site_test.mjs
