@@ -70,22 +70,27 @@
     g.drawImage(image, 0, 0, w, h);
     var a = g.getImageData(0, 0, w, h).data;
     // Row by row, the height of the opaque run ending in each column; the
-    // largest rectangle under those heights, by a stack of rising heights.
-    var heights = new Int32Array(w), best = 0, box = null;
+    // largest rectangle under those heights, by a stack of rising heights (kept
+    // in typed arrays: a picture's search makes no garbage for the collector).
+    var heights = new Int32Array(w), froms = new Int32Array(w + 1), talls = new Int32Array(w + 1);
+    var best = 0, box = null;
     for (var y = 0; y < h; y++) {
       for (var x = 0; x < w; x++) heights[x] = a[(y * w + x) * 4 + 3] === 255 ? heights[x] + 1 : 0;
-      var stack = [];
+      var n = 0;
       for (x = 0; x <= w; x++) {
         var tall = x < w ? heights[x] : 0, from = x;
-        while (stack.length && stack[stack.length - 1][1] >= tall) {
-          var top = stack.pop();
-          if (top[1] * (x - top[0]) > best) {
-            best = top[1] * (x - top[0]);
-            box = [top[0], y + 1 - top[1], x, y + 1];
+        while (n > 0 && talls[n - 1] >= tall) {
+          n--;
+          var area = talls[n] * (x - froms[n]);
+          if (area > best) {
+            best = area;
+            box = [froms[n], y + 1 - talls[n], x, y + 1];
           }
-          from = top[0];
+          from = froms[n];
         }
-        stack.push([from, tall]);
+        froms[n] = from;
+        talls[n] = tall;
+        n++;
       }
     }
     if (!box || box[2] - box[0] <= 2 || box[3] - box[1] <= 2) return null;
