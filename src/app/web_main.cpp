@@ -92,16 +92,17 @@ void frame() {
     const float dt =
         g.lastFrame > 0 ? std::min(static_cast<float>((now - g.lastFrame) / 1000.0), 0.1f) : 1.0f / 60;
     g.lastFrame = now;
+    // A scene loaded at the end of the last frame is drawn in this one: marked on
+    // the page's timeline once drawn (tools/web_speed.mjs reads it).
+    if (g.world.activeSceneName() != g.shownScene) {
+        g.shownScene = g.world.activeSceneName();
+        oi_scene_shown(g.shownScene.c_str());
+    }
     g.backend.pumpEvents(g.world);
     g.access.pump(g.world);
     g.world.step(dt);
     g.access.publish(g.world);
     g.backend.present();
-    if (g.world.activeSceneName() != g.shownScene) {
-        // Marked on the page's timeline (tools/web_speed.mjs reads it).
-        g.shownScene = g.world.activeSceneName();
-        oi_scene_shown(g.shownScene.c_str());
-    }
     oi_end_frame();
 }
 
