@@ -30,10 +30,23 @@ mergeInto(LibraryManager.library, {
     banding: false,
     // Past this many pixels of pictures new in every size, a frame is held: not
     // drawn, so the canvas keeps the last whole frame (a new scene's first frame
-    // makes all its pictures), and the next frames make the rest, each a task of
-    // bounded length. Never the first frame, a frame after a resize (which
-    // clears the canvas), more than a few frames in a row, or in a script run.
-    holdBudget: 2 * 1024 * 1024,
+    // makes all its pictures), and short tasks between frames make the rest, as
+    // much again each, a picture larger than that in bands of rows; the frame
+    // after them draws it all. A scene's first frame, which also starts all its
+    // objects, leaves every new picture to those tasks. Pictures made where a
+    // frame may be held are rastered there and then (the browser would otherwise
+    // raster them all in the frame that first draws them). Never the first frame,
+    // a frame after a resize (which clears the canvas), more than maxHeldFrames in
+    // a row, or in a script run. Each new picture or band counts pictureCost
+    // pixels more (a bitmap of its own, its vectors drawn and read back: a dozen
+    // small icons cost as much as a large one).
+    holdBudget: 320 * 1024,
+    pictureCost: 40 * 1024,
+    maxHeldFrames: 24,
+    cost: 0,
+    sceneStart: false,
+    wanted: null,     // key -> {svg, w, h}: pictures a held frame left to the tasks
+    making: false,    // a making task is on its way
     held: false,
     heldFrames: 0,
     shownFrames: 0,
@@ -68,6 +81,7 @@ mergeInto(LibraryManager.library, {
       OI.ctx = OI.canvas.getContext('2d', {alpha: false});
       OI.scratch = document.createElement('canvas');
       OI.pending = new Map();
+      OI.wanted = new Map();
       OI.online = navigator.onLine !== false;
       window.addEventListener('online', function () { OI.online = true; });
       window.addEventListener('offline', function () { OI.online = false; });
@@ -233,6 +247,72 @@ mergeInto(LibraryManager.library, {
       return t;
     },
 
+    // One making task: the pictures held frames left, up to a frame's budget of
+    // them (at least a band), then another task while some are left.
+    makeWanted: function () {
+      OI.making = false;
+      OI.cost = 0;
+      var it = OI.wanted.entries();
+      for (var next = it.next(); !next.done; next = it.next()) {
+        var key = next.value[0], want = next.value[1];
+        if (OI.spriteIds.has(key)) {
+          OI.wanted.delete(key);
+          continue;
+        }
+        if (OI.cost > 0 && OI.cost + want.w * want.h + OI.pictureCost > OI.holdBudget) break;
+        if (OI.band(want.svg, key, want.w, want.h, OI.holdBudget - OI.cost, true)) OI.wanted.delete(key);
+        if (OI.cost >= OI.holdBudget) break;
+      }
+      OI.cost = 0;
+      if (OI.wanted.size > 0) OI.makeSoon();
+    },
+    makeSoon: function () {
+      if (OI.making) return;
+      OI.making = true;
+      // A message, not a timer: it comes as soon as the frame's task is over.
+      if (!OI.channel) {
+        OI.channel = new MessageChannel();
+        OI.channel.port1.onmessage = function () { OI.makeWanted(); };
+      }
+      OI.channel.port2.postMessage(0);
+    },
+    // Whether this frame may be held for its pictures (see holdBudget).
+    mayHold: function () {
+      return !Module['scripted'] && OI.shownFrames > 0 && OI.heldFrames < OI.maxHeldFrames &&
+        OI.resizedAt !== OI.frame;
+    },
+    // Has the browser raster what a bitmap's context was given to draw, from
+    // row y on, now rather than when the bitmap is first drawn (reading one of
+    // its pixels needs it drawn).
+    raster: function (g, y) { g.getImageData(0, y, 1, 1); },
+    // The next rows of a picture made in bands (about budget pixels of it, at
+    // least one row), rastered now when asked; its id once it is whole, else 0.
+    band: function (svg, key, w, h, budget, raster) {
+      var p = OI.pending.get(key);
+      if (!p) {
+        var c = document.createElement('canvas');
+        c.width = w;
+        c.height = h;
+        p = {bmp: c, g: c.getContext('2d'), done: 0, frame: OI.frame};
+        OI.pending.set(key, p);
+      }
+      p.frame = OI.frame;
+      var rows = Math.min(h - p.done, Math.max(1, Math.floor(budget / w)));
+      p.g.save();
+      p.g.beginPath();
+      p.g.rect(0, p.done, w, rows);
+      p.g.clip();
+      p.g.drawImage(svg.image, 0, 0, w, h);
+      p.g.restore();
+      if (raster) OI.raster(p.g, p.done);
+      p.done += rows;
+      OI.made += rows * w;
+      OI.cost += rows * w + OI.pictureCost;
+      if (p.done < h) return 0;
+      OI.pending.delete(key);
+      return OI.newBitmap(p.bmp, w, h, key, OI.spriteIds);
+    },
+
     // The key of the cached bitmap of a picture closest in size to w x h (a
     // larger one before a smaller), or null.
     nearest: function (name, w, h) {
@@ -307,7 +387,10 @@ mergeInto(LibraryManager.library, {
   oi_begin_frame: function () {
     OI.frame++;
     OI.made = 0;
+    OI.cost = 0;
     OI.banding = false;
+    // What the last held frame left and this one no longer asks for is not made.
+    OI.wanted.clear();
     OI.leftOut = false;
     OI.standIn = false;
     OI.held = false;
@@ -381,42 +464,26 @@ mergeInto(LibraryManager.library, {
         // Some rows now (at least a quarter of a frame's budget, so that it
         // comes), the nearest size drawn meanwhile.
         OI.banding = true;
-        var p = OI.pending.get(key);
-        if (!p) {
-          var c = document.createElement('canvas');
-          c.width = w;
-          c.height = h;
-          p = {bmp: c, g: c.getContext('2d'), done: 0, frame: OI.frame};
-          OI.pending.set(key, p);
-        }
-        p.frame = OI.frame;
-        var rows = Math.min(h - p.done, Math.max(1, Math.floor(Math.max(left, OI.makeBudget / 4) / w)));
-        p.g.save();
-        p.g.beginPath();
-        p.g.rect(0, p.done, w, rows);
-        p.g.clip();
-        p.g.drawImage(svg.image, 0, 0, w, h);
-        p.g.restore();
-        p.done += rows;
-        OI.made += rows * w;
-        if (p.done < h) {
-          OI.standIn = true;
-          return OI.touch(OI.spriteIds, near);
-        }
-        OI.pending.delete(key);
-        return OI.newBitmap(p.bmp, w, h, key, OI.spriteIds);
+        var id = OI.band(svg, key, w, h, Math.max(left, OI.makeBudget / 4), OI.mayHold());
+        if (id) return id;
+        OI.standIn = true;
+        return OI.touch(OI.spriteIds, near);
       }
     }
-    if (OI.made > 0 && OI.made + w * h > OI.holdBudget && !Module['scripted'] && OI.shownFrames > 0 &&
-        OI.heldFrames < 8 && OI.resizedAt !== OI.frame) {
+    var mayHold = OI.mayHold();
+    if (mayHold && (OI.sceneStart || OI.cost + w * h + OI.pictureCost > OI.holdBudget)) {
       OI.held = true;
+      OI.wanted.set(key, {svg: svg, w: w, h: h});
       return -3;
     }
     OI.made += w * h;
+    OI.cost += w * h + OI.pictureCost;
     var bmp = document.createElement('canvas');
     bmp.width = w;
     bmp.height = h;
-    bmp.getContext('2d').drawImage(svg.image, 0, 0, w, h);
+    var g = bmp.getContext('2d');
+    g.drawImage(svg.image, 0, 0, w, h);
+    if (mayHold) OI.raster(g, 0);
     return OI.newBitmap(bmp, w, h, key, OI.spriteIds);
   },
 
@@ -574,12 +641,14 @@ mergeInto(LibraryManager.library, {
   // timeline, and another at its first frame with nothing left out.
   oi_scene_shown: function (namePtr) {
     OI.scene = UTF8ToString(namePtr);
+    OI.sceneStart = true;
     OI.sceneMarked = false;
     OI.sceneWhole = false;
   },
   // Whether this frame is held (not drawn; see holdBudget), asked once its
   // pictures are made and before anything is drawn.
   oi_frame_held: function () {
+    OI.sceneStart = false;
     if (!OI.held) {
       OI.heldFrames = 0;
       OI.shownFrames++;
@@ -587,6 +656,7 @@ mergeInto(LibraryManager.library, {
     }
     OI.heldFrames++;
     OI.leftOut = true;
+    if (OI.wanted.size > 0) OI.makeSoon();
     return 1;
   },
   // For tests, which set OI.drawn to an array: each picture and text of the last
