@@ -99,13 +99,22 @@
             box[2] === w ? 1 : (box[2] - 1) / w, box[3] === h ? 1 : (box[3] - 1) / h];
   }
 
+  // A picture's bytes as a data: address. (A blob: address costs the page a
+  // round trip to the browser's blob registry, a millisecond or more a picture.)
+  function svgAddress(bytes) {
+    var text = '';
+    for (var at = 0; at < bytes.length; at += 8192)
+      text += String.fromCharCode.apply(null, bytes.subarray(at, Math.min(bytes.length, at + 8192)));
+    return 'data:image/svg+xml;base64,' + btoa(text);
+  }
+
   // One SVG picture (already in the form the page draws, with its aspect in the
   // pack), decoded as a vector image that the game then draws into bitmaps at
   // whatever size it needs, stretched to fill them.
   function decodeArt(f) {
     var name = stem(f.path);
     var img = new Image();
-    img.src = URL.createObjectURL(new Blob([f.bytes], {type: 'image/svg+xml'}));
+    img.src = svgAddress(f.bytes);
     return img.decode().then(function () {
       Module.art.set(name, {image: img, aspect: f.aspect || 0, core: opaqueCore(img, f.aspect || 0)});
     }).catch(function () { console.log('unreadable sprite ' + name); }).then(function () {
