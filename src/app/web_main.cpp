@@ -31,6 +31,7 @@ void oi_scene_shown(const char* name);
 void oi_end_frame();
 void oi_run_frames(void (*frame)());
 void oi_stop_frames();
+int oi_pictures_waiting();
 }
 
 namespace {
@@ -92,6 +93,10 @@ void frame() {
     const float dt =
         g.lastFrame > 0 ? std::min(static_cast<float>((now - g.lastFrame) / 1000.0), 0.1f) : 1.0f / 60;
     g.lastFrame = now;
+    // A held frame's pictures still being made between frames: the world waits
+    // for them (input stays queued), rather than spend the time on frames that
+    // would be held too.
+    if (oi_pictures_waiting()) return;
     // A scene loaded at the end of the last frame is drawn in this one: marked on
     // the page's timeline once drawn (tools/web_speed.mjs reads it).
     if (g.world.activeSceneName() != g.shownScene) {

@@ -45,7 +45,7 @@ mergeInto(LibraryManager.library, {
     maxHeldFrames: 24,
     cost: 0,
     sceneStart: false,
-    wanted: null,     // key -> {svg, w, h}: pictures a held frame left to the tasks
+    wanted: null,     // key -> {name, svg, w, h, frame}: pictures held frames left to the tasks
     making: false,    // a making task is on its way
     held: false,
     heldFrames: 0,
@@ -255,7 +255,7 @@ mergeInto(LibraryManager.library, {
       var it = OI.wanted.entries();
       for (var next = it.next(); !next.done; next = it.next()) {
         var key = next.value[0], want = next.value[1];
-        if (OI.spriteIds.has(key)) {
+        if (OI.spriteIds.has(key) || OI.svg(want.name) !== want.svg) {
           OI.wanted.delete(key);
           continue;
         }
@@ -272,7 +272,15 @@ mergeInto(LibraryManager.library, {
       // A message, not a timer: it comes as soon as the frame's task is over.
       if (!OI.channel) {
         OI.channel = new MessageChannel();
-        OI.channel.port1.onmessage = function () { OI.makeWanted(); };
+        OI.channel.port1.onmessage = function () {
+          try {
+            OI.makeWanted();
+          } catch (err) {
+            // The game waits for these pictures: never for ever.
+            OI.wanted.clear();
+            console.log('pictures not made: ' + err);
+          }
+        };
       }
       OI.channel.port2.postMessage(0);
     },
@@ -357,6 +365,9 @@ mergeInto(LibraryManager.library, {
     OI.init();
     // A clip fetched after the first frame starts the loops waiting for it.
     Module['clipArrived'] = function (name) { OI.startWaiting(name); };
+    // Whether pictures the game is waiting for are being made (the page leaves
+    // decoding others until they are).
+    Module['picturesWaiting'] = function () { return OI.wanted.size > 0; };
   },
 
   // Sets the canvas's pixel size to its shown size on this screen.
@@ -389,8 +400,8 @@ mergeInto(LibraryManager.library, {
     OI.made = 0;
     OI.cost = 0;
     OI.banding = false;
-    // What the last held frame left and this one no longer asks for is not made.
-    OI.wanted.clear();
+    // What held frames left and the last two frames no longer asked for is not made.
+    OI.wanted.forEach(function (want, key) { if (want.frame + 2 < OI.frame) OI.wanted.delete(key); });
     OI.leftOut = false;
     OI.standIn = false;
     OI.held = false;
@@ -473,7 +484,7 @@ mergeInto(LibraryManager.library, {
     var mayHold = OI.mayHold();
     if (mayHold && (OI.sceneStart || OI.cost + w * h + OI.pictureCost > OI.holdBudget)) {
       OI.held = true;
-      OI.wanted.set(key, {svg: svg, w: w, h: h});
+      OI.wanted.set(key, {name: name, svg: svg, w: w, h: h, frame: OI.frame});
       return -3;
     }
     OI.made += w * h;
@@ -645,6 +656,9 @@ mergeInto(LibraryManager.library, {
     OI.sceneMarked = false;
     OI.sceneWhole = false;
   },
+  // Whether pictures a held frame left are still being made: the game then
+  // waits with its next frame, so that the making tasks have the time.
+  oi_pictures_waiting: function () { return OI.wanted.size > 0 ? 1 : 0; },
   // Whether this frame is held (not drawn; see holdBudget), asked once its
   // pictures are made and before anything is drawn.
   oi_frame_held: function () {
