@@ -151,21 +151,31 @@
       .then(function () { return p; });
   });
 
-  // Pictures decoded while frames run go two at a time, a frame between turns:
-  // each image is a small document of its own, and a queue of them decoded back
-  // to back would hold the frames up for a while.
+  // Pictures decoded while frames run go two at a time, each in a task of its
+  // own, a frame between turns: each image is a small document of its own, read
+  // as soon as it is given its bytes, and a queue of them decoded back to back
+  // would hold the frames up for a while. While the game is making the bitmaps
+  // of pictures it waits for (a new scene's), the turns wait.
   var queue = [], pumping = false;
+  function nextTurn() {
+    var went = false;
+    var go = function () {
+      if (went) return;
+      went = true;
+      if (Module.picturesWaiting && Module.picturesWaiting()) nextTurn(); else pump();
+    };
+    // After the next frame; a hidden page, which draws none, goes on anyway.
+    requestAnimationFrame(function () { setTimeout(go, 0); });
+    setTimeout(go, 100);
+  }
   function pump() {
     var batch = queue.splice(0, 2);
     if (!batch.length) { pumping = false; return; }
     pumping = true;
-    Promise.all(batch.map(function (d) { return decodeArt(d.f).then(d.done); })).then(function () {
-      var went = false;
-      var go = function () { if (!went) { went = true; pump(); } };
-      // After the next frame; a hidden page, which draws none, goes on anyway.
-      requestAnimationFrame(function () { setTimeout(go, 0); });
-      setTimeout(go, 100);
-    });
+    Promise.all(batch.map(function (d, i) {
+      var start = i === 0 ? Promise.resolve() : new Promise(function (go) { setTimeout(go, 0); });
+      return start.then(function () { return decodeArt(d.f); }).then(d.done);
+    })).then(nextTurn);
   }
   function inTurn(files) {
     var p = Promise.all(files.map(function (f) {
