@@ -365,9 +365,9 @@ mergeInto(LibraryManager.library, {
     OI.init();
     // A clip fetched after the first frame starts the loops waiting for it.
     Module['clipArrived'] = function (name) { OI.startWaiting(name); };
-    // Whether pictures the game is waiting for are being made (the page leaves
-    // decoding others until they are).
-    Module['picturesWaiting'] = function () { return OI.wanted.size > 0; };
+    // Whether pictures the game is waiting for are being made, or made and not
+    // drawn yet (the page leaves decoding others until they are drawn).
+    Module['picturesWaiting'] = function () { return OI.wanted.size > 0 || OI.heldFrames > 0; };
   },
 
   // Sets the canvas's pixel size to its shown size on this screen.
