@@ -99,6 +99,20 @@
             box[2] === w ? 1 : (box[2] - 1) / w, box[3] === h ? 1 : (box[3] - 1) / h];
   }
 
+  // A promise kept in a task of its own, as soon as the one running is over (a
+  // message, which a hidden page does not slow down as it does timers).
+  var tasks = null, taskQueue = [];
+  function nextTask() {
+    if (!tasks) {
+      tasks = new MessageChannel();
+      tasks.port1.onmessage = function () { taskQueue.shift()(); };
+    }
+    return new Promise(function (next) {
+      taskQueue.push(next);
+      tasks.port2.postMessage(0);
+    });
+  }
+
   // A picture's bytes as a data: address. (A blob: address costs the page a
   // round trip to the browser's blob registry, a millisecond or more a picture.)
   function svgAddress(bytes) {
@@ -110,12 +124,13 @@
 
   // One SVG picture (already in the form the page draws, with its aspect in the
   // pack), decoded as a vector image that the game then draws into bitmaps at
-  // whatever size it needs, stretched to fill them.
+  // whatever size it needs, stretched to fill them. Its opaque core is found in
+  // a task after the one that read it.
   function decodeArt(f) {
     var name = stem(f.path);
     var img = new Image();
     img.src = svgAddress(f.bytes);
-    return img.decode().then(function () {
+    return img.decode().then(nextTask).then(function () {
       Module.art.set(name, {image: img, aspect: f.aspect || 0, core: opaqueCore(img, f.aspect || 0)});
     }).catch(function () { console.log('unreadable sprite ' + name); }).then(function () {
       Module.artLater.delete(name);
@@ -173,8 +188,7 @@
     if (!batch.length) { pumping = false; return; }
     pumping = true;
     Promise.all(batch.map(function (d, i) {
-      var start = i === 0 ? Promise.resolve() : new Promise(function (go) { setTimeout(go, 0); });
-      return start.then(function () { return decodeArt(d.f); }).then(d.done);
+      return (i === 0 ? Promise.resolve() : nextTask()).then(function () { return decodeArt(d.f); }).then(d.done);
     })).then(nextTurn);
   }
   function inTurn(files) {
