@@ -1,7 +1,7 @@
 // The deployed site in a real headless Chromium, as tools/serve-web.mjs serves
 // it (a copy of build-web/site, so an update can be deployed under a running
 // page): one store for every tab, offline play, updates, installability,
-// quitting and refused storage.
+// quitting, refused storage and the scenes' marks on the page's timeline.
 //
 //   node tests/web/site_test.mjs [NAME ...]     (after tools/web.sh; every case by default)
 //
@@ -416,6 +416,53 @@ cases['safe area'] = async (browser, base) => {
     for (const side of ['top', 'bottom', 'left', 'right'])
       if (Math.abs(r[side] - insets[side]) > 0.5) return `the game reaches ${r[side]} px from the ${side}, not ${insets[side]}`;
     if (r.pixels !== r.shown) return `the canvas has ${r.pixels} rows for ${r.shown} shown`;
+    return null;
+  } finally {
+    await context.close();
+  }
+};
+
+// A player's start, from the splash to the menu: each scene's marks on the page's
+// timeline come in a frame that drew that scene (the canvas changed in the frame
+// that marks it), the menu comes whole, and its frames' pictures made between
+// frames leave no frame waiting for ever.
+cases['scene marks'] = async (browser, base) => {
+  const context = await browser.newContext({...phone, isMobile: true, hasTouch: true});
+  try {
+    await context.addInitScript(() => {
+      // A small copy of the canvas as each frame begins, and at each scene mark.
+      const sample = () => {
+        const c = document.getElementById('game');
+        const s = document.createElement('canvas');
+        s.width = 27;
+        s.height = 48;
+        const g = s.getContext('2d', {willReadFrequently: true});
+        g.drawImage(c, 0, 0, s.width, s.height);
+        return Array.from(g.getImageData(0, 0, s.width, s.height).data).join(',');
+      };
+      let before = '';
+      window.__marks = [];
+      const raf = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (cb) => raf((t) => {
+        before = document.getElementById('game') ? sample() : '';
+        cb(t);
+      });
+      const mark = performance.mark.bind(performance);
+      performance.mark = (name, ...rest) => {
+        if (String(name).startsWith('oi-scene')) window.__marks.push({name, drew: sample() !== before});
+        return mark(name, ...rest);
+      };
+    });
+    const {page, w} = await openGame(context, base, 'index.html');
+    await page.waitForFunction(() => performance.getEntriesByName('oi-scene-whole:Main_Menu').length > 0, null,
+      {timeout: 30000}).catch(() => {});
+    const marks = await page.evaluate(() => window.__marks);
+    for (const name of ['oi-scene:Splash', 'oi-scene-whole:Splash', 'oi-scene:Main_Menu', 'oi-scene-whole:Main_Menu']) {
+      const m = marks.find((x) => x.name === name);
+      if (!m) return `no ${name} mark (marks: ${marks.map((x) => x.name).join(', ') || 'none'})`;
+      if (!m.drew) return `${name} was marked in a frame that drew nothing new`;
+    }
+    if (w.errors.length) return 'page error: ' + w.errors[0];
     return null;
   } finally {
     await context.close();
