@@ -379,9 +379,19 @@ async function coinsTextFits(browser, base) {
         for (const height of [Math.round(width * 16 / 9), Math.round(width * 19.5 / 9)]) {
           await page.setViewportSize({width, height});
           await page.waitForTimeout(400);
+          // The next frame that draws (one held for its new pictures draws nothing).
           const drawn = await page.evaluate(() => new Promise((done) => {
-            OI.drawn = [];
-            requestAnimationFrame(() => requestAnimationFrame(() => { const d = OI.drawn; OI.drawn = null; done(d); }));
+            let frames = 0;
+            const look = () => {
+              OI.drawn = [];
+              requestAnimationFrame(() => requestAnimationFrame(() => {
+                const d = OI.drawn;
+                if (d.length === 0 && ++frames < 60) return look();
+                OI.drawn = null;
+                done(d);
+              }));
+            };
+            look();
           }));
           const where = `${width}x${height} CSS px at ${dpr}x`;
           const offer = drawn.find((d) => d.kind === 'text' && d.name === coinsOffer);
