@@ -24,6 +24,7 @@
 #include "platform/web/web_access.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_services.h"
+#include "scenes/scenes.h"
 
 extern "C" {
 void oi_leave();
@@ -64,6 +65,7 @@ struct Game {
     double lastFrame = 0;
     bool stopped = false;
     std::string shownScene;
+    bool menuPrepared = false;
 };
 
 std::unique_ptr<Game> game;
@@ -74,6 +76,28 @@ std::unique_ptr<Game> game;
 void say(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+}
+
+// The menu's first frame would make every picture it draws, after the splash
+// has stood idle for most of its 1.95 s: they are made in that idle time
+// instead. A world of its own builds the menu for the list of what its first
+// frame draws (its objects created, none started, with no device but the
+// renderer's picture facts and a store of its own: nothing is stored, played or
+// said), and is gone before this frame ends; the page makes the pictures
+// between the splash's frames.
+constexpr double kPrepareMenuAfter = 0.5;  // seconds into the splash, its logos under way
+
+void prepareMenu(Game& g) {
+    g.menuPrepared = true;
+    eng::World ahead;
+    ahead.setScreenSize(g.world.screenWidth(), g.world.screenHeight());
+    ahead.setReducedMotion(g.world.reducedMotion());
+    eng::Services s;
+    s.renderer = &g.backend.renderer();
+    ahead.setServices(s);
+    scenes::registerAll(ahead);
+    ahead.loadSceneNow("Main_Menu");
+    g.backend.webRenderer().prepare(ahead.frameList());
 }
 
 void frame() {
@@ -109,6 +133,9 @@ void frame() {
     g.access.publish(g.world);
     g.backend.present();
     oi_end_frame();
+    if (!g.menuPrepared && g.world.activeSceneName() == scenes::kSplash &&
+        g.world.time().unscaledTime >= kPrepareMenuAfter && g.world.hasScene("Main_Menu"))
+        prepareMenu(g);
 }
 
 int runScript(Game& g, const app::Options& opt, const app::Script& script) {

@@ -469,6 +469,46 @@ cases['scene marks'] = async (browser, base) => {
   }
 };
 
+// The menu's pictures are made while the splash stands: its backdrop, across
+// the whole screen, is there before the menu's first frame, and that frame
+// draws the menu (none held back for pictures still to make).
+cases['menu made ahead'] = async (browser, base) => {
+  const context = await browser.newContext({...phone, isMobile: true, hasTouch: true});
+  try {
+    await context.addInitScript(() => {
+      // When the backdrop's bitmap is first there, and when the game first
+      // turns to the menu (it may then hold frames while it makes pictures).
+      window.__madeAt = null;
+      window.__loadedAt = null;
+      const raf = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (cb) => raf((t) => {
+        if (window.__madeAt === null && window.OI && OI.spriteIds &&
+            [...OI.spriteIds.keys()].some((k) => k.startsWith('deck_bg|'))) window.__madeAt = performance.now();
+        if (window.__loadedAt === null && window.OI && OI.scene === 'Main_Menu') window.__loadedAt = performance.now();
+        cb(t);
+      });
+    });
+    const {page, w} = await openGame(context, base, 'index.html');
+    await page.waitForFunction(() => performance.getEntriesByName('oi-scene-whole:Main_Menu').length > 0, null,
+      {timeout: 30000}).catch(() => {});
+    const r = await page.evaluate(() => {
+      const at = (n) => (performance.getEntriesByName(n)[0] || {}).startTime;
+      return {made: window.__madeAt, loaded: window.__loadedAt, splash: at('oi-scene:Splash'),
+        menu: at('oi-scene:Main_Menu'), whole: at('oi-scene-whole:Main_Menu')};
+    });
+    if (r.menu === undefined || r.whole === undefined || r.loaded === null) return 'the menu never came whole';
+    if (r.made === null || r.made > r.loaded)
+      return `the menu's backdrop was made at ${r.made} ms, the game turned to the menu at ${r.loaded} ms`;
+    if (r.made < r.splash) return `the menu's backdrop was made at ${r.made} ms, before the splash (${r.splash} ms)`;
+    // (Its two marks come in the same frame.)
+    if (r.whole - r.menu > 1) return `the menu came whole at ${r.whole} ms, after its first frame at ${r.menu} ms`;
+    if (w.errors.length) return 'page error: ' + w.errors[0];
+    return null;
+  } finally {
+    await context.close();
+  }
+};
+
 async function main() {
   const only = process.argv.slice(2);
   if (!existsSync(path.join(built, 'site', 'index.html'))) throw new Error('build-web/site is not built: run tools/web.sh');

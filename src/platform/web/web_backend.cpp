@@ -22,6 +22,7 @@ void oi_clear(int r, int g, int b);
 void oi_clip(int x, int y, int w, int h);
 void oi_fill(float cx, float cy, float w, float h, float deg, int r, int g, int b, float a);
 int oi_sprite(const char* name, int w, int h, int exact);
+void oi_sprite_ahead(const char* name, int w, int h);
 int oi_frame_held();
 int oi_frame_whole();
 float oi_svg_aspect(const char* name);
@@ -158,6 +159,28 @@ void WebRenderer::render(const eng::DrawList& list) {
     // A frame that left out what is still on its way, or drew a picture at a
     // stand-in size, is drawn again even if the next frame is the same.
     if (!oi_frame_whole()) repeats_.forget();
+}
+
+void WebRenderer::prepare(const eng::DrawList& list) {
+    int ow = 0, oh = 0;
+    outputSize(ow, oh);
+    ViewMapping m;
+    m.frame = fitFrame(ow, oh);
+    m.output = {0, 0, ow, oh};
+    m.centre = list.cameraCentre;
+    m.viewHeight = list.viewHeight > 0 ? list.viewHeight : eng::kViewHeight;
+    // A walk of its own: every size is new to it, so steady, as in a scene's
+    // first frame.
+    render::DrawWalk walk;
+    walk.maxPictureSide = kMaxBitmap;
+    walk.note(list, m, *this);
+    render::Box parts[4];
+    for (const render::Step& s : walk.place(list, m, *this)) {
+        const eng::DrawItem& it = list.items[s.item];
+        if (it.kind != eng::DrawItem::Sprite || it.sprite.empty() || !s.picture.exact) continue;
+        if (render::visibleParts(s.clip, s.hidden, parts) == 0) continue;
+        oi_sprite_ahead(it.sprite.c_str(), s.picture.w, s.picture.h);
+    }
 }
 
 float WebRenderer::aspect(const std::string& sprite) { return oi_svg_aspect(sprite.c_str()); }

@@ -28,6 +28,11 @@ namespace platform {
 class WebRenderer : public eng::Renderer, private render::PictureFacts {
 public:
     void render(const eng::DrawList& list) override;
+    // Has the page make, between frames and ahead of need, the pictures a frame
+    // of this list would draw at their steady sizes (a scene about to come: its
+    // first frame then finds them made). Draws nothing; the frames' own walk and
+    // caches are left as they are.
+    void prepare(const eng::DrawList& list);
     // The canvas's size in pixels, matched to its shown size on this screen.
     void outputSize(int& w, int& h) const;
     const ViewMapping& lastMapping() const { return mapping_; }

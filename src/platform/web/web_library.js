@@ -46,6 +46,8 @@ mergeInto(LibraryManager.library, {
     cost: 0,
     sceneStart: false,
     wanted: null,     // key -> {name, svg, w, h, frame}: pictures held frames left to the tasks
+    ahead: null,      // key -> {name, w, h}: pictures a scene to come will draw (oi_sprite_ahead)
+    aheadSoon: false, // a task making them is on its way
     making: false,    // a making task is on its way
     held: false,
     heldFrames: 0,
@@ -82,6 +84,7 @@ mergeInto(LibraryManager.library, {
       OI.scratch = document.createElement('canvas');
       OI.pending = new Map();
       OI.wanted = new Map();
+      OI.ahead = new Map();
       OI.online = navigator.onLine !== false;
       window.addEventListener('online', function () { OI.online = true; });
       window.addEventListener('offline', function () { OI.online = false; });
@@ -283,6 +286,57 @@ mergeInto(LibraryManager.library, {
         };
       }
       OI.channel.port2.postMessage(0);
+    },
+    // The pictures a scene to come will draw, made ahead: a band of them (as
+    // much as a making task's budget) in a task after a frame, while nothing
+    // else is being made, so that the frames around it keep their pace. A
+    // picture still being decoded waits its turn; one gone from the art, or made
+    // meanwhile, is dropped.
+    makeAheadSoon: function () {
+      if (OI.aheadSoon || OI.ahead.size === 0) return;
+      OI.aheadSoon = true;
+      var went = false;
+      var go = function () {
+        if (went) return;
+        went = true;
+        OI.aheadSoon = false;
+        try {
+          OI.makeAhead();
+        } catch (err) {
+          OI.ahead.clear();
+          console.log('pictures not made ahead: ' + err);
+        }
+      };
+      // After the next frame; a hidden page, which draws none, goes on anyway.
+      requestAnimationFrame(function () { setTimeout(go, 0); });
+      setTimeout(go, 250);
+    },
+    makeAhead: function () {
+      if (OI.wanted.size > 0 || OI.making) return OI.makeAheadSoon();
+      var made = OI.made, cost = OI.cost;
+      OI.cost = 0;
+      var later = Module['artLater'];
+      var it = OI.ahead.entries();
+      for (var next = it.next(); !next.done; next = it.next()) {
+        var key = next.value[0], want = next.value[1];
+        var svg = OI.svg(want.name);
+        if (OI.spriteIds.has(key) || (!svg && !(later && later.has(want.name)))) {
+          OI.ahead.delete(key);
+          continue;
+        }
+        if (!svg) continue;
+        if (OI.cost > 0 && OI.cost + want.w * want.h + OI.pictureCost > OI.holdBudget) break;
+        if (OI.band(svg, key, want.w, want.h, OI.holdBudget - OI.cost, true)) OI.ahead.delete(key);
+        if (OI.cost >= OI.holdBudget) break;
+      }
+      var any = OI.cost > 0;
+      OI.made = made;
+      OI.cost = cost;
+      // Only pictures still being decoded left: tried again a while later.
+      if (OI.ahead.size > 0) {
+        if (any) OI.makeAheadSoon();
+        else setTimeout(OI.makeAheadSoon, 100);
+      }
     },
     // Whether this frame may be held for its pictures (see holdBudget).
     mayHold: function () {
@@ -496,6 +550,17 @@ mergeInto(LibraryManager.library, {
     g.drawImage(svg.image, 0, 0, w, h);
     if (mayHold) OI.raster(g, 0);
     return OI.newBitmap(bmp, w, h, key, OI.spriteIds);
+  },
+
+  // A picture a scene to come will draw at w x h pixels: made ahead of need,
+  // between frames (see makeAhead), unless it is made already.
+  oi_sprite_ahead: function (namePtr, w, h) {
+    if (Module['scripted']) return;
+    var name = UTF8ToString(namePtr);
+    var key = name + '|' + w + '|' + h;
+    if (OI.spriteIds.has(key) || OI.ahead.has(key)) return;
+    OI.ahead.set(key, {name: name, w: w, h: h});
+    OI.makeAheadSoon();
   },
 
   // Writes the box of the largest wholly opaque rectangle of a picture as
