@@ -35,10 +35,18 @@ platform::DesktopAdSdk::Mode adsMode(AdsMode m) {
     return platform::DesktopAdSdk::Mode::Normal;
 }
 
-std::string loadLevels(const Options& opt, const std::string& defaultFile) {
-    const std::string file = opt.levels.empty() ? defaultFile : opt.levels;
+namespace {
+
+std::string levelsFile(const Options& opt, const std::string& defaultFile) {
+    return opt.levels.empty() ? defaultFile : opt.levels;
+}
+
+// Runs a part of loading the levels file: "" when it went well, else the one
+// message that says why not.
+template <typename F>
+std::string levelsFault(const std::string& file, F&& work) {
     try {
-        scenes::setLevels(level::loadLevels(file));
+        work();
     } catch (const level::LevelFileError& e) {
         return e.what();
     } catch (const std::exception& e) {
@@ -47,7 +55,16 @@ std::string loadLevels(const Options& opt, const std::string& defaultFile) {
     return "";
 }
 
-bool startWorld(eng::World& world, const Options& opt, const eng::Services& devices, eng::Prefs& prefs) {
+}  // namespace
+
+std::string loadLevels(const Options& opt, const std::string& defaultFile) {
+    const std::string file = levelsFile(opt, defaultFile);
+    return levelsFault(file, [&] { scenes::setLevels(level::loadLevels(file)); });
+}
+
+namespace {
+
+void prepareWorld(eng::World& world, const Options& opt, const eng::Services& devices, eng::Prefs& prefs) {
     world.setScreenSize(opt.width, opt.height);
     world.setPrefs(&prefs);
     world.setServices(devices);
@@ -55,7 +72,12 @@ bool startWorld(eng::World& world, const Options& opt, const eng::Services& devi
     world.random().setSeed(
         opt.seed ? *opt.seed
                  : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+}
 
+}  // namespace
+
+bool startWorld(eng::World& world, const Options& opt, const eng::Services& devices, eng::Prefs& prefs) {
+    prepareWorld(world, opt, devices, prefs);
     scenes::registerAll(world);
     scenes::registerTestScene(world);
     if (!opt.scene.empty()) {
@@ -70,6 +92,36 @@ bool startWorld(eng::World& world, const Options& opt, const eng::Services& devi
         world.loadScene(0);  // loads at the end of the first frame
     }
     return true;
+}
+
+bool startsAtSplash(const Options& opt) { return opt.scene.empty() && opt.script.empty(); }
+
+void startAtSplash(eng::World& world, const Options& opt, const eng::Services& devices, eng::Prefs& prefs) {
+    prepareWorld(world, opt, devices, prefs);
+    scenes::registerSplash(world);
+    world.loadSceneNow(scenes::kSplash);
+}
+
+RestOfStart::RestOfStart(eng::World& world, const Options& opt, const std::string& defaultFile)
+    : world_(world), file_(levelsFile(opt, defaultFile)), reader_(file_) {}
+
+bool RestOfStart::step() {
+    switch (next_++) {
+        case 0:
+            error_ = levelsFault(file_, [&] { reader_.read(); });
+            break;
+        case 1:
+            error_ = levelsFault(file_, [&] { scenes::setLevels(reader_.levels()); });
+            break;
+        case 2:
+            scenes::registerAfterSplash(world_);
+            scenes::registerTestScene(world_);
+            break;
+        default:
+            return false;
+    }
+    if (!error_.empty()) next_ = kSteps;
+    return next_ < kSteps;
 }
 
 }  // namespace app

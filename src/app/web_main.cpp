@@ -33,6 +33,7 @@ void oi_end_frame();
 void oi_run_frames(void (*frame)());
 void oi_stop_frames();
 int oi_pictures_waiting();
+void oi_next_task(void (*fn)());
 }
 
 namespace {
@@ -66,6 +67,13 @@ struct Game {
     bool stopped = false;
     std::string shownScene;
     bool menuPrepared = false;
+    // A start at the splash leaves the levels and the other scenes for after its
+    // first frame: its steps one task after another from there, or all that is
+    // left in a frame should those tasks not have come by then (long before the
+    // splash moves on, which takes over a hundred frames).
+    std::unique_ptr<app::RestOfStart> rest;
+    bool restBegun = false;
+    int framesWithRest = 0;
 };
 
 std::unique_ptr<Game> game;
@@ -100,6 +108,24 @@ void prepareMenu(Game& g) {
     g.backend.webRenderer().prepare(ahead.frameList());
 }
 
+// One step of the rest of the start (the next in a task of its own), or all of it.
+void restOfStart(bool all) {
+    Game& g = *game;
+    if (!g.rest) return;
+    bool more = g.rest->step();
+    while (all && more) more = g.rest->step();
+    if (more) {
+        oi_next_task([] { restOfStart(false); });
+        return;
+    }
+    if (const std::string e = g.rest->error(); !e.empty()) {
+        say(e + "\nscript exit 1\n");
+        oi_stop_frames();
+        g.stopped = true;
+    }
+    g.rest.reset();
+}
+
 void frame() {
     Game& g = *game;
     if (g.appInfo.quitRequested()) {
@@ -113,6 +139,8 @@ void frame() {
         g.stopped = true;
         return;
     }
+    if (g.rest && ++g.framesWithRest > 8) restOfStart(true);
+    if (g.stopped) return;
     const double now = emscripten_get_now();
     const float dt =
         g.lastFrame > 0 ? std::min(static_cast<float>((now - g.lastFrame) / 1000.0), 0.1f) : 1.0f / 60;
@@ -136,6 +164,10 @@ void frame() {
     if (!g.menuPrepared && g.world.activeSceneName() == scenes::kSplash &&
         g.world.time().unscaledTime >= kPrepareMenuAfter && g.world.hasScene("Main_Menu"))
         prepareMenu(g);
+    if (g.rest && !g.restBegun) {
+        g.restBegun = true;
+        oi_next_task([] { restOfStart(false); });
+    }
 }
 
 int runScript(Game& g, const app::Options& opt, const app::Script& script) {
@@ -184,7 +216,10 @@ int main(int argc, char** argv) {
         say(error + "\nscript exit 2\n");
         return 2;
     }
-    if (const std::string e = app::loadLevels(opt, std::string(kAssets) + "/levels.json"); !e.empty()) {
+    const bool atSplash = app::startsAtSplash(opt);
+    if (const std::string e =
+            atSplash ? std::string() : app::loadLevels(opt, std::string(kAssets) + "/levels.json");
+        !e.empty()) {
         say(e + "\nscript exit 1\n");
         return 1;
     }
@@ -203,7 +238,12 @@ int main(int argc, char** argv) {
     s.network = &g.network;
     s.app = &g.appInfo;
     s.calendar = &g.calendar;
-    if (!app::startWorld(g.world, opt, s, g.prefs)) return 1;
+    if (atSplash) {
+        app::startAtSplash(g.world, opt, s, g.prefs);
+        g.rest = std::make_unique<app::RestOfStart>(g.world, opt, std::string(kAssets) + "/levels.json");
+    } else if (!app::startWorld(g.world, opt, s, g.prefs)) {
+        return 1;
+    }
     g.access.attach(g.world);
     if (g.scripted) return runScript(g, opt, script);
     oi_run_frames(frame);

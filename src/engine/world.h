@@ -97,6 +97,9 @@ public:
     void addPrefab(std::string name, PrefabBuilder b);
     bool hasScene(std::string_view name) const;
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
+    const std::string& sceneName(int buildIndex) const {
+        return scenes_.at(static_cast<size_t>(buildIndex)).first;
+    }
     // Deferred to the end of the frame. An unknown name or index writes a log line
     // and loads nothing.
     void loadScene(std::string_view name);

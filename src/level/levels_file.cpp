@@ -1,6 +1,7 @@
 #include "level/levels_file.h"
 
 #include <climits>
+#include <utility>
 #include <set>
 #include <vector>
 #include <nlohmann/json.hpp>
@@ -202,7 +203,9 @@ std::string placeOf(const std::string& text, size_t at) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-LevelSet parseChecked(const std::string& jsonText, const std::string& file) {
+// The text's JSON with its top level checked: the object holding "levels", an
+// array of 1 to kMaxLevels entries (each checked later, by checkedLevels).
+json parseTop(const std::string& jsonText, const std::string& file) {
     // The parser takes a NUL byte for the end of the text and would ignore all
     // that follows it; a levels file is text and holds none.
     if (const size_t nul = jsonText.find('\0'); nul != std::string::npos)
@@ -230,7 +233,11 @@ LevelSet parseChecked(const std::string& jsonText, const std::string& file) {
     if (list.size() > static_cast<size_t>(kMaxLevels)) {
         fail(file, std::to_string(list.size()) + " levels; at most " + std::to_string(kMaxLevels));
     }
+    return root;
+}
 
+LevelSet checkedLevels(const json& root, const std::string& file) {
+    const json& list = root.at("levels");
     LevelSet set;
     set.file = file;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -239,7 +246,42 @@ LevelSet parseChecked(const std::string& jsonText, const std::string& file) {
     return set;
 }
 
+// Whatever goes wrong inside, the caller sees one LevelFileError.
+template <typename F>
+auto oneKindOfFault(const std::string& file, F&& work) {
+    try {
+        return work();
+    } catch (const LevelFileError&) {
+        throw;
+    } catch (const json::exception& e) {
+        fail(file, "cannot be read: " + libraryMessage(e));
+    } catch (const std::exception& e) {
+        fail(file, std::string("cannot be read: ") + e.what());
+    }
+}
+
 }  // namespace
+
+struct LevelsReader::Parsed {
+    json root;
+};
+
+LevelsReader::LevelsReader(std::string path) : path_(std::move(path)) {}
+LevelsReader::~LevelsReader() = default;
+
+void LevelsReader::read() {
+    std::string text;
+    const std::string fault = eng::readTextFile(path_, text);
+    if (!fault.empty()) fail(path_, fault);
+    parsed_ = std::make_unique<Parsed>(Parsed{oneKindOfFault(path_, [&] { return parseTop(text, path_); })});
+}
+
+LevelSet LevelsReader::levels() {
+    if (!parsed_) read();
+    LevelSet set = oneKindOfFault(path_, [&] { return checkedLevels(parsed_->root, path_); });
+    parsed_.reset();
+    return set;
+}
 
 std::string levelEntryText(const LevelData& d) {
     const std::string equation = json(d.equation).dump(-1, ' ', false, json::error_handler_t::replace);
@@ -251,23 +293,13 @@ std::string levelEntryText(const LevelData& d) {
 }
 
 LevelSet parseLevels(const std::string& jsonText, const std::string& file) {
-    // Whatever goes wrong inside, the caller sees one LevelFileError.
-    try {
-        return parseChecked(jsonText, file);
-    } catch (const LevelFileError&) {
-        throw;
-    } catch (const json::exception& e) {
-        fail(file, "cannot be read: " + libraryMessage(e));
-    } catch (const std::exception& e) {
-        fail(file, std::string("cannot be read: ") + e.what());
-    }
+    return oneKindOfFault(file, [&] { return checkedLevels(parseTop(jsonText, file), file); });
 }
 
 LevelSet loadLevels(const std::string& path) {
-    std::string text;
-    const std::string fault = eng::readTextFile(path, text);
-    if (!fault.empty()) fail(path, fault);
-    return parseLevels(text, path);
+    LevelsReader reader(path);
+    reader.read();
+    return reader.levels();
 }
 
 }  // namespace level

@@ -4,6 +4,7 @@
 // naming the file, the level and the fault.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,5 +44,25 @@ std::string levelEntryText(const LevelData& level);
 // message "FILE: level N: fault" (or "FILE: fault" for the file as a whole).
 LevelSet loadLevels(const std::string& path);
 LevelSet parseLevels(const std::string& jsonText, const std::string& fileNameForMessages);
+
+// loadLevels in two steps, for a caller that spreads the work over two turns:
+// read() reads the file and its JSON and checks its top level, levels() checks
+// every level and returns the set (reading first if read() was not called).
+// Each throws LevelFileError as loadLevels does, with the same message.
+class LevelsReader {
+public:
+    explicit LevelsReader(std::string path);
+    ~LevelsReader();
+    LevelsReader(const LevelsReader&) = delete;
+    LevelsReader& operator=(const LevelsReader&) = delete;
+
+    void read();
+    LevelSet levels();
+
+private:
+    struct Parsed;
+    std::string path_;
+    std::unique_ptr<Parsed> parsed_;
+};
 
 }  // namespace level

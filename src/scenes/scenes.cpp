@@ -29,8 +29,16 @@ int levelCount() {
 }
 
 void registerAll(eng::World& world) {
+    registerSplash(world);
+    registerAfterSplash(world);
+}
+
+void registerSplash(eng::World& world) {
     installAccessibleNames(world);
     world.addScene(kSplash, buildSplashScene);
+}
+
+void registerAfterSplash(eng::World& world) {
     world.addScene("Main_Menu", buildMenuScene);
     world.addScene("Map", buildMapScene);
     const int count = static_cast<int>(levels().levels.size());

@@ -19,5 +19,10 @@ void setLevels(level::LevelSet set);
 int levelCount();
 
 void registerAll(eng::World& world);
+// registerAll in two halves, one after the other: the splash alone, which draws
+// its first frame without the levels, then every scene after it (the level
+// scenes from the levels then loaded).
+void registerSplash(eng::World& world);
+void registerAfterSplash(eng::World& world);
 
 }  // namespace scenes

@@ -51,6 +51,50 @@ TEST(LevelsFile, BadFilesGiveOneMessageNamingFileAndLevel) {
     }
 }
 
+TEST(LevelsFile, TheTwoStepReaderFailsWhereTheFaultIsWithTheSameMessage) {
+    // The file and its top level are read in the first step, the levels checked
+    // in the second.
+    struct Case {
+        const char* file;
+        bool atRead;
+    } const cases[] = {
+        {"absent.json", true},     {"broken.json", true},           {"no_levels.json", true},
+        {"kind_3.json", false},    {"unreadable_piece.json", false}, {"wrong_piece_count.json", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        level::LevelsReader reader(kData + c.file);
+        std::string readFault, levelsFault;
+        try {
+            reader.read();
+        } catch (const level::LevelFileError& e) {
+            readFault = e.what();
+        }
+        if (readFault.empty()) {
+            try {
+                reader.levels();
+            } catch (const level::LevelFileError& e) {
+                levelsFault = e.what();
+            }
+        }
+        EXPECT_EQ(c.atRead ? readFault : levelsFault, loadError(kData + c.file));
+        EXPECT_EQ(c.atRead ? levelsFault : readFault, "");
+    }
+}
+
+TEST(LevelsFile, TheTwoStepReaderLoadsWhatLoadLevelsLoads) {
+    const std::string shipped = std::string(OI_SOURCE_DIR) + "/assets/levels.json";
+    const level::LevelSet whole = level::loadLevels(shipped);
+    level::LevelsReader reader(shipped);
+    reader.read();
+    const level::LevelSet stepped = reader.levels();
+    EXPECT_EQ(stepped.file, whole.file);
+    ASSERT_EQ(stepped.levels.size(), whole.levels.size());
+    for (size_t i = 0; i < whole.levels.size(); ++i) {
+        EXPECT_EQ(level::levelEntryText(stepped.levels[i]), level::levelEntryText(whole.levels[i])) << i;
+    }
+}
+
 TEST(LevelsFile, BrokenJsonNamesTheFileAndTheParserFault) {
     std::string message = loadError(kData + "broken.json");
     std::string prefix = kData + "broken.json: not valid JSON: ";

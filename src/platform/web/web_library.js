@@ -774,6 +774,14 @@ mergeInto(LibraryManager.library, {
   },
   oi_stop_frames__deps: ['$OI'],
   oi_stop_frames: function () { OI.loop++; },
+  // Runs fn in a task of its own, after what the page has to do now (a frame
+  // drawn is shown first).
+  oi_next_task__deps: ['$callUserCallback'],
+  oi_next_task: function (fn) {
+    setTimeout(function () {
+      if (!ABORT) callUserCallback(function () { {{{ makeDynCall('v', 'fn') }}}(); });
+    }, 0);
+  },
 
   // --- quitting. An installed app (its own window) leaves through history, as
   // the system's back does; where nothing lies behind it, or in a browser's tab,
