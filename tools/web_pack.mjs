@@ -15,7 +15,7 @@
 // arrive.
 //
 // A pack: 4 bytes little-endian N, N bytes of JSON {files: [{path, at, size,
-// aspect?, soon?}], and in the first: seconds: {clip: s}, later: [picture],
+// aspect?, soon?, across?}], and in the first: seconds: {clip: s}, later: [picture],
 // laterFonts: [font]}, then the files' bytes.
 //
 //   node tools/web_pack.mjs ASSET_DIR OUT_DIR
@@ -29,6 +29,9 @@ if (!assets || !out) throw new Error('usage: node tools/web_pack.mjs ASSET_DIR O
 
 // The splash's pictures, then the menu's and its windows'.
 export const splashArt = ['splash_bg', 'logo_game', 'logo_studio'];
+// The splash's backdrop, drawn across the screen's whole width: the page makes
+// its bitmap while the program streams (page.js).
+export const splashBackdrop = 'splash_bg';
 export const menuArt = ['btn_play', 'btn_round', 'btn_small', 'btn_wide', 'chest_open', 'coin', 'deck_bg',
   'icon_close', 'icon_coins', 'icon_exit', 'icon_music', 'icon_privacy', 'icon_rate', 'icon_resume', 'icon_settings',
   'icon_social', 'icon_sound', 'icon_tutorial', 'icon_video', 'panel', 'pill_coin', 'pirate', 'pirate_eyes_closed',
@@ -94,6 +97,7 @@ function writePack(file, entries, extra) {
     const f = {path: e.path, at, size: e.bytes.length};
     if (e.aspect !== undefined) f.aspect = e.aspect;
     if (e.soon) f.soon = true;
+    if (e.across) f.across = true;
     at += e.bytes.length;
     return f;
   });
@@ -123,7 +127,8 @@ if (process.argv[1] && path.resolve(process.argv[1]) === path.resolve(new URL(im
       if (!musicClips.includes(clip)) sounds.push({path: `sounds/${n}`, bytes});
     }
     const first = [{path: 'levels.json', bytes: readFileSync(path.join(assets, 'levels.json'))},
-      ...fonts.filter((f) => f === 'title').map(font), ...splashArt.filter((a) => allArt.includes(a)).map(art)];
+      ...fonts.filter((f) => f === 'title').map(font), ...splashArt.filter((a) => allArt.includes(a))
+        .map((a) => (a === splashBackdrop ? {...art(a), across: true} : art(a)))];
     const more = [...fonts.filter((f) => f !== 'title').map(font),
       ...menuArt.filter((a) => allArt.includes(a)).map((a) => ({...art(a), soon: true})),
       ...allArt.filter((a) => !splashArt.includes(a) && !menuArt.includes(a)).map(art)];

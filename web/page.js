@@ -163,8 +163,48 @@
     Module.clipSeconds = p.seconds || {};
     p.files.filter(isArt).forEach(function (f) { Module.artLater.add(stem(f.path)); });
     return Promise.all(p.files.filter(isFont).map(loadFont).concat(p.files.filter(isArt).map(decodeArt)))
-      .then(function () { return p; });
+      .then(function () { prepareAcross(p.files.filter(function (f) { return f.across; })); return p; });
   });
+
+  // The splash's backdrop (marked across in its pack) is drawn across the whole
+  // width of a canvas narrower than 9:16 (which keeps 1080 reference units of
+  // width), at its own aspect. Its bitmap at that size is made while the program
+  // still streams, in bands of rows a task each, so that the first frame finds it
+  // made. The game takes a bitmap made ahead only at the very size it asks for
+  // (web_library.js): on another shape of screen it is just not used.
+  var readyArt = new Map();
+  function prepareAcross(files) {
+    var c = document.getElementById('game');
+    var dpr = window.devicePixelRatio || 1;
+    var cw = Math.round(c.clientWidth * dpr), ch = Math.round(c.clientHeight * dpr);
+    if (!(cw > 0) || cw * 16 >= ch * 9) return;
+    var flush = document.createElement('canvas');
+    flush.width = flush.height = 1;
+    var touch = flush.getContext('2d');
+    files.forEach(function (f) {
+      var art = Module.art.get(stem(f.path));
+      if (!art || !(art.aspect > 0)) return;
+      var w = cw, h = Math.round(cw / art.aspect);
+      var bmp = document.createElement('canvas');
+      bmp.width = w;
+      bmp.height = h;
+      var g = bmp.getContext('2d');
+      var rows = Math.max(1, Math.ceil(h / 8)), done = 0;
+      setTimeout(function band() {
+        if (started) return;  // the game makes its own from here
+        g.save();
+        g.beginPath();
+        g.rect(0, done, w, Math.min(rows, h - done));
+        g.clip();
+        g.drawImage(art.image, 0, 0, w, h);
+        g.restore();
+        touch.drawImage(bmp, 0, done, w, 1, 0, 0, 1, 1);  // drawn now, not at the first frame
+        done += rows;
+        if (done < h) setTimeout(band, 0);
+        else readyArt.set(stem(f.path) + '|' + w + '|' + h, bmp);
+      }, 0);
+    });
+  }
 
   // Pictures decoded while frames run go two at a time, each in a task of its
   // own, a frame between turns: each image is a small document of its own, read
@@ -305,6 +345,8 @@
   function afterFirstFrame() {
     if (registered) return;
     registered = true;
+    readyArt.clear();  // what the first frame did not take
+
     // The other pictures, then the sounds, once the menu's pictures are in; the
     // service worker last, so that what it keeps comes from the browser's cache
     // rather than over the network a second time.
@@ -344,6 +386,7 @@
     clipSeconds: {},
     art: new Map(),
     artLater: new Set(),
+    readyArt: readyArt,
     fontsLater: fontsLater,
     print: function (t) { console.log(t); },
     printErr: function (t) { console.log(t); },

@@ -509,6 +509,12 @@ mergeInto(LibraryManager.library, {
     var name = UTF8ToString(namePtr);
     var key = name + '|' + w + '|' + h;
     if (OI.spriteIds.has(key)) return OI.touch(OI.spriteIds, key);
+    var ready = Module['readyArt'] && Module['readyArt'].get(key);
+    if (ready) {
+      // Made by the page while the program streamed (the splash's backdrop).
+      Module['readyArt'].delete(key);
+      return OI.newBitmap(ready, w, h, key, OI.spriteIds);
+    }
     var svg = OI.svg(name);
     if (!svg) {
       // Still being decoded (the first scenes' pictures come first): nothing yet.
