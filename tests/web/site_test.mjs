@@ -509,6 +509,56 @@ cases['menu made ahead'] = async (browser, base) => {
   }
 };
 
+// The splash's backdrop is made while the program still streams, and the first
+// frame takes that very bitmap on a phone held upright (narrower than 9:16); on
+// a 9:16 screen none is made and the game makes its own.
+cases['splash backdrop made ahead'] = async (browser, base) => {
+  const screens = [
+    {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625, ahead: true},
+    {viewport: {width: 360, height: 800}, deviceScaleFactor: 3, ahead: true},
+    {viewport: {width: 393, height: 873}, deviceScaleFactor: 2.75, ahead: true},
+    {...phone, ahead: false},
+  ];
+  for (const s of screens) {
+    const name = `${s.viewport.width}x${s.viewport.height}@${s.deviceScaleFactor}`;
+    const context = await browser.newContext({viewport: s.viewport, deviceScaleFactor: s.deviceScaleFactor});
+    try {
+      // The program is held back until the page has had its time to make the bitmap.
+      let release;
+      const held = new Promise((r) => { release = r; });
+      await context.route(/\.wasm$/, async (route) => { await held; await route.continue(); });
+      const page = await context.newPage();
+      const w = watch(page);
+      await page.goto(`${base}/index.html`);
+      await page.waitForFunction(() => window.Module && Module.art && Module.art.has('splash_bg'), null, {timeout: 30000});
+      await sleep(1500);
+      const made = await page.evaluate(() => {
+        window.madeAhead = [...Module.readyArt.entries()];
+        return window.madeAhead.map((e) => e[0]);
+      });
+      release();
+      await page.waitForFunction(() => performance.getEntriesByName('oi-scene:Splash').length > 0, null, {timeout: 30000});
+      const r = await page.evaluate(() => {
+        const keys = [...OI.spriteIds.keys()].filter((k) => k.startsWith('splash_bg|'));
+        const taken = keys.map((k) => OI.bitmaps.get(OI.spriteIds.get(k)).image);
+        return {keys, same: window.madeAhead.length > 0 && taken.includes(window.madeAhead[0][1])};
+      });
+      if (w.errors.length) return `${name}: page error ${w.errors[0]}`;
+      if (r.keys.length !== 1) return `${name}: the splash drew its backdrop at ${r.keys.length} sizes (${r.keys})`;
+      if (!s.ahead) {
+        if (made.length) return `${name}: a backdrop was made ahead (${made}) for a 9:16 screen`;
+        continue;
+      }
+      if (made.length !== 1) return `${name}: ${made.length} backdrops made ahead`;
+      if (made[0] !== r.keys[0]) return `${name}: made ahead at ${made[0]}, the game asked for ${r.keys[0]}`;
+      if (!r.same) return `${name}: the first frame made its own backdrop`;
+    } finally {
+      await context.close();
+    }
+  }
+  return null;
+};
+
 async function main() {
   const only = process.argv.slice(2);
   if (!existsSync(path.join(built, 'site', 'index.html'))) throw new Error('build-web/site is not built: run tools/web.sh');
