@@ -166,6 +166,20 @@
       .then(function () { prepareAcross(p.files.filter(function (f) { return f.across; })); return p; });
   });
 
+  // The canvas at the size the first frame gives it (as web_library.js's
+  // oi_canvas_size does), with its drawing context and its pixels made: the
+  // first frame then draws at once. Only once the program's library, which
+  // names the context's options, is in.
+  function prepareCanvas() {
+    var c = document.getElementById('game');
+    var dpr = window.devicePixelRatio || 1;
+    var cw = Math.round(c.clientWidth * dpr), ch = Math.round(c.clientHeight * dpr);
+    if (started || !window.OI || !OI.contextOptions || !(cw > 0 && ch > 0)) return;
+    if (c.width !== cw) c.width = cw;
+    if (c.height !== ch) c.height = ch;
+    c.getContext('2d', OI.contextOptions).fillRect(0, 0, 1, 1);  // black on black
+  }
+
   // The splash's backdrop (marked across in its pack) is drawn across the whole
   // width of a canvas narrower than 9:16 (which keeps 1080 reference units of
   // width), at its own aspect. Its bitmap at that size is made while the program
@@ -200,8 +214,9 @@
         g.restore();
         touch.drawImage(bmp, 0, done, w, 1, 0, 0, 1, 1);  // drawn now, not at the first frame
         done += rows;
-        if (done < h) setTimeout(band, 0);
-        else readyArt.set(stem(f.path) + '|' + w + '|' + h, bmp);
+        if (done < h) return setTimeout(band, 0);
+        readyArt.set(stem(f.path) + '|' + w + '|' + h, bmp);
+        setTimeout(prepareCanvas, 0);
       }, 0);
     });
   }
@@ -320,6 +335,7 @@
     });
     return scriptFetch;
   }
+  window.addEventListener('load', function () { setTimeout(prepareCanvas, 0); });
   // The store opens while the program downloads.
   var store = openStore();
   firstPack.then(function () { fill.style.width = '50%'; }, function () {});

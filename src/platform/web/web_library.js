@@ -68,6 +68,9 @@ mergeInto(LibraryManager.library, {
     scene: '',        // the scene shown, and whether a frame has shown it whole
     sceneWhole: true,
     loop: 0,          // the running frame loop's number; a loop whose number is past stops
+    // The canvas's drawing context: the page asks for it with these too, when it
+    // sizes the canvas ahead of the first frame (page.js).
+    contextOptions: {alpha: false},
 
     init: function () {
       if (OI.canvas) return;
@@ -80,7 +83,7 @@ mergeInto(LibraryManager.library, {
       OI.music = new Map();
       OI.canvas = Module['canvas'] || document.getElementById('game');
       OI.clips = Module['soundClips'] || new Map();
-      OI.ctx = OI.canvas.getContext('2d', {alpha: false});
+      OI.ctx = OI.canvas.getContext('2d', OI.contextOptions);
       OI.scratch = document.createElement('canvas');
       OI.pending = new Map();
       OI.wanted = new Map();
