@@ -172,12 +172,13 @@
   // The canvas at the size the first frame gives it (as web_library.js's
   // oi_canvas_size does), with its drawing context and its pixels made: the
   // first frame then draws at once. Only once the program's library, which
-  // names the context's options, is in.
+  // names the context's options, is in, and not for a script, whose frames are
+  // its own size and which sees every bitmap the game makes.
   function prepareCanvas() {
     var c = document.getElementById('game');
     var dpr = window.devicePixelRatio || 1;
     var cw = Math.round(c.clientWidth * dpr), ch = Math.round(c.clientHeight * dpr);
-    if (started || !window.OI || !OI.contextOptions || !(cw > 0 && ch > 0)) return;
+    if (script || started || !window.OI || !OI.contextOptions || !(cw > 0 && ch > 0)) return;
     if (c.width !== cw) c.width = cw;
     if (c.height !== ch) c.height = ch;
     c.getContext('2d', OI.contextOptions).fillRect(0, 0, 1, 1);  // black on black
@@ -194,7 +195,7 @@
     var c = document.getElementById('game');
     var dpr = window.devicePixelRatio || 1;
     var cw = Math.round(c.clientWidth * dpr), ch = Math.round(c.clientHeight * dpr);
-    if (!(cw > 0) || cw * 16 >= ch * 9) return;
+    if (script || !(cw > 0) || cw * 16 >= ch * 9) return;
     var flush = document.createElement('canvas');
     flush.width = flush.height = 1;
     var touch = flush.getContext('2d');
