@@ -189,13 +189,21 @@
   // width), at its own aspect. Its bitmap at that size is made while the program
   // still streams, in bands of rows a task each, so that the first frame finds it
   // made. The game takes a bitmap made ahead only at the very size it asks for
-  // (web_library.js): on another shape of screen it is just not used.
+  // (web_library.js): on another shape of screen it is just not used. Not when
+  // the program is already in, or comes from the service worker: it then starts
+  // before the bitmap would be made, and makes its own.
   var readyArt = new Map();
+  function programIn() {
+    var name = '/' + located('operator-isle.wasm');
+    return performance.getEntriesByType('resource').some(function (e) {
+      return e.name.slice(-name.length) === name;
+    });
+  }
   function prepareAcross(files) {
     var c = document.getElementById('game');
     var dpr = window.devicePixelRatio || 1;
     var cw = Math.round(c.clientWidth * dpr), ch = Math.round(c.clientHeight * dpr);
-    if (script || !(cw > 0) || cw * 16 >= ch * 9) return;
+    if (script || (worker && worker.controller) || !(cw > 0) || cw * 16 >= ch * 9) return;
     var flush = document.createElement('canvas');
     flush.width = flush.height = 1;
     var touch = flush.getContext('2d');
@@ -209,7 +217,7 @@
       var g = bmp.getContext('2d');
       var rows = Math.max(1, Math.ceil(h / 8)), done = 0;
       setTimeout(function band() {
-        if (started) return;  // the game makes its own from here
+        if (started || programIn()) return;  // the game makes its own from here
         g.save();
         g.beginPath();
         g.rect(0, done, w, Math.min(rows, h - done));
