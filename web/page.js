@@ -1,6 +1,3 @@
-//# allFunctionsCalledOnLoad
-// (The line above has the browser compile every function here while the file
-// loads, off the main thread: nearly all of them run at the start.)
 // Starts the game in the page: fetches the game's assets in the order a start
 // needs them (the splash's first, the menu's while the splash shows, the sounds
 // last), has the browser decode them, and passes the address's settings to it:
