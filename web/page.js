@@ -169,13 +169,15 @@
   // The canvas at the size the first frame gives it (as web_library.js's
   // oi_canvas_size does), with its drawing context and its pixels made: the
   // first frame then draws at once. Only once the program's library, which
-  // names the context's options, is in, and not for a script, whose frames are
-  // its own size and which sees every bitmap the game makes.
+  // names the context's options, is in, and while the program is still on its
+  // way over the network (else the start is moments away, and this would only
+  // stand in its way); not for a script, whose frames are its own size and which
+  // sees every bitmap the game makes.
   function prepareCanvas() {
     var c = document.getElementById('game');
     var dpr = window.devicePixelRatio || 1;
     var cw = Math.round(c.clientWidth * dpr), ch = Math.round(c.clientHeight * dpr);
-    if (script || started || !window.OI || !OI.contextOptions || !(cw > 0 && ch > 0)) return;
+    if (script || started || !window.OI || !OI.contextOptions || !(cw > 0 && ch > 0) || !programComing()) return;
     if (c.width !== cw) c.width = cw;
     if (c.height !== ch) c.height = ch;
     c.getContext('2d', OI.contextOptions).fillRect(0, 0, 1, 1);  // black on black
@@ -186,13 +188,15 @@
   // width), at its own aspect. Its bitmap at that size is made while the program
   // still streams, in bands of rows a task each, so that the first frame finds it
   // made. The game takes a bitmap made ahead only at the very size it asks for
-  // (web_library.js): on another shape of screen it is just not used. Not when
-  // the program is already in, or comes from the service worker: it then starts
-  // before the bitmap would be made, and makes its own.
+  // (web_library.js): on another shape of screen it is just not used. Only while
+  // the program is on its way over the network: once it is in, or when it comes
+  // from the service worker, the game starts before the bitmap would be made,
+  // and makes its own.
   var readyArt = new Map();
-  function programIn() {
+  function programComing() {
+    if (worker && worker.controller) return false;
     var name = '/' + located('operator-isle.wasm');
-    return performance.getEntriesByType('resource').some(function (e) {
+    return !performance.getEntriesByType('resource').some(function (e) {
       return e.name.slice(-name.length) === name;
     });
   }
@@ -200,7 +204,7 @@
     var c = document.getElementById('game');
     var dpr = window.devicePixelRatio || 1;
     var cw = Math.round(c.clientWidth * dpr), ch = Math.round(c.clientHeight * dpr);
-    if (script || (worker && worker.controller) || !(cw > 0) || cw * 16 >= ch * 9) return;
+    if (script || !programComing() || !(cw > 0) || cw * 16 >= ch * 9) return;
     var flush = document.createElement('canvas');
     flush.width = flush.height = 1;
     var touch = flush.getContext('2d');
@@ -214,7 +218,7 @@
       var g = bmp.getContext('2d');
       var rows = Math.max(1, Math.ceil(h / 8)), done = 0;
       setTimeout(function band() {
-        if (started || programIn()) return;  // the game makes its own from here
+        if (started || !programComing()) return;  // the game makes its own from here
         g.save();
         g.beginPath();
         g.rect(0, done, w, Math.min(rows, h - done));
