@@ -141,14 +141,15 @@ void frame() {
     }
     if (g.rest && ++g.framesWithRest > 8) restOfStart(true);
     if (g.stopped) return;
+    // A held frame's pictures still being made between frames: the world waits
+    // for them (input stays queued), rather than spend the time on frames that
+    // would be held too. The time it waits is not lost: its next step has it
+    // (as much of it as any one frame may have).
+    if (oi_pictures_waiting()) return;
     const double now = emscripten_get_now();
     const float dt =
         g.lastFrame > 0 ? std::min(static_cast<float>((now - g.lastFrame) / 1000.0), 0.1f) : 1.0f / 60;
     g.lastFrame = now;
-    // A held frame's pictures still being made between frames: the world waits
-    // for them (input stays queued), rather than spend the time on frames that
-    // would be held too.
-    if (oi_pictures_waiting()) return;
     // A scene loaded at the end of the last frame is drawn in this one: marked on
     // the page's timeline once drawn (tools/web_speed.mjs reads it).
     if (g.world.activeSceneName() != g.shownScene) {
