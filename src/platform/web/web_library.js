@@ -293,8 +293,8 @@ mergeInto(LibraryManager.library, {
     // The pictures a scene to come will draw, made ahead: a band of them (as
     // much as a making task's budget) in a task after a frame, while nothing
     // else is being made, so that the frames around it keep their pace. A
-    // picture still being decoded waits its turn; one gone from the art, or made
-    // meanwhile, is dropped.
+    // picture still being decoded is decoded first, and waits; one gone from the
+    // art, or made meanwhile, is dropped.
     makeAheadSoon: function () {
       if (OI.aheadSoon || OI.ahead.size === 0) return;
       OI.aheadSoon = true;
@@ -327,7 +327,11 @@ mergeInto(LibraryManager.library, {
           OI.ahead.delete(key);
           continue;
         }
-        if (!svg) continue;
+        if (!svg) {
+          // Decoded next, before the pictures no frame is about to draw.
+          if (Module['wantArt']) Module['wantArt'](want.name);
+          continue;
+        }
         if (OI.cost > 0 && OI.cost + want.w * want.h + OI.pictureCost > OI.holdBudget) break;
         if (OI.band(svg, key, want.w, want.h, OI.holdBudget - OI.cost, true)) OI.ahead.delete(key);
         if (OI.cost >= OI.holdBudget) break;
