@@ -89,10 +89,9 @@ void say(const std::string& text) {
 // The menu's first frame would make every picture it draws, after the splash
 // has stood idle for most of its 1.95 s: they are made in that idle time
 // instead. A world of its own builds the menu for the list of what its first
-// frame draws (its objects created, none started, with no device but the
-// renderer's picture facts and a store of its own: nothing is stored, played or
-// said), and is gone before this frame ends; the page makes the pictures
-// between the splash's frames.
+// frame draws (its objects created, none started, with no device and a store
+// of its own: nothing is drawn, stored, played or said), and is gone before this
+// frame ends; the page makes the pictures between the splash's frames.
 constexpr double kPrepareMenuAfter = 0.5;  // seconds into the splash, its logos under way
 
 void prepareMenu(Game& g) {
@@ -100,9 +99,6 @@ void prepareMenu(Game& g) {
     eng::World ahead;
     ahead.setScreenSize(g.world.screenWidth(), g.world.screenHeight());
     ahead.setReducedMotion(g.world.reducedMotion());
-    eng::Services s;
-    s.renderer = &g.backend.renderer();
-    ahead.setServices(s);
     scenes::registerAll(ahead);
     ahead.loadSceneNow("Main_Menu");
     g.backend.webRenderer().prepare(ahead.frameList());
