@@ -77,21 +77,32 @@ bool recordDailySolved(eng::Prefs& prefs, eng::CivilDate day, eng::CivilDate tod
         *wasSet = (v & bit) != 0;
         return v | bit;
     });
-    if (*wasSet) return false;
-    if (!(day == today)) return true;
+    const bool paid = !*wasSet;
+    if (!(day == today)) return paid;
 
+    // The day is claimed as the last one played, even by a copy that found it
+    // paid already: the one turn that moves the last day up to today is the one
+    // that counts today in the streak, so two copies of the game (or two tabs)
+    // count each day once, and a copy never moves the last day back.
     const long long t = eng::daysFromCivil(today);
-    long long last = 0;
-    const bool hasLast = lastDay(prefs, last);
-    const int32_t streak = prefs.modifyInt(kDailyStreak, [hasLast, last, t](int32_t v) -> int32_t {
-        const int s = hasLast ? sane(v) : 0;
-        if (hasLast && last == t - 1) return s < kMaxDailyStreak ? s + 1 : s;
-        if (hasLast && last >= t && s > 0) return s;  // the clock was put back: no day is lost
-        return 1;
+    const int32_t n = dayNumber(today);
+    auto prev = std::make_shared<long long>(0);
+    auto hadPrev = std::make_shared<bool>(false);
+    prefs.modifyInt(kDailyLastDay, [prev, hadPrev, n](int32_t v) {
+        const eng::CivilDate d{v / 10000, v / 100 % 100, v % 100};
+        *hadPrev = v > 0 && eng::isValidDate(d);
+        *prev = *hadPrev ? eng::daysFromCivil(d) : 0;
+        return *hadPrev && v > n ? v : n;
     });
-    if (!hasLast || last < t) prefs.setInt(kDailyLastDay, dayNumber(today));
+    if (*hadPrev && *prev >= t) return paid;  // counted already, or the clock was put back
+    const bool next = *hadPrev && *prev == t - 1;
+    const int32_t streak = prefs.modifyInt(kDailyStreak, [next](int32_t v) -> int32_t {
+        if (!next) return 1;
+        const int s = sane(v);
+        return s < kMaxDailyStreak ? s + 1 : s;
+    });
     prefs.modifyInt(kDailyBestStreak, [streak](int32_t v) { return sane(v) > streak ? v : streak; });
-    return true;
+    return paid;
 }
 
 }  // namespace progress
