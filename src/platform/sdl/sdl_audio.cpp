@@ -26,6 +26,10 @@ SdlAudio::SdlAudio(std::string soundDir, bool silent) : dir_(std::move(soundDir)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    // The Ogg decoder loaded and opened here, on this thread, before the
+    // decoder's thread asks for it: the mixer would otherwise set it up on first
+    // use, which it does not guard against two threads.
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) eng::log(std::string("no Ogg decoder: ") + Mix_GetError());
     Mix_AllocateChannels(kChannels);
     open_ = true;
 }
