@@ -19,15 +19,16 @@ int32_t bitOf(eng::CivilDate day) { return static_cast<int32_t>(1u << (day.day -
 
 int32_t dayNumber(eng::CivilDate d) { return d.year * 10000 + d.month * 100 + d.day; }
 
-// The stored last day, or false when it is absent or not a date.
-bool lastDay(const eng::Prefs& prefs, long long& days) {
-    const int32_t v = prefs.getInt(kDailyLastDay);
+// A stored day (YYYYMMDD) as a day number, or false when it is absent or not a date.
+bool storedDay(int32_t v, long long& days) {
     if (v <= 0) return false;
     const eng::CivilDate d{v / 10000, v / 100 % 100, v % 100};
     if (!eng::isValidDate(d)) return false;
     days = eng::daysFromCivil(d);
     return true;
 }
+
+bool lastDay(const eng::Prefs& prefs, long long& days) { return storedDay(prefs.getInt(kDailyLastDay), days); }
 
 int sane(int32_t streak) { return streak >= 0 && streak <= kMaxDailyStreak ? streak : 0; }
 
@@ -89,9 +90,8 @@ bool recordDailySolved(eng::Prefs& prefs, eng::CivilDate day, eng::CivilDate tod
     auto prev = std::make_shared<long long>(0);
     auto hadPrev = std::make_shared<bool>(false);
     prefs.modifyInt(kDailyLastDay, [prev, hadPrev, n](int32_t v) {
-        const eng::CivilDate d{v / 10000, v / 100 % 100, v % 100};
-        *hadPrev = v > 0 && eng::isValidDate(d);
-        *prev = *hadPrev ? eng::daysFromCivil(d) : 0;
+        *prev = 0;
+        *hadPrev = storedDay(v, *prev);
         return *hadPrev && v > n ? v : n;
     });
     if (*hadPrev && *prev >= t) return paid;  // counted already, or the clock was put back

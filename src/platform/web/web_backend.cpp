@@ -65,14 +65,21 @@ std::unique_ptr<Backend> Backend::create(const BackendOptions& opts) {
 
 void WebRenderer::outputSize(int& w, int& h) const { oi_canvas_size(&w, &h); }
 
-void WebRenderer::render(const eng::DrawList& list) {
+ViewMapping WebRenderer::mappingOf(const eng::DrawList& list) const {
     int ow = 0, oh = 0;
     outputSize(ow, oh);
-    const FrameRect fr = fitFrame(ow, oh);
-    mapping_.frame = fr;
-    mapping_.output = {0, 0, ow, oh};
-    mapping_.centre = list.cameraCentre;
-    mapping_.viewHeight = list.viewHeight > 0 ? list.viewHeight : eng::kViewHeight;
+    ViewMapping m;
+    m.frame = fitFrame(ow, oh);
+    m.output = {0, 0, ow, oh};
+    m.centre = list.cameraCentre;
+    m.viewHeight = list.viewHeight > 0 ? list.viewHeight : eng::kViewHeight;
+    return m;
+}
+
+void WebRenderer::render(const eng::DrawList& list) {
+    mapping_ = mappingOf(list);
+    const FrameRect fr = mapping_.frame;
+    const int ow = mapping_.output.w, oh = mapping_.output.h;
     ++frames;
     // The canvas keeps what it shows: a frame that repeats it is not drawn again
     // (a static splash or an idle menu then costs the page next to nothing). A
@@ -162,13 +169,7 @@ void WebRenderer::render(const eng::DrawList& list) {
 }
 
 void WebRenderer::prepare(const eng::DrawList& list) {
-    int ow = 0, oh = 0;
-    outputSize(ow, oh);
-    ViewMapping m;
-    m.frame = fitFrame(ow, oh);
-    m.output = {0, 0, ow, oh};
-    m.centre = list.cameraCentre;
-    m.viewHeight = list.viewHeight > 0 ? list.viewHeight : eng::kViewHeight;
+    const ViewMapping m = mappingOf(list);
     // A walk of its own: every size is new to it, so steady, as in a scene's
     // first frame.
     render::DrawWalk walk;

@@ -39,6 +39,8 @@ public:
     uint64_t frames = 0;
 
 private:
+    // Where a list's view goes on the canvas as it is now.
+    ViewMapping mappingOf(const eng::DrawList& list) const;
     // What the walk asks of the page about a picture.
     float aspect(const std::string& sprite) override;
     bool opaqueCore(const eng::DrawItem& item, const render::Step& step, render::Box& core) override;

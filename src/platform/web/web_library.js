@@ -253,23 +253,34 @@ mergeInto(LibraryManager.library, {
       return t;
     },
 
-    // One making task: the pictures held frames left, up to a frame's budget of
-    // them (at least a band), then another task while some are left.
-    makeWanted: function () {
-      OI.making = false;
+    // One making task's worth of the pictures in `pictures` (key -> {name, w,
+    // h}), in order: up to a frame's budget of them (at least a band); each made
+    // whole leaves the map. svgOf gives a picture's decoded art, null to leave it
+    // for a later task, or undefined to drop it. Whether anything was made.
+    makeFrom: function (pictures, svgOf) {
       OI.cost = 0;
-      var it = OI.wanted.entries();
+      var it = pictures.entries();
       for (var next = it.next(); !next.done; next = it.next()) {
         var key = next.value[0], want = next.value[1];
-        if (OI.spriteIds.has(key) || OI.svg(want.name) !== want.svg) {
-          OI.wanted.delete(key);
+        var svg = OI.spriteIds.has(key) ? undefined : svgOf(want);
+        if (svg === undefined) {
+          pictures.delete(key);
           continue;
         }
+        if (svg === null) continue;
         if (OI.cost > 0 && OI.cost + want.w * want.h + OI.pictureCost > OI.holdBudget) break;
-        if (OI.band(want.svg, key, want.w, want.h, OI.holdBudget - OI.cost, true)) OI.wanted.delete(key);
+        if (OI.band(svg, key, want.w, want.h, OI.holdBudget - OI.cost, true)) pictures.delete(key);
         if (OI.cost >= OI.holdBudget) break;
       }
+      var any = OI.cost > 0;
       OI.cost = 0;
+      return any;
+    },
+    // One making task: the pictures held frames left (dropped when their art
+    // changed meanwhile), then another task while some are left.
+    makeWanted: function () {
+      OI.making = false;
+      OI.makeFrom(OI.wanted, function (want) { return OI.svg(want.name) === want.svg ? want.svg : undefined; });
       if (OI.wanted.size > 0) OI.makeSoon();
     },
     makeSoon: function () {
@@ -316,29 +327,15 @@ mergeInto(LibraryManager.library, {
     },
     makeAhead: function () {
       if (OI.wanted.size > 0 || OI.making) return OI.makeAheadSoon();
-      var made = OI.made, cost = OI.cost;
-      OI.cost = 0;
       var later = Module['artLater'];
-      var it = OI.ahead.entries();
-      for (var next = it.next(); !next.done; next = it.next()) {
-        var key = next.value[0], want = next.value[1];
+      var any = OI.makeFrom(OI.ahead, function (want) {
         var svg = OI.svg(want.name);
-        if (OI.spriteIds.has(key) || (!svg && !(later && later.has(want.name)))) {
-          OI.ahead.delete(key);
-          continue;
-        }
-        if (!svg) {
-          // Decoded next, before the pictures no frame is about to draw.
-          if (Module['wantArt']) Module['wantArt'](want.name);
-          continue;
-        }
-        if (OI.cost > 0 && OI.cost + want.w * want.h + OI.pictureCost > OI.holdBudget) break;
-        if (OI.band(svg, key, want.w, want.h, OI.holdBudget - OI.cost, true)) OI.ahead.delete(key);
-        if (OI.cost >= OI.holdBudget) break;
-      }
-      var any = OI.cost > 0;
-      OI.made = made;
-      OI.cost = cost;
+        if (svg) return svg;
+        if (!later || !later.has(want.name)) return undefined;
+        // Decoded next, before the pictures no frame is about to draw.
+        if (Module['wantArt']) Module['wantArt'](want.name);
+        return null;
+      });
       // Only pictures still being decoded left: tried again a while later.
       if (OI.ahead.size > 0) {
         if (any) OI.makeAheadSoon();
