@@ -282,7 +282,8 @@ bool writeAll(const std::string& path, const std::string& data, bool replace, st
     if (replace) {
         fd = createTemporaryFile(path, why);
     } else {
-        fd = FileHandle(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644));
+        fd = FileHandle(
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644));
         if (!fd) why = errno == EEXIST ? "exists" : std::strerror(errno);
     }
     if (!fd) return false;
@@ -308,10 +309,11 @@ FilePrefs::Stamp stampOf(const std::string& path) {
     return s;
 }
 
-// The lock file that lets one writer at a time at the folder; -1 when it cannot be
-// had (the store then works without it, as it did for one game alone).
-int openLock(const std::string& folder) {
-    const std::string path = folder + "/prefs.lock";
+// A lock file in the folder (prefs.lock lets one writer at a time at it; prefs.wait
+// shows that a writer is waiting for a turn); -1 when it cannot be had (the store
+// then works without it, as it did for one game alone).
+int openLock(const std::string& folder, const char* name) {
+    const std::string path = folder + "/" + name;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
     if (fd < 0) return -1;
     struct stat st {};
@@ -322,29 +324,46 @@ int openLock(const std::string& folder) {
     return fd;
 }
 
+// How long a writer about to take a turn lets a waiting one go first. A live
+// waiter takes the lock within a few milliseconds; one stopped while it waited
+// costs each turn no more than this.
+constexpr std::chrono::milliseconds kLetWaiterGo{250};
+// The longest pause between two tries at the lock while waiting for it.
+constexpr std::chrono::milliseconds kLongestPause{5};
+
 // One writer's turn: holds the folder's lock until it goes out of scope. The lock
 // is waited for at most `wait`: a copy of the game stopped while it holds it must
 // not stop this one. held() tells whether the turn is this copy's alone.
+//
+// Turns go round fairly. flock hands a freed lock to whoever asks first, so a copy
+// writing turn after turn would take it back before a waiting copy's next try and
+// keep it out until its wait ran out. So a waiting copy holds a shared lock on
+// prefs.wait, and a copy about to take a turn first lets such a waiter go.
 class Turn {
 public:
-    Turn(int fd, std::chrono::milliseconds wait) : fd_(fd) {
+    Turn(int fd, int waitFd, std::chrono::milliseconds wait) : fd_(fd) {
         if (fd_ < 0) return;
-        const auto until = std::chrono::steady_clock::now() + wait;
+        const auto start = std::chrono::steady_clock::now();
+        const auto until = start + wait;
+        letWaiterGo(waitFd, std::min(until, start + kLetWaiterGo));
+        bool waiting = false;
         auto pause = std::chrono::milliseconds(1);
         for (;;) {
+            if (!waiting && waitFd >= 0) waiting = ::flock(waitFd, LOCK_SH | LOCK_NB) == 0;
             if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
                 locked_ = true;
-                return;
+                break;
             }
             if (errno != EWOULDBLOCK && errno != EINTR) {
                 fd_ = -1;  // a lock that cannot be taken at all: as if there were none
-                return;
+                break;
             }
             const auto now = std::chrono::steady_clock::now();
-            if (now >= until) return;
+            if (now >= until) break;
             std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, until - now));
-            pause = std::min(pause * 2, std::chrono::milliseconds(50));
+            pause = std::min(pause * 2, kLongestPause);
         }
+        if (waiting) ::flock(waitFd, LOCK_UN);
     }
     ~Turn() {
         if (locked_) ::flock(fd_, LOCK_UN);
@@ -356,6 +375,22 @@ public:
 private:
     int fd_;
     bool locked_ = false;
+
+    // Returns once no writer is waiting for a turn, or at `until`.
+    static void letWaiterGo(int waitFd, std::chrono::steady_clock::time_point until) {
+        if (waitFd < 0) return;
+        for (;;) {
+            if (::flock(waitFd, LOCK_EX | LOCK_NB) == 0) {
+                ::flock(waitFd, LOCK_UN);
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= until) return;
+            std::this_thread::sleep_for(
+                std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(1), until - now));
+        }
+    }
 };
 
 std::string waitText(std::chrono::milliseconds wait) {
@@ -373,16 +408,18 @@ FilePrefs::FilePrefs(std::string folder, std::chrono::milliseconds lockWait)
     tmp_ = folder_ + "/prefs.tmp";
     try {
         if (!makeDirs(folder_)) log("prefs: cannot create folder " + folder_ + ": " + std::strerror(errno));
-        lockFd_ = openLock(folder_);
+        lockFd_ = openLock(folder_, "prefs.lock");
+        waitFd_ = openLock(folder_, "prefs.wait");
         if (lockFd_ < 0)
-            log("prefs: prefs.lock cannot be used (missing folder, or not a regular file); writes take no turns "
+            log("prefs: prefs.lock cannot be used (missing folder, or not a regular file); writes take no "
+                "turns "
                 "with other copies of the game");
         // Not while another game is halfway through replacing the file.
-        Turn turn(lockFd_, lockWait_);
+        Turn turn(lockFd_, waitFd_, lockWait_);
         if (!turn.held()) {
             log("prefs: prefs.lock has been held by another copy of the game for " + waitText(lockWait_) +
                 "; reading the store without it");
-            lockStuck_ = true;
+            markStuck();
         }
         load(turn.held());
         seen_ = stampOf(file_);
@@ -407,6 +444,7 @@ FilePrefs::~FilePrefs() {
     } catch (...) {
     }
     if (lockFd_ >= 0) ::close(lockFd_);
+    if (waitFd_ >= 0) ::close(waitFd_);
 }
 
 void FilePrefs::load(bool locked) {
@@ -421,19 +459,22 @@ void FilePrefs::load(bool locked) {
     }
     if (main == ReadResult::ok) main = ReadResult::damaged;
     ReadResult backup = readFile(backup_, text, backupWhy);
-    if (backup == ReadResult::ok && !prefs_file::parse(text, fromBackup, backupWhy)) backup = ReadResult::damaged;
+    if (backup == ReadResult::ok && !prefs_file::parse(text, fromBackup, backupWhy))
+        backup = ReadResult::damaged;
     // A whole prefs.tmp is the newest state when a writer stopped between making
     // it and renaming it: it serves when it is newer than the last good copy.
     const bool tmpWhole = readsWhole(tmp_, fromTmp, tmpWhy);
     const Stamp tmpStamp = stampOf(tmp_), backupStamp = stampOf(backup_);
-    const bool useTmp = tmpWhole && (backup != ReadResult::ok || std::tie(tmpStamp.sec, tmpStamp.nsec) >
-                                                                      std::tie(backupStamp.sec, backupStamp.nsec));
+    const bool useTmp =
+        tmpWhole && (backup != ReadResult::ok ||
+                     std::tie(tmpStamp.sec, tmpStamp.nsec) > std::tie(backupStamp.sec, backupStamp.nsec));
     const std::string mainState =
         main == ReadResult::missing ? std::string("missing") : "damaged (" + mainWhy + ")";
     if (useTmp || backup == ReadResult::ok) {
         values_ = useTmp ? std::move(fromTmp) : std::move(fromBackup);
-        std::string line = "prefs: " + baseName(file_) + " is " + mainState + ", using " +
-                           (useTmp ? "the newer whole copy " + baseName(tmp_) : "the last good copy " + baseName(backup_));
+        std::string line =
+            "prefs: " + baseName(file_) + " is " + mainState + ", using " +
+            (useTmp ? "the newer whole copy " + baseName(tmp_) : "the last good copy " + baseName(backup_));
         if (locked && main == ReadResult::damaged) {
             // Keep the damaged file for inspection; the next write must not
             // rotate it over the good copy.
@@ -447,7 +488,8 @@ void FilePrefs::load(bool locked) {
                                   : "; damaged " + baseName(backup_) + " kept as " + baseName(aside);
         }
         // The recovered copy becomes the file, so the folder is as a finished write leaves it.
-        if (locked && useTmp && ::access(file_.c_str(), F_OK) != 0 && ::rename(tmp_.c_str(), file_.c_str()) == 0)
+        if (locked && useTmp && ::access(file_.c_str(), F_OK) != 0 &&
+            ::rename(tmp_.c_str(), file_.c_str()) == 0)
             syncDir(folder_);
         log(line);
         return;
@@ -480,7 +522,8 @@ void FilePrefs::refresh() const {
 int32_t FilePrefs::getInt(const std::string& key) const {
     try {
         // Changes that waited for the lock go to disk as soon as it is free.
-        if (!pending_.empty()) const_cast<FilePrefs*>(this)->writePending(std::chrono::milliseconds(0), false);
+        if (!pending_.empty())
+            const_cast<FilePrefs*>(this)->writePending(std::chrono::milliseconds(0), false);
         refresh();
     } catch (...) {
         // Out of memory reading a newer file: the values held are the best there are.
@@ -498,13 +541,26 @@ int32_t FilePrefs::modifyInt(const std::string& key, const std::function<int32_t
 
 namespace {
 // Once the lock has been found held past the whole wait, later turns wait only
-// this long: a copy stopped while it holds the lock must not cost every write
-// seconds. A turn that misses the lock keeps its change waiting, never lost.
+// this long while the file stays as it was: a copy stopped while it holds the lock
+// must not cost every write seconds. A turn that misses the lock keeps its change
+// waiting, never lost.
 constexpr std::chrono::milliseconds kStuckWait{20};
 }  // namespace
 
+void FilePrefs::markStuck() {
+    lockStuck_ = true;
+    stuckAt_ = stampOf(file_);
+}
+
+std::chrono::milliseconds FilePrefs::turnWait() const {
+    // A file written since the lock was found stuck means its holder is alive and
+    // taking turns (only slowly): it gets the whole wait again, since a change
+    // that misses its turn is decided from what this copy last read.
+    return lockStuck_ && stampOf(file_) == stuckAt_ ? kStuckWait : lockWait_;
+}
+
 int32_t FilePrefs::change(const std::string& key, const std::function<int32_t(int32_t)>& fn) {
-    Turn turn(lockFd_, lockStuck_ ? kStuckWait : lockWait_);
+    Turn turn(lockFd_, waitFd_, turnWait());
     try {
         // What another game wrote stays; only this key changes, from what is stored now.
         refresh();
@@ -526,7 +582,7 @@ int32_t FilePrefs::change(const std::string& key, const std::function<int32_t(in
             if (pending_.empty())
                 log("prefs: prefs.lock is held by another copy of the game; changes wait in memory until it "
                     "is free");
-            lockStuck_ = true;
+            markStuck();
             pending_.push_back({key, fn});
         }
     } catch (...) {
@@ -536,7 +592,7 @@ int32_t FilePrefs::change(const std::string& key, const std::function<int32_t(in
 }
 
 void FilePrefs::writePending(std::chrono::milliseconds wait, bool lastChance) {
-    Turn turn(lockFd_, wait);
+    Turn turn(lockFd_, waitFd_, wait);
     refresh();
     if (turn.held()) {
         // As any write under the lock: one try; a failure is logged and the
@@ -574,7 +630,8 @@ bool FilePrefs::save(bool locked, bool quiet) {
             log("prefs: could not write " + tmp_ + ": " + why);
             if (locked) ::unlink(tmp_.c_str());
         } else if (!quiet) {
-            log("prefs: another copy of the game is halfway through a write; this change waits for prefs.lock");
+            log("prefs: another copy of the game is halfway through a write; this change waits for "
+                "prefs.lock");
         }
         return false;
     }

@@ -10,7 +10,8 @@
 // game has written to the same folder, and writes take turns under a lock on
 // DIR/prefs.lock, each reading the file as it stands and changing its one key in
 // it, so two games on one folder never put back values the other has changed and
-// two counters added to at once both count. The lock is waited for a few seconds
+// two counters added to at once both count. Turns go round fairly (a copy waiting
+// for one says so on DIR/prefs.wait). The lock is waited for a few seconds
 // at most: past that (another copy stopped while holding it) changes wait in
 // memory, where reads see them, and are written by the next turn that gets the
 // lock; at the end, after one more wait, they are written without it unless
@@ -85,11 +86,15 @@ private:
     };
     std::string folder_, file_, backup_, tmp_;
     std::chrono::milliseconds lockWait_;
-    int lockFd_ = -1;
+    int lockFd_ = -1, waitFd_ = -1;
     bool lockStuck_ = false;  // the last turn found the lock held past the wait
+    Stamp stuckAt_;           // the file as it stood then
     std::vector<Pending> pending_;
     mutable Stamp seen_;
     void load(bool locked);
+    void markStuck();
+    // How long the next turn waits for the lock.
+    std::chrono::milliseconds turnWait() const;
     // Writes the map; false when it could not. Without the lock it writes only
     // when no other writer's prefs.tmp is there.
     bool save(bool locked, bool quiet = false);

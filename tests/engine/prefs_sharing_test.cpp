@@ -11,12 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -190,6 +192,32 @@ private:
     int fd_ = -1;
     bool held_ = false;
 };
+
+// A copy writing turn after turn takes the lock back the moment it lets go; the
+// other copy still gets its turns, every change written at once and none lost.
+TEST_F(PrefsSharing, ACopyWritingTurnAfterTurnStillLetsTheOtherIn) {
+    std::atomic<bool> done{false};
+    std::atomic<int> theirs{0};
+    std::thread busy([&] {
+        eng::FilePrefs other(dir_.string());
+        while (!done) {
+            other.modifyInt("gamecount", [](int32_t v) { return v + 1; });
+            ++theirs;
+        }
+    });
+    while (theirs == 0) std::this_thread::sleep_for(1ms);
+    {
+        eng::FilePrefs p(dir_.string());
+        for (int i = 0; i < 10; ++i) p.modifyInt("totalcoins", [](int32_t v) { return v + 5; });
+        EXPECT_EQ(parsed(dir_ / "prefs.txt").at("totalcoins"), 50) << "written in turn, not at the end";
+    }
+    done = true;
+    busy.join();
+    EXPECT_FALSE(logHas("changes wait in memory"));
+    const auto now = parsed(dir_ / "prefs.txt");
+    EXPECT_EQ(now.at("totalcoins"), 50);
+    EXPECT_EQ(now.at("gamecount"), theirs.load());
+}
 
 // A copy stopped while it holds the lock: the others wait for it a bounded time,
 // say so, and still lose nothing.

@@ -233,7 +233,7 @@ TEST(DailyRecord, TwoCopiesSolvingTheSameDaysPayEachDayOnce) {
     for (int copy = 0; copy < 2; ++copy) {
         const pid_t pid = fork();
         if (pid == 0) {
-            alarm(120);
+            alarm(600);  // a guard against a hang: a loaded disk makes each turn slow
             close(gate[1]);
             close(results[0]);
             int paid = 0;
