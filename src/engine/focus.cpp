@@ -81,6 +81,7 @@ GameObject* Focus::layerDefault() const {
 
 void Focus::refresh() {
     World::Internal& in = w_.internal();
+    // Laid out once: nothing below moves a rect.
     w_.updateLayout();
     auto& ui = in.focusUi;
     in.interfaceOrder(ui, true);
@@ -115,7 +116,7 @@ void Focus::refresh() {
         it.hasClip = false;
         if (sv) {
             Vec2 c[4];
-            if (w_.worldQuad(&sv->gameObject(), c)) {
+            if (quadAsLaidOut(&sv->gameObject(), c)) {
                 it.hasClip = true;
                 it.clip = boundsOf(c);
             }
@@ -129,14 +130,14 @@ void Focus::refresh() {
         const auto* b = o->get<Button>();
         if (!b || !b->enabled() || !b->interactable || zeroScale(o) || (idle && idle(*o))) continue;
         Vec2 c[4];
-        if (!w_.worldQuad(o, c)) continue;
+        if (!quadAsLaidOut(o, c)) continue;
         Rect box = boundsOf(c);
         if (box.w <= 0 || box.h <= 0) continue;
         // A caption under a button is part of what the ring frames.
         for (const GameObject* ch : o->children()) {
             const auto* t = ch->get<Text>();
             Vec2 q[4];
-            if (!t || !t->enabled() || t->text.empty() || !ch->activeInHierarchy() || !w_.worldQuad(ch, q))
+            if (!t || !t->enabled() || t->text.empty() || !ch->activeInHierarchy() || !quadAsLaidOut(ch, q))
                 continue;
             const Rect b = boundsOf(q);
             const float x0 = std::min(box.x, b.x), y0 = std::min(box.y, b.y);
@@ -151,7 +152,7 @@ void Focus::refresh() {
             if (o->markedForDestroy() || !col || !col->enabled() || !o->activeInHierarchy() || zeroScale(o))
                 continue;
             Vec2 c[4];
-            if (!w_.worldQuad(o, c)) continue;
+            if (!quadAsLaidOut(o, c)) continue;
             add(o, boundsOf(c));
         }
 
@@ -228,7 +229,13 @@ void Focus::refresh() {
 }
 
 void Focus::update() {
-    if (ringShown_ || tracking_) refresh();
+    if (ringShown_) {
+        refresh();
+        return;
+    }
+    if (!tracking_) return;
+    const uint64_t since = w_.time().frameCount - w_.internal().sceneLoadedAt;
+    if (since >= 3 && (since - 3) % kTrackFrames == 0) refresh();
 }
 
 void Focus::scrollIntoView(GameObject* o) {

@@ -76,9 +76,12 @@ public:
     float ringEdgeWidth = 5;
     float ringGap = 6;
 
-    // Keep the items up to date every frame even while the ring is hidden (the
-    // browser's accessible mirror reads them).
+    // Keep the items up to date even while the ring is hidden (the browser's
+    // accessible mirror reads them): within kTrackFrames frames of a change, and
+    // from a scene's third frame (its first frames, which start and draw it, have
+    // enough to do).
     void setTracking(bool on) { tracking_ = on; }
+    static constexpr uint64_t kTrackFrames = 4;
 
     // --- reading
     const std::vector<FocusItem>& items() const { return items_; }

@@ -70,6 +70,7 @@ struct World::Internal {
 
     // --- scenes
     int pendingLoad = -1;
+    uint64_t sceneLoadedAt = 0;  // the frame at whose end (or before which) the scene loaded
     bool inStep = false;  // inside World::step: an immediate load would pull objects from under callers
     int callbacks = 0;    // inside a tap, click, pause, build or load outside step: the same holds
     struct Busy {
@@ -164,6 +165,9 @@ bool worldAlive(const World* w);
 bool rectCorners(const GameObject* o, const RectTransform* rt, Vec2 corners[4]);
 Rect boundsOf(const Vec2 corners[4]);
 bool zeroScale(const GameObject* o);
+// World::worldQuad as the layout last stood: for callers that have just brought
+// it up to date and ask about many objects.
+bool quadAsLaidOut(const GameObject* o, Vec2 corners[4]);
 // Is the world point inside the object's local box (x, y, w, h in local units)?
 bool insideLocalBox(const GameObject* o, Rect box, Vec2 p);
 // The scroll view's content extent and its viewport, in the viewport's local y.

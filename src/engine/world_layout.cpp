@@ -116,15 +116,17 @@ bool boxCorners(const GameObject* o, Vec2 size, Vec2 corners[4]) {
 
 }  // namespace
 
-bool World::worldQuad(const GameObject* o, Vec2 corners[4]) const {
+bool quadAsLaidOut(const GameObject* o, Vec2 corners[4]) {
     if (!o) return false;
-    if (const auto* rt = o->get<RectTransform>()) {
-        const_cast<World*>(this)->updateLayout();
-        return rectCorners(o, rt, corners);
-    }
+    if (const auto* rt = o->get<RectTransform>()) return rectCorners(o, rt, corners);
     if (const auto* sr = o->get<SpriteRenderer>()) return boxCorners(o, sr->size, corners);
     if (const auto* col = o->get<Collider>()) return boxCorners(o, col->size, corners);
     return false;
+}
+
+bool World::worldQuad(const GameObject* o, Vec2 corners[4]) const {
+    if (o && o->get<RectTransform>()) const_cast<World*>(this)->updateLayout();
+    return quadAsLaidOut(o, corners);
 }
 
 bool World::screenCentre(const GameObject* o, Vec2& out) const {

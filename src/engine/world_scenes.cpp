@@ -76,6 +76,7 @@ void World::Internal::loadIndexNow(int index) {
     pressScroll = {};
     w.sceneName_ = w.scenes_[index].first;
     w.sceneIndex_ = index;
+    sceneLoadedAt = w.time_.frameCount;
     SceneBuilder builder = w.scenes_[index].second;  // the list may change while it runs
     w.build([&] { builder(w); });
 }

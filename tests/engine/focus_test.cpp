@@ -159,3 +159,38 @@ TEST(Focus, WordsAreKeptInOrderAndHandedOnOnce) {
 }
 
 }  // namespace
+
+// The browser's mirror reads the items with the ring hidden: they follow the
+// screen within a few frames, and wait through a scene's first two, which start
+// and draw it.
+TEST(Focus, TrackedItemsFollowTheScreenFromASceneThirdFrame) {
+    test::TestWorld t;
+    int taps = 0;
+    eng::GameObject* canvas = nullptr;
+    t->addScene("Two", [&](eng::World& w) {
+        w.create("Main Camera")->add<eng::Camera>();
+        canvas = makeCanvas(w);
+        makeButton(w, "A", canvas, {0, 300}, {200, 200}, &taps);
+    });
+    t->focus().setTracking(true);
+    t->loadSceneNow("Two");
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const eng::FocusItem& it : t->focus().items()) out.push_back(it.name);
+        return out;
+    };
+    t.frames(2);
+    EXPECT_TRUE(names().empty());
+    t.frames(1);
+    EXPECT_EQ(names(), std::vector<std::string>{"A"});
+
+    t->build([&] { makeButton(*t, "B", canvas, {0, -300}, {200, 200}, &taps); });
+    uint64_t waited = 0;
+    while (names().size() < 2 && waited < 3 * eng::Focus::kTrackFrames) {
+        t.frames(1);
+        ++waited;
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_LE(waited, eng::Focus::kTrackFrames);
+    EXPECT_EQ(taps, 0);
+}
