@@ -405,6 +405,9 @@
 
   window.Module = {
     showClosed: showClosed,
+    // The loading screen goes in the task that draws the game's first frame
+    // (held until its pictures are made), so nothing blank shows between them.
+    firstFrameShown: function () { loading.style.display = 'none'; },
     wantArt: wantArt,
     canvas: document.getElementById('game'),
     // This version's files, by the names the site gave them (tools/web_site.mjs).
@@ -438,7 +441,8 @@
         }
         if (params.get('seed')) args.push('--seed', params.get('seed'));
         if (params.get('scene')) args.push('--scene', params.get('scene'));
-        loading.style.display = 'none';
+        // (A script's frames are its own: its page shows the canvas at once.)
+        if (script) loading.style.display = 'none';
         Module.canvas.focus();
         started = true;
         Module.callMain(args);

@@ -31,6 +31,7 @@ void oi_draw(int id, float x, float y, float w, float h, float deg, float px, fl
              int rgb, float a);
 int oi_text_width(const char* text, const char* font, int px);
 int oi_text(const char* text, const char* font, int px, int wrap, int align, int rgb, int* w, int* h);
+void oi_text_ahead(const char* text, const char* font, int px, int wrap, int align, int rgb);
 int oi_read_pixels(int x, int y, int w, int h, uint8_t* out);
 int oi_encode_png(int w, int h, const uint8_t* rgba, uint8_t** out);
 float oi_clip_seconds(const char* name);
@@ -96,7 +97,7 @@ void WebRenderer::render(const eng::DrawList& list) {
     // The parts of the output a step may touch: its box (turned, the box around
     // it), less what covers it; a label's text may reach a little past its box,
     // and one without a box anywhere.
-    auto partsOf = [&](const render::Step& s, render::Box (&out)[4]) {
+    auto partsOf = [&](const render::Step& s, render::Box(&out)[4]) {
         const eng::DrawItem& it = list.items[s.item];
         render::Box bounds = s.clip;
         if (it.kind != eng::DrawItem::Label || (it.size.x != 0 && it.size.y != 0)) {
@@ -176,10 +177,17 @@ void WebRenderer::prepare(const eng::DrawList& list) {
     walk.maxPictureSide = kMaxBitmap;
     walk.note(list, m, *this);
     render::Box parts[4];
+    LabelSetting l;
     for (const render::Step& s : walk.place(list, m, *this)) {
         const eng::DrawItem& it = list.items[s.item];
-        if (it.kind != eng::DrawItem::Sprite || it.sprite.empty() || !s.picture.exact) continue;
         if (render::visibleParts(s.clip, s.hidden, parts) == 0) continue;
+        if (it.kind == eng::DrawItem::Label) {
+            // (One faded out now may well fade in.)
+            if (settingOf(it, m, walk.steady(render::sizeKey(it)), l))
+                oi_text_ahead(it.text.c_str(), l.font.c_str(), l.px, l.wrap, l.align, rgbOf(it.color));
+            continue;
+        }
+        if (it.kind != eng::DrawItem::Sprite || it.sprite.empty() || !s.picture.exact) continue;
         oi_sprite_ahead(it.sprite.c_str(), s.picture.w, s.picture.h);
     }
 }
@@ -252,31 +260,40 @@ void WebRenderer::drawSprite(const eng::DrawItem& it, const render::Step& s, int
     if (recording_) oi_drawn(0, it.sprite.c_str(), x, y, w, h, x, y, w, h);
 }
 
-void WebRenderer::drawLabel(const eng::DrawItem& it, const render::Box* parts, int count) {
-    if (it.text.empty() || it.color.a <= 0) return;
-    const float ppu = mapping_.pixelsPerUnit();
+bool WebRenderer::settingOf(const eng::DrawItem& it, const ViewMapping& m, bool steady, LabelSetting& out) {
+    if (it.text.empty()) return false;
+    const float ppu = m.pixelsPerUnit();
     float size = std::fabs(it.fontSize) * ppu;
-    if (size < 1.0f) return;
-    const std::string font = it.font.empty() ? "body" : it.font;
-    const float boxW = std::fabs(it.size.x) * ppu, boxH = std::fabs(it.size.y) * ppu;
-    const bool wrapped = it.wrap && boxW > 0;
-    const float fit = it.fitWidth > 0 ? it.fitWidth * ppu : 0;
+    if (size < 1.0f) return false;
+    out.font = it.font.empty() ? "body" : it.font;
+    out.boxW = std::fabs(it.size.x) * ppu;
+    out.boxH = std::fabs(it.size.y) * ppu;
+    const bool wrapped = it.wrap && out.boxW > 0;
+    out.fit = it.fitWidth > 0 ? it.fitWidth * ppu : 0;
     // Too wide a text is set in a smaller size, so it stays as sharp as any other.
-    if (fit > 0 && !wrapped) {
+    if (out.fit > 0 && !wrapped) {
         const int measured = pixels(size);
         const float wide =
-            static_cast<float>(oi_text_width(it.text.c_str(), font.c_str(), measured)) * size / measured;
-        if (wide > fit) size *= fit / wide;
-        if (size < 1.0f) return;
+            static_cast<float>(oi_text_width(it.text.c_str(), out.font.c_str(), measured)) * size / measured;
+        if (wide > out.fit) size *= out.fit / wide;
+        if (size < 1.0f) return false;
     }
     // A text that grows or shrinks is set in the stepped sizes, as pictures are.
-    const bool steady = walk_.steady(render::sizeKey(it)) && std::fmod(it.rotation, 360.0f) == 0;
-    const int px = std::min(steady ? pixels(size) : render::steppedSide(size), 512);
-    const float scale = size / static_cast<float>(px);
-    const int wrap = wrapped ? std::max(1, static_cast<int>(std::floor(boxW / scale))) : 0;
-    const int align = it.align == eng::HAlign::Left ? 0 : it.align == eng::HAlign::Right ? 2 : 1;
+    steady = steady && std::fmod(it.rotation, 360.0f) == 0;
+    out.px = std::min(steady ? pixels(size) : render::steppedSide(size), 512);
+    out.scale = size / static_cast<float>(out.px);
+    out.wrap = wrapped ? std::max(1, static_cast<int>(std::floor(out.boxW / out.scale))) : 0;
+    out.align = it.align == eng::HAlign::Left ? 0 : it.align == eng::HAlign::Right ? 2 : 1;
+    return true;
+}
+
+void WebRenderer::drawLabel(const eng::DrawItem& it, const render::Box* parts, int count) {
+    if (it.color.a <= 0) return;
+    LabelSetting l;
+    if (!settingOf(it, mapping_, walk_.steady(render::sizeKey(it)), l)) return;
+    const float boxW = l.boxW, boxH = l.boxH, fit = l.fit, scale = l.scale;
     int bw = 0, bh = 0;
-    const int id = oi_text(it.text.c_str(), font.c_str(), px, wrap, align, rgbOf(it.color), &bw, &bh);
+    const int id = oi_text(it.text.c_str(), l.font.c_str(), l.px, l.wrap, l.align, rgbOf(it.color), &bw, &bh);
     if (id == 0) return;  // its font is still on its way: shown from a later frame
     float tw = bw * scale, th = bh * scale;
     if (fit > 0 && tw > fit) {

@@ -28,8 +28,8 @@ namespace platform {
 class WebRenderer : public eng::Renderer, private render::PictureFacts {
 public:
     void render(const eng::DrawList& list) override;
-    // Has the page make, between frames and ahead of need, the pictures a frame
-    // of this list would draw at their steady sizes (a scene about to come: its
+    // Has the page make, between frames and ahead of need, the pictures and texts
+    // a frame of this list would draw at their steady sizes (a scene about to come: its
     // first frame then finds them made). Draws nothing; the frames' own walk and
     // caches are left as they are.
     void prepare(const eng::DrawList& list);
@@ -45,9 +45,21 @@ private:
     float aspect(const std::string& sprite) override;
     bool opaqueCore(const eng::DrawItem& item, const render::Step& step, render::Box& core) override;
     // Draws an item within the given parts of the output (clip boxes).
-    void drawSprite(const eng::DrawItem& it, const render::Step& s, int id, const render::Box* parts, int count);
+    void drawSprite(const eng::DrawItem& it, const render::Step& s, int id, const render::Box* parts,
+                    int count);
     void drawFill(const eng::DrawItem& it, eng::Color c, const render::Box* parts, int count);
     void drawLabel(const eng::DrawItem& it, const render::Box* parts, int count);
+    // How a label's text is set in pixels on a view: the font, the pixel size its
+    // bitmap is made at and the scale it is drawn at, the wrap width in those
+    // pixels, the alignment; the box and the width to fit, in output pixels.
+    // False when there is nothing to set.
+    struct LabelSetting {
+        std::string font;
+        int px = 0, wrap = 0, align = 1;
+        float scale = 1, boxW = 0, boxH = 0, fit = 0;
+    };
+    // `steady`: the label's size has stood still (its text is set at its exact size).
+    static bool settingOf(const eng::DrawItem& it, const ViewMapping& m, bool steady, LabelSetting& out);
     void setClip(const render::Box& b);
     ViewMapping mapping_;
     render::DrawWalk walk_;

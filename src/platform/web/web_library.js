@@ -47,6 +47,7 @@ mergeInto(LibraryManager.library, {
     sceneStart: false,
     wanted: null,     // key -> {name, svg, w, h, frame}: pictures held frames left to the tasks
     ahead: null,      // key -> {name, w, h}: pictures a scene to come will draw (oi_sprite_ahead)
+    textsAhead: null, // key -> {text, font, px, wrap, align, rgb}: its texts (oi_text_ahead)
     aheadSoon: false, // a task making them is on its way
     making: false,    // a making task is on its way
     held: false,
@@ -88,6 +89,7 @@ mergeInto(LibraryManager.library, {
       OI.pending = new Map();
       OI.wanted = new Map();
       OI.ahead = new Map();
+      OI.textsAhead = new Map();
       OI.online = navigator.onLine !== false;
       window.addEventListener('online', function () { OI.online = true; });
       window.addEventListener('offline', function () { OI.online = false; });
@@ -307,7 +309,7 @@ mergeInto(LibraryManager.library, {
     // picture still being decoded is decoded first, and waits; one gone from the
     // art, or made meanwhile, is dropped.
     makeAheadSoon: function () {
-      if (OI.aheadSoon || OI.ahead.size === 0) return;
+      if (OI.aheadSoon || (OI.ahead.size === 0 && OI.textsAhead.size === 0)) return;
       OI.aheadSoon = true;
       var went = false;
       var go = function () {
@@ -318,6 +320,7 @@ mergeInto(LibraryManager.library, {
           OI.makeAhead();
         } catch (err) {
           OI.ahead.clear();
+          OI.textsAhead.clear();
           console.log('pictures not made ahead: ' + err);
         }
       };
@@ -336,16 +339,65 @@ mergeInto(LibraryManager.library, {
         if (Module['wantArt']) Module['wantArt'](want.name);
         return null;
       });
-      // Only pictures still being decoded left: tried again a while later.
-      if (OI.ahead.size > 0) {
+      // The texts once no picture is made in a task (one task, one budget).
+      if (!any) any = OI.makeTextsAhead();
+      // Only pictures still being decoded, or texts whose fonts are on their way,
+      // left: tried again a while later.
+      if (OI.ahead.size > 0 || OI.textsAhead.size > 0) {
         if (any) OI.makeAheadSoon();
         else setTimeout(OI.makeAheadSoon, 100);
       }
     },
-    // Whether this frame may be held for its pictures (see holdBudget).
+    // What a text's bitmap is cached by.
+    textKey: function (text, font, px, wrap, align, rgb) {
+      return [text, font, px, wrap, align, rgb].join('\u0001');
+    },
+    // A text's bitmap, made now and cached under key; its id.
+    makeText: function (text, font, px, wrap, align, rgb, key) {
+      var g = OI.scratch.getContext('2d');
+      g.font = px + 'px ' + OI.fontFamily(font);
+      var lines = OI.wrapLines(g, text, wrap);
+      var m = g.measureText('Hg');
+      var ascent = Math.ceil(m.fontBoundingBoxAscent || px * 0.8);
+      var descent = Math.ceil(m.fontBoundingBoxDescent || px * 0.2);
+      var skip = ascent + descent;
+      var widths = lines.map(function (l) { return Math.ceil(g.measureText(l).width); });
+      var w = Math.max(1, Math.max.apply(null, widths));
+      var h = Math.max(1, skip * lines.length);
+      var bmp = document.createElement('canvas');
+      bmp.width = w;
+      bmp.height = h;
+      var t = bmp.getContext('2d');
+      t.font = g.font;
+      t.fillStyle = '#' + ('000000' + rgb.toString(16)).slice(-6);
+      t.textBaseline = 'alphabetic';
+      lines.forEach(function (l, i) {
+        var x = align === 0 ? 0 : align === 1 ? (w - widths[i]) / 2 : w - widths[i];
+        t.fillText(l, x, i * skip + ascent);
+      });
+      return OI.newBitmap(bmp, w, h, key, OI.textIds);
+    },
+    // Texts a scene to come will draw: as many as a making task's budget, each
+    // counted as a picture of its size. One whose font is still on its way waits.
+    makeTextsAhead: function () {
+      var cost = 0, fontsLater = Module['fontsLater'];
+      var it = OI.textsAhead.entries();
+      for (var next = it.next(); !next.done && cost < OI.holdBudget; next = it.next()) {
+        var key = next.value[0], t = next.value[1];
+        if (fontsLater && fontsLater.has(t.font)) continue;
+        OI.textsAhead.delete(key);
+        if (OI.textIds.has(key)) continue;
+        var b = OI.bitmaps.get(OI.makeText(t.text, t.font, t.px, t.wrap, t.align, t.rgb, key));
+        cost += b.w * b.h + OI.pictureCost;
+      }
+      return cost > 0;
+    },
+    // Whether this frame may be held for its pictures (see holdBudget): not one
+    // that has just resized the canvas, which would show it cleared, unless no
+    // frame has been shown yet (the page's loading screen stays until one is).
     mayHold: function () {
-      return !Module['scripted'] && OI.shownFrames > 0 && OI.heldFrames < OI.maxHeldFrames &&
-        OI.resizedAt !== OI.frame;
+      return !Module['scripted'] && OI.heldFrames < OI.maxHeldFrames &&
+        (OI.shownFrames === 0 || OI.resizedAt !== OI.frame);
     },
     // Has the browser raster what a bitmap's context was given to draw, from
     // row y on, now rather than when the bitmap is first drawn (reading one of
@@ -562,6 +614,17 @@ mergeInto(LibraryManager.library, {
     return OI.newBitmap(bmp, w, h, key, OI.spriteIds);
   },
 
+  // A text a scene to come will draw (as oi_text sets it): made ahead of need,
+  // between frames (see makeAhead), unless it is made already.
+  oi_text_ahead: function (textPtr, fontPtr, px, wrap, align, rgb) {
+    if (Module['scripted']) return;
+    var text = UTF8ToString(textPtr), font = UTF8ToString(fontPtr);
+    var key = OI.textKey(text, font, px, wrap, align, rgb);
+    if (OI.textIds.has(key) || OI.textsAhead.has(key)) return;
+    OI.textsAhead.set(key, {text: text, font: font, px: px, wrap: wrap, align: align, rgb: rgb});
+    OI.makeAheadSoon();
+  },
+
   // A picture a scene to come will draw at w x h pixels: made ahead of need,
   // between frames (see makeAhead), unless it is made already.
   oi_sprite_ahead: function (namePtr, w, h) {
@@ -634,32 +697,8 @@ mergeInto(LibraryManager.library, {
       HEAP32[hPtr >> 2] = 0;
       return 0;
     }
-    var key = [text, font, px, wrap, align, rgb].join('\u0001');
-    var id = OI.textIds.has(key) ? OI.touch(OI.textIds, key) : 0;
-    if (!id) {
-      var g = OI.scratch.getContext('2d');
-      g.font = px + 'px ' + OI.fontFamily(font);
-      var lines = OI.wrapLines(g, text, wrap);
-      var m = g.measureText('Hg');
-      var ascent = Math.ceil(m.fontBoundingBoxAscent || px * 0.8);
-      var descent = Math.ceil(m.fontBoundingBoxDescent || px * 0.2);
-      var skip = ascent + descent;
-      var widths = lines.map(function (l) { return Math.ceil(g.measureText(l).width); });
-      var w = Math.max(1, Math.max.apply(null, widths));
-      var h = Math.max(1, skip * lines.length);
-      var bmp = document.createElement('canvas');
-      bmp.width = w;
-      bmp.height = h;
-      var t = bmp.getContext('2d');
-      t.font = g.font;
-      t.fillStyle = '#' + ('000000' + rgb.toString(16)).slice(-6);
-      t.textBaseline = 'alphabetic';
-      lines.forEach(function (l, i) {
-        var x = align === 0 ? 0 : align === 1 ? (w - widths[i]) / 2 : w - widths[i];
-        t.fillText(l, x, i * skip + ascent);
-      });
-      id = OI.newBitmap(bmp, w, h, key, OI.textIds);
-    }
+    var key = OI.textKey(text, font, px, wrap, align, rgb);
+    var id = OI.textIds.has(key) ? OI.touch(OI.textIds, key) : OI.makeText(text, font, px, wrap, align, rgb, key);
     var b = OI.bitmaps.get(id);
     HEAP32[wPtr >> 2] = b.w;
     HEAP32[hPtr >> 2] = b.h;
@@ -740,7 +779,7 @@ mergeInto(LibraryManager.library, {
     OI.sceneStart = false;
     if (!OI.held) {
       OI.heldFrames = 0;
-      OI.shownFrames++;
+      if (OI.shownFrames++ === 0 && Module['firstFrameShown']) Module['firstFrameShown']();
       return 0;
     }
     OI.heldFrames++;
