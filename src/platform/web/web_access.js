@@ -18,6 +18,41 @@ mergeInto(LibraryManager.library, {
       el.style.cssText = 'position:absolute;width:1px;height:1px;margin:-1px;padding:0;border:0;' +
         'overflow:hidden;clip:rect(0 0 0 0);clip-path:inset(50%);white-space:nowrap;';
     },
+    next: null,      // the mirror's next state, applied after the frame (oi_access_update)
+    channel: null,
+    apply: function () {
+      var next = OIA.next, list = OIA.list;
+      OIA.next = null;
+      if (!next || !list) return;
+      var want = next.names.length ? next.names.split('\n') : [];
+      var focused = next.focused;
+      OIA.revision = next.revision;
+      OIA.ring = next.ring;
+      var had = list.children.length;
+      for (var i = 0; i < want.length; i++) {
+        var b = i < had ? list.children[i] : null;
+        if (!b) {
+          b = document.createElement('button');
+          b.type = 'button';
+          b.tabIndex = -1;
+          b.dataset.index = i;
+          list.appendChild(b);
+        }
+        if (b.textContent !== want[i]) b.textContent = want[i];
+      }
+      while (list.children.length > want.length) list.removeChild(list.lastChild);
+      // One button in the page's Tab order: the focused one (a roving focus).
+      for (var j = 0; j < list.children.length; j++) list.children[j].tabIndex = j === focused ? 0 : -1;
+      if (focused < 0 && list.children.length) list.children[0].tabIndex = 0;
+      var target = focused >= 0 ? list.children[focused] : null;
+      if (target && OIA.ring && document.activeElement !== target) {
+        OIA.moving = true;
+        target.focus({preventScroll: true});
+        OIA.moving = false;
+      }
+      // Laid out now, in this task, rather than in the next frame's.
+      void list.offsetHeight;
+    },
     keyCode: function (e) {
       switch (e.key) {
         case 'Tab': return 9;
@@ -82,37 +117,19 @@ mergeInto(LibraryManager.library, {
   },
 
   // names: the buttons' names joined by "\n"; focused: the game's focus (-1 none).
+  // The mirror is brought up to date in a task of its own after the frame's, laid
+  // out there too: a scene's new buttons then cost its frames nothing.
   oi_access_update: function (revision, namesPtr, focused, ring) {
-    var names = UTF8ToString(namesPtr);
-    var list = OIA.list;
-    if (!list) return;
-    var want = names.length ? names.split('\n') : [];
-    OIA.revision = revision;
-    OIA.ring = !!ring;
-    var had = list.children.length;
-    for (var i = 0; i < want.length; i++) {
-      var b = i < had ? list.children[i] : null;
-      if (!b) {
-        b = document.createElement('button');
-        b.type = 'button';
-        b.tabIndex = -1;
-        b.dataset.index = i;
-        list.appendChild(b);
-      }
-      if (b.textContent !== want[i]) b.textContent = want[i];
+    if (!OIA.list) return;
+    var soon = OIA.next !== null;
+    OIA.next = {revision: revision, names: UTF8ToString(namesPtr), focused: focused, ring: !!ring};
+    if (soon) return;
+    if (!OIA.channel) {
+      OIA.channel = new MessageChannel();
+      OIA.channel.port1.onmessage = OIA.apply;
     }
-    while (list.children.length > want.length) list.removeChild(list.lastChild);
-    // One button in the page's Tab order: the focused one (a roving focus).
-    for (var j = 0; j < list.children.length; j++) list.children[j].tabIndex = j === focused ? 0 : -1;
-    if (focused < 0 && list.children.length) list.children[0].tabIndex = 0;
-    var target = focused >= 0 ? list.children[focused] : null;
-    if (target && OIA.ring && document.activeElement !== target) {
-      OIA.moving = true;
-      target.focus({preventScroll: true});
-      OIA.moving = false;
-    }
+    OIA.channel.port2.postMessage(0);
   },
-
   oi_access_say: function (textPtr) {
     var text = UTF8ToString(textPtr);
     if (!OIA.live) return;
