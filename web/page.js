@@ -188,11 +188,12 @@
   // width), at its own aspect. Its bitmap at that size is made while the program
   // still streams, in bands of rows a task each, so that the first frame finds it
   // made. The game takes a bitmap made ahead only at the very size it asks for
-  // (web_library.js): on another shape of screen it is just not used. Only while
-  // the program is on its way over the network: once it is in, or when it comes
-  // from the service worker, the game starts before the bitmap would be made,
-  // and makes its own.
+  // (web_library.js): on another shape of screen it is just not used. One the
+  // game asks for while it is still being made (the program came quickly, from
+  // the service worker say) holds the first frame until it is done; one it did
+  // not ask for by then is let go.
   var readyArt = new Map();
+  var readyComing = new Set();  // the keys of those still being made
   function programComing() {
     if (worker && worker.controller) return false;
     var name = '/' + located('operator-isle.wasm');
@@ -204,7 +205,7 @@
     var c = document.getElementById('game');
     var dpr = window.devicePixelRatio || 1;
     var cw = Math.round(c.clientWidth * dpr), ch = Math.round(c.clientHeight * dpr);
-    if (script || !programComing() || !(cw > 0) || cw * 16 >= ch * 9) return;
+    if (script || started || !(cw > 0) || cw * 16 >= ch * 9) return;
     var flush = document.createElement('canvas');
     flush.width = flush.height = 1;
     var touch = flush.getContext('2d');
@@ -217,8 +218,9 @@
       bmp.height = h;
       var g = bmp.getContext('2d');
       var rows = Math.max(1, Math.ceil(h / 8)), done = 0;
+      var key = stem(f.path) + '|' + w + '|' + h;
+      readyComing.add(key);
       setTimeout(function band() {
-        if (started || !programComing()) return;  // the game makes its own from here
         g.save();
         g.beginPath();
         g.rect(0, done, w, Math.min(rows, h - done));
@@ -228,7 +230,8 @@
         touch.drawImage(bmp, 0, done, w, 1, 0, 0, 1, 1);  // drawn now, not at the first frame
         done += rows;
         if (done < h) return setTimeout(band, 0);
-        readyArt.set(stem(f.path) + '|' + w + '|' + h, bmp);
+        readyComing.delete(key);
+        if (!registered || (window.OI && OI.readyWaits && OI.readyWaits.has(key))) readyArt.set(key, bmp);
         setTimeout(prepareCanvas, 0);
       }, 0);
     });
@@ -374,7 +377,10 @@
   function afterFirstFrame() {
     if (registered) return;
     registered = true;
-    readyArt.clear();  // what the first frame did not take
+    // What the first frame did not take (nor waits for).
+    readyArt.forEach(function (bmp, key) {
+      if (!(window.OI && OI.readyWaits && OI.readyWaits.has(key))) readyArt.delete(key);
+    });
 
     // The other pictures, then the sounds, once the menu's pictures are in; the
     // service worker last, so that what it keeps comes from the browser's cache
@@ -419,6 +425,7 @@
     art: new Map(),
     artLater: new Set(),
     readyArt: readyArt,
+    readyArtComing: readyComing,
     fontsLater: fontsLater,
     print: function (t) { console.log(t); },
     printErr: function (t) { console.log(t); },

@@ -48,6 +48,7 @@ mergeInto(LibraryManager.library, {
     wanted: null,     // key -> {name, svg, w, h, frame}: pictures held frames left to the tasks
     ahead: null,      // key -> {name, w, h}: pictures a scene to come will draw (oi_sprite_ahead)
     textsAhead: null, // key -> {text, font, px, wrap, align, rgb}: its texts (oi_text_ahead)
+    readyWaits: null, // keys of bitmaps the page is making that a held frame waits for
     aheadSoon: false, // a task making them is on its way
     making: false,    // a making task is on its way
     held: false,
@@ -90,6 +91,7 @@ mergeInto(LibraryManager.library, {
       OI.wanted = new Map();
       OI.ahead = new Map();
       OI.textsAhead = new Map();
+      OI.readyWaits = new Set();
       OI.online = navigator.onLine !== false;
       window.addEventListener('online', function () { OI.online = true; });
       window.addEventListener('offline', function () { OI.online = false; });
@@ -392,6 +394,14 @@ mergeInto(LibraryManager.library, {
       }
       return cost > 0;
     },
+    // Whether a held frame waits for a bitmap the page is still making.
+    waitsForPage: function () {
+      var coming = Module['readyArtComing'];
+      if (!coming || OI.readyWaits.size === 0) return false;
+      var waits = false;
+      OI.readyWaits.forEach(function (key) { if (coming.has(key)) waits = true; });
+      return waits;
+    },
     // Whether this frame may be held for its pictures (see holdBudget): not one
     // that has just resized the canvas, which would show it cleared, unless no
     // frame has been shown yet (the page's loading screen stays until one is).
@@ -569,7 +579,15 @@ mergeInto(LibraryManager.library, {
     if (ready) {
       // Made by the page while the program streamed (the splash's backdrop).
       Module['readyArt'].delete(key);
+      OI.readyWaits.delete(key);
       return OI.newBitmap(ready, w, h, key, OI.spriteIds);
+    }
+    var coming = Module['readyArtComing'];
+    if (coming && coming.has(key) && OI.mayHold()) {
+      // Still being made by the page: the frame waits for it.
+      OI.readyWaits.add(key);
+      OI.held = true;
+      return -3;
     }
     var svg = OI.svg(name);
     if (!svg) {
@@ -772,7 +790,7 @@ mergeInto(LibraryManager.library, {
   },
   // Whether pictures a held frame left are still being made: the game then
   // waits with its next frame, so that the making tasks have the time.
-  oi_pictures_waiting: function () { return OI.wanted.size > 0 ? 1 : 0; },
+  oi_pictures_waiting: function () { return OI.wanted.size > 0 || OI.waitsForPage() ? 1 : 0; },
   // Whether this frame is held (not drawn; see holdBudget), asked once its
   // pictures are made and before anything is drawn.
   oi_frame_held: function () {
