@@ -120,8 +120,8 @@ async function throttledStart(browser, url) {
       await page.waitForFunction((n) => performance.getEntriesByName(n).length > 0, name, {timeout, polling: 50});
       return page.evaluate((n) => performance.getEntriesByName(n)[0].startTime, name);
     };
-    // The first frame: the frame after the page hides its loading screen and
-    // starts the game (builds with no scene marks are timed so too).
+    // The frame after the page hides its loading screen (the first frame of
+    // builds that mark no scenes; see firstDrawn).
     await context.addInitScript(() => {
       // Main-thread tasks over 50 ms, for the longest after the first frame.
       window.__longTasks = [];
@@ -137,8 +137,18 @@ async function throttledStart(browser, url) {
         }
       }).observe(document, {subtree: true, attributes: true, attributeFilter: ['style']});
     });
+    // The first frame drawn: the first scene's mark, which the game puts on the
+    // timeline as the frame that shows it is drawn; in a build that marks no
+    // scenes, the frame after the loading screen goes.
+    const firstDrawn = async () => {
+      await marks('oi-first-frame');
+      return page.evaluate(() => {
+        const shown = performance.getEntriesByType('mark').find((m) => m.name.startsWith('oi-scene:'));
+        return shown ? shown.startTime : performance.getEntriesByName('oi-first-frame')[0].startTime;
+      });
+    };
     await page.goto(url, {waitUntil: 'commit'});
-    const first = await marks('oi-first-frame');
+    const first = await firstDrawn();
     // (A build that marks no scenes has no menu time.)
     const marked = await marks('oi-scene:Splash', 5000).then(() => true, () => false);
     // The menu drawn whole; builds that mark no such frame, at its first frame.
@@ -156,7 +166,7 @@ async function throttledStart(browser, url) {
     if (sw && !plain) {
       await page.waitForFunction(() => navigator.serviceWorker.controller, null, {timeout: 60000});
       await page.goto(url, {waitUntil: 'commit'});
-      repeat = await marks('oi-first-frame');
+      repeat = await firstDrawn();
     }
     return {first, menu, repeat, longest};
   } finally {
