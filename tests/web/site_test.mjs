@@ -471,7 +471,8 @@ cases['scene marks'] = async (browser, base) => {
 
 // The menu's pictures are made while the splash stands: its backdrop, across
 // the whole screen, is there before the menu's first frame, and that frame
-// draws the menu (none held back for pictures still to make).
+// draws the menu (none held back for pictures still to make), its texts set
+// ahead too.
 cases['menu made ahead'] = async (browser, base) => {
   const context = await browser.newContext({...phone, isMobile: true, hasTouch: true});
   try {
@@ -481,7 +482,18 @@ cases['menu made ahead'] = async (browser, base) => {
       window.__madeAt = null;
       window.__loadedAt = null;
       const raf = window.requestAnimationFrame.bind(window);
+      // Which texts the game set, and when.
+      window.__texts = [];
       window.requestAnimationFrame = (cb) => raf((t) => {
+        if (window.OI && OI.makeText && !OI.makeText.watched) {
+          const make = OI.makeText;
+          OI.makeText = function (text) {
+            __texts.push([text, performance.now()]);
+            return make.apply(this, arguments);
+          };
+          OI.makeText.watched = true;
+        }
+        if (window.__loadedAt === null && window.OI && OI.scene === 'Main_Menu') OI.drawn = [];
         if (window.__madeAt === null && window.OI && OI.spriteIds &&
             [...OI.spriteIds.keys()].some((k) => k.startsWith('deck_bg|'))) window.__madeAt = performance.now();
         if (window.__loadedAt === null && window.OI && OI.scene === 'Main_Menu') window.__loadedAt = performance.now();
@@ -494,12 +506,19 @@ cases['menu made ahead'] = async (browser, base) => {
     const r = await page.evaluate(() => {
       const at = (n) => (performance.getEntriesByName(n)[0] || {}).startTime;
       return {made: window.__madeAt, loaded: window.__loadedAt, splash: at('oi-scene:Splash'),
-        menu: at('oi-scene:Main_Menu'), whole: at('oi-scene-whole:Main_Menu')};
+        menu: at('oi-scene:Main_Menu'), whole: at('oi-scene-whole:Main_Menu'),
+        // The texts the menu's frame drew that were set only once the game turned to it.
+        drawnTexts: (OI.drawn || []).filter((d) => d.kind === 'text').map((d) => d.name),
+        late: __texts.filter((e) => e[1] >= window.__loadedAt).map((e) => e[0])};
     });
     if (r.menu === undefined || r.whole === undefined || r.loaded === null) return 'the menu never came whole';
     if (r.made === null || r.made > r.loaded)
       return `the menu's backdrop was made at ${r.made} ms, the game turned to the menu at ${r.loaded} ms`;
     if (r.made < r.splash) return `the menu's backdrop was made at ${r.made} ms, before the splash (${r.splash} ms)`;
+    // Its texts too, but for what its objects set only as they start (the version).
+    const late = r.drawnTexts.filter((t) => r.late.includes(t));
+    if (r.drawnTexts.length < 5 || late.length * 4 > r.drawnTexts.length)
+      return `of the menu's texts ${JSON.stringify(r.drawnTexts)}, ${JSON.stringify(late)} were set once it had come`;
     // (Its two marks come in the same frame.)
     if (r.whole - r.menu > 1) return `the menu came whole at ${r.whole} ms, after its first frame at ${r.menu} ms`;
     if (w.errors.length) return 'page error: ' + w.errors[0];
