@@ -185,9 +185,9 @@
 
   // The splash's backdrop (marked across in its pack) is drawn across the whole
   // width of a canvas narrower than 9:16 (which keeps 1080 reference units of
-  // width), at its own aspect. Its bitmap at that size is made while the program
-  // still streams, in bands of rows a task each, so that the first frame finds it
-  // made. The game takes a bitmap made ahead only at the very size it asks for
+  // width), at its own aspect. Its bitmap at that size is made as soon as the
+  // pack is decoded (while the program still streams, on a first visit), in bands
+  // of rows a task each, so that the first frame finds it made. The game takes a bitmap made ahead only at the very size it asks for
   // (web_library.js): on another shape of screen it is just not used. One the
   // game asks for while it is still being made (the program came quickly, from
   // the service worker say) holds the first frame until it is done; one it did

@@ -411,9 +411,8 @@ FilePrefs::FilePrefs(std::string folder, std::chrono::milliseconds lockWait)
         lockFd_ = openLock(folder_, "prefs.lock");
         waitFd_ = openLock(folder_, "prefs.wait");
         if (lockFd_ < 0)
-            log("prefs: prefs.lock cannot be used (missing folder, or not a regular file); writes take no "
-                "turns "
-                "with other copies of the game");
+            log("prefs: prefs.lock cannot be used (missing folder, or not a regular file); "
+                "writes take no turns with other copies of the game");
         // Not while another game is halfway through replacing the file.
         Turn turn(lockFd_, waitFd_, lockWait_);
         if (!turn.held()) {
