@@ -9,7 +9,8 @@
 //   180 kB/s down) and a 4x slower CPU: the first frame, the menu's first frame
 //   drawn whole (nothing in it left out for being still on its way), a repeat
 //   visit's first frame (from the service worker), and the longest main-thread
-//   task from the first frame to two seconds into the menu.
+//   task from the first frame to two seconds into the menu; and beside them, in
+//   turns with them, the floor page's first frame (tests/web/bench/floor.html).
 //
 //   node tools/web_speed.mjs [--plain] [--runs N] [SITE_DIR]   (default build-web/site)
 //   bash tools/web_speed.sh ...                                 (the same)
@@ -23,6 +24,7 @@ import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import {readFileSync, statSync} from 'node:fs';
 import {serveSite} from './serve-web.mjs';
+import {serveFolders} from '../tests/web/local_server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..');
@@ -104,18 +106,53 @@ async function runLighthouse(url) {
   }
 }
 
+// A fresh phone's context and a page in it, on slow 4G with a 4x slower CPU.
+async function throttledPage(browser) {
+  const context = await browser.newContext({viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625,
+    isMobile: true, hasTouch: true});
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 562.5,
+    downloadThroughput: 180 * 1000, uploadThroughput: 84 * 1000});
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+  return {context, page};
+}
+
+// The floor under the same conditions: the page of the frame benchmark's floor
+// (tests/web/bench/floor.html, a canvas drawing what ../shared/bench/floor.cpp
+// draws, with no game), ms from the navigation's start to its first frame drawn,
+// on a first visit and on a reload.
+async function floorStart(browser, base) {
+  const {context, page} = await throttledPage(browser);
+  try {
+    await context.addInitScript(() => {
+      const raf = window.requestAnimationFrame.bind(window);
+      let first = true;
+      window.requestAnimationFrame = (cb) => raf((t) => {
+        cb(t);
+        if (first) performance.mark('floor-first-frame');
+        first = false;
+      });
+    });
+    const drawn = async () => {
+      await page.goto(`${base}/bench/floor.html`, {waitUntil: 'commit'});
+      await page.waitForFunction(() => performance.getEntriesByName('floor-first-frame').length > 0, null,
+        {timeout: 60000, polling: 50});
+      return page.evaluate(() => performance.getEntriesByName('floor-first-frame')[0].startTime);
+    };
+    const first = await drawn();
+    return {first, repeat: await drawn()};
+  } finally {
+    await context.close();
+  }
+}
+
 // One throttled start in a fresh profile, then a repeat visit: ms from the
 // navigation's start to the first frame, and to the menu's first frame.
 async function throttledStart(browser, url) {
-  const context = await browser.newContext({viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625,
-    isMobile: true, hasTouch: true});
+  const {context, page} = await throttledPage(browser);
   try {
-    const page = await context.newPage();
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Network.enable');
-    await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 562.5,
-      downloadThroughput: 180 * 1000, uploadThroughput: 84 * 1000});
-    await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
     const marks = async (name, timeout = 120000) => {
       await page.waitForFunction((n) => performance.getEntriesByName(n).length > 0, name, {timeout, polling: 50});
       return page.evaluate((n) => performance.getEntriesByName(n)[0].startTime, name);
@@ -176,13 +213,20 @@ async function throttledStart(browser, url) {
 
 const server = plain ? await servePlain(dir) : await serveSite(dir, 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
+const floorDir = path.join(root, '../shared/bench');
+const floorServer = await serveFolders([['/bench/', path.join(root, 'tests/web/bench')], ['/floor/', floorDir]]);
+const floorBase = `http://127.0.0.1:${floorServer.address().port}`;
 try {
   const lh = [];
   for (let i = 0; i < runs; i++) lh.push(await runLighthouse(url));
   const browser = await chromium.launch({executablePath: chromePath, args: flags});
-  const starts = [];
+  const starts = [], floors = [];
   try {
-    for (let i = 0; i < runs; i++) starts.push(await throttledStart(browser, url));
+    // The game's starts and the floor's in turns, so both see the machine alike.
+    for (let i = 0; i < runs; i++) {
+      starts.push(await throttledStart(browser, url));
+      if (existsSync(path.join(floorDir, 'star.svg'))) floors.push(await floorStart(browser, floorBase));
+    }
   } finally {
     await browser.close();
   }
@@ -196,6 +240,11 @@ try {
   console.log(`slow 4G + 4x CPU: first frame ${(s((r) => r.first) / 1000).toFixed(2)} s, menu ${(s((r) => r.menu) / 1000).toFixed(2)} s` +
     (plain ? '' : `, repeat visit's first frame ${(s((r) => r.repeat) / 1000).toFixed(2)} s`) +
     `, longest task after the first frame ${s((r) => r.longest).toFixed(0)} ms`);
+  if (floors.length)
+    console.log(`the floor page, the same way: first frame ${(median(floors.map((r) => r.first)) / 1000).toFixed(2)} s, ` +
+      `reloaded ${(median(floors.map((r) => r.repeat)) / 1000).toFixed(2)} s`);
+  else console.log(`no floor: ${floorDir} has no star.svg`);
 } finally {
   server.close();
+  floorServer.close();
 }
